@@ -52,7 +52,7 @@ Byte FieldMatchMode(Integer group)
 
 AnsiString DecorateForMode(std::string_view text, Byte mode)
 {
-    const MatchModeWildcard& wildcard = MatchModeWildcards[mode < 5 ? mode : kMatchEquals];
+    const MatchModeWildcard& wildcard = MatchModeWildcards[mode < 5 ? mode : Byte(kMatchEquals)];
     AnsiString decorated(wildcard.Prefix);
     decorated += text;
     decorated += wildcard.Suffix;

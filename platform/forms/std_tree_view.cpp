@@ -10,6 +10,7 @@
 #include "platform/user/window_api.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <utility>
 
@@ -253,7 +254,9 @@ void TTreeNode::MakeVisible()
 TRect TTreeNode::DisplayRect(bool textOnly) const
 {
     TRect r{};
-    *reinterpret_cast<HTREEITEM*>(&r) = FItemId;
+    // The message reads the item from the rectangle's first bytes, as it is asked.
+    static_assert(sizeof(HTREEITEM) <= sizeof(TRect));
+    std::memcpy(&r, &FItemId, sizeof FItemId);
     if (SendMessage(Handle(), TVM_GETITEMRECT, textOnly ? 1 : 0, reinterpret_cast<LPARAM>(&r)) == 0)
         return {};
     return r;

@@ -12,18 +12,26 @@
 #include <sys/stat.h>
 #include <vector>
 
+// The open enumeration: what was listed, and how far FindNext has come.
+struct FindState
+{
+    struct Entry
+    {
+        AnsiString Name;
+        Integer Attr = 0;
+        Int64 Size = 0;
+        Integer Time = 0;
+    };
+    std::vector<Entry> Entries;
+    std::size_t Next = 0;
+};
+
 namespace {
 // A folder with more matching entries than this lists only the first ones (in directory order),
 // so a runaway folder cannot exhaust memory.
 constexpr std::size_t kMaxFindEntries = 1 << 20;
 
-struct FoundEntry
-{
-    AnsiString Name;
-    Integer Attr = 0;
-    Int64 Size = 0;
-    Integer Time = 0;
-};
+using FoundEntry = FindState::Entry;
 
 Integer AttributesOf(const struct stat& info, std::string_view name)
 {
@@ -76,12 +84,6 @@ void Fill(TSearchRec& rec, const FoundEntry& entry)
     rec.Time = entry.Time;
 }
 } // namespace
-
-struct FindState
-{
-    std::vector<FoundEntry> Entries;
-    std::size_t Next = 0;
-};
 
 bool MatchesMask(std::string_view name, std::string_view mask)
 {

@@ -14,13 +14,15 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-// One word or blank of the laid-out page, in document order: what selection works on.
+// One word or blank of the laid-out page, in document order: what selection works on. Outside the
+// anonymous namespace, as the view's native part holds them.
 struct PageTextRun
 {
     TRect Box;
     AnsiString Text; // CP1251
 };
+
+namespace {
 
 TRect RectOf(const litehtml::position& pos)
 {

@@ -121,8 +121,9 @@ TEST_F(CommandArt, EachPlaceHoldsAPictureOfItsOwn)
             EXPECT_GT(opaque, picture.Pixels.size() / 10) << "image " << i << " at " << size;
             EXPECT_GT(clear, 0u) << "image " << i << " at " << size;
             for (std::size_t j = 0; j < seen.size(); ++j)
-                if (i != 43 || j != 31)
+                if (i != 43 || j != 31) {
                     EXPECT_NE(seen[j], picture.Pixels) << "images " << j << " and " << i << " at " << size;
+                }
             seen.push_back(picture.Pixels);
         }
     }

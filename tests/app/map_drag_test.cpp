@@ -178,8 +178,9 @@ TEST_F(MapDragTest, APanDrawsTheKeptPictureShiftedAndScrollsOnRelease)
     // the strip it uncovered is white.
     TCanvas* now = View->GetCanvas();
     for (const TPoint& p : {TPoint{10, 10}, TPoint{120, 60}, TPoint{300, 200}, TPoint{70, 250}})
-        if (p.X + 50 < View->GetBitmap()->GetWidth() && p.Y + 20 < View->GetBitmap()->GetHeight())
+        if (p.X + 50 < View->GetBitmap()->GetWidth() && p.Y + 20 < View->GetBitmap()->GetHeight()) {
             EXPECT_EQ(now->GetPixels(p.X + 50, p.Y + 20), before.GetCanvas()->GetPixels(p.X, p.Y)) << p.X;
+        }
     EXPECT_EQ(now->GetPixels(20, 5), clWhite);
     EXPECT_TRUE(FloatRectsEqual(View->GetWindow(), window)) << "the map is not redrawn while panning";
     const AnsiString status = Host.Statuses.back();

@@ -9,13 +9,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace
 {
 // Builds PNG files chunk by chunk, with correct lengths and check values unless told otherwise.
+constexpr std::uint8_t kPngSignature[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+
 struct PngBytes
 {
-    std::vector<std::uint8_t> Bytes{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    std::vector<std::uint8_t> Bytes{std::begin(kPngSignature), std::end(kPngSignature)};
 
     PngBytes& Chunk(std::string_view type, const std::vector<std::uint8_t>& body)
     {

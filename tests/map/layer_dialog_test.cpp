@@ -824,12 +824,14 @@ TEST_F(LayerPropsDialogTest, BoundsAreShownAtSinglePrecisionEachInItsOwnPlace)
             SaveSurfaceAsPng(picture.GetHandle(), "layer_props_bounds.png");
             form->SetModalResult(mrCancel);
         });
-        if (!c.Shown.empty())
+        if (!c.Shown.empty()) {
             EXPECT_EQ(shown, c.Shown);
+        }
         const float values[] = {c.Bounds.Left, c.Bounds.Top, c.Bounds.Right, c.Bounds.Bottom};
         for (std::size_t i = 0; i < places.size(); ++i) {
-            if (i + 1 < places.size())
+            if (i + 1 < places.size()) {
                 EXPECT_LT(places[i].Right, places[i + 1].Left) << shown[i] << " runs into " << shown[i + 1];
+            }
             EXPECT_LE(places[i].Right, boxWidth) << shown[i];
             const double read = StrToFloat(shown[i]);
             EXPECT_NEAR(read, values[i], std::abs(values[i]) * 0.01) << shown[i];

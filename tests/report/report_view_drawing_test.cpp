@@ -191,8 +191,9 @@ TEST_F(ViewDrawingTest, ASplitTextPutsOnEachPageAsManyLinesAsItsPieceHolds)
             const PrintedText& piece = pieces[i];
             const Integer lines = Integer(std::count(piece.Text.begin(), piece.Text.end(), '\n'));
             total += lines;
-            if (i + 1 < pieces.size())
+            if (i + 1 < pieces.size()) {
                 EXPECT_EQ(lines, piece.Height / 15) << "a piece " << piece.Height << " high";
+            }
             EXPECT_EQ(Integer(TextsOfPage(*Report, piece.Page).size()), lines);
         }
         EXPECT_EQ(total, kLines);

@@ -534,16 +534,16 @@ void TcxCustomCalculator::KeyDown(Word& key, TShiftState shift)
         button = cbCancelEntry;
         break;
     case 'C':
-        button = ctrl ? kCalcNoButton : cbClear;
+        button = ctrl ? kCalcNoButton : Byte(cbClear);
         break;
     case 'L':
-        button = ctrl ? cbMemoryClear : kCalcNoButton;
+        button = ctrl ? Byte(cbMemoryClear) : kCalcNoButton;
         break;
     case 'M':
-        button = ctrl ? cbMemoryStore : kCalcNoButton;
+        button = ctrl ? Byte(cbMemoryStore) : kCalcNoButton;
         break;
     case 'P':
-        button = ctrl ? cbMemoryAdd : kCalcNoButton;
+        button = ctrl ? Byte(cbMemoryAdd) : kCalcNoButton;
         break;
     case 'R':
         button = ctrl ? cbMemoryRecall : cbReciprocal;

@@ -243,7 +243,7 @@ protected:
     void Key(TListBox* list, Word key, TShiftState shift = {})
     {
         list->SetFocus();
-        form_test_driver::PressKey(key, shift == TShiftState{ssCtrl} ? test_driver::kCtrl : 0);
+        form_test_driver::PressKey(key, shift == TShiftState{ssCtrl} ? test_driver::kCtrl : test_driver::kNoModifier);
     }
     TestDesigner Designer;
 };

@@ -177,8 +177,9 @@ TEST_F(DragInfoTest, DropsMoveCopyRemoveOrRegroup)
             to = {from.X + c.offsetX, from.Y};
         DragWithKeys(from, to, c.ctrl, c.ctrlUpFirst);
         EXPECT_EQ(Captions(bar), c.expected);
-        if (bar->GetItemLinks()->Count() == 4)
+        if (bar->GetItemLinks()->Count() == 4) {
             EXPECT_EQ(Link(bar, 1)->GetBeginGroupValue(), c.beginGroupOfB);
+        }
         EXPECT_FALSE(Manager->IsDragging());
         EXPECT_EQ(GetCapture(), nullptr);
         Manager->SetCustomizing(false);

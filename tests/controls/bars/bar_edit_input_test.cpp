@@ -149,8 +149,9 @@ TEST_F(BarEditInputTest, EscapeAndClickingAwayKeepTheTextOnlyWhenTheManagerSaves
         EXPECT_EQ(Changes, c.Kept ? 1 : 0);
         EXPECT_FALSE(IsWindowVisible(Editor(edit)));
         // Esc leaves the edit selected on the bar, from the keyboard.
-        if (c.ByEscape)
+        if (c.ByEscape) {
             EXPECT_EQ(Window->GetSelectedControl(), ControlOf(edit));
+        }
         Window->SetIsActive(false);
     }
 }

@@ -198,8 +198,9 @@ TEST_F(MenuAnimationTest, KeyOrClickStopsAtTheFinalPlacement)
         EXPECT_EQ(ClientSizeOf(menu->Handle()), (TSize{params.ClientWidth, params.ClientHeight})) << way;
         EXPECT_TRUE(IsWindowVisible(menu->Handle())) << way;
         // The frame timer went with the animation (a click may start timers of its own).
-        if (way == 0)
+        if (way == 0) {
             EXPECT_EQ(ActiveTimerCount(), TimersWhileOpen - 1);
+        }
         test_driver::AdvanceClock(5 * kMenuAnimationFrameInterval);
         EXPECT_EQ(ClientSizeOf(menu->Handle()), (TSize{params.ClientWidth, params.ClientHeight})) << way;
         menu->Close();

@@ -376,8 +376,9 @@ TEST_F(MenuWindowTest, LeftInABarsMenuGoesToThePreviousMenuOfTheBar)
         EXPECT_EQ(menu->GetTop(), anchor.Y);
         Key(menu, VK_LEFT);
         EXPECT_EQ(editControl->GetMenu(), nullptr);
-        if (!vertical)
+        if (!vertical) {
             EXPECT_EQ(window->GetSelectedControl(), file->GetLink(0)->GetControl());
+        }
         window->LeaveKeyboardMode();
         delete window;
     }

@@ -347,8 +347,9 @@ TEST_F(NavigationTest, HelperTreeFollowsSitesBarsAndItems)
     ASSERT_NE(mark, nullptr);
     EXPECT_EQ(mark->GetParentBarHelper(), toolbar);
     EXPECT_EQ(toolbar->IndexOfChild(mark), -1) << "the mark hangs below the bar without being its child";
-    if (!tools->IsMarkVisible())
+    if (!tools->IsMarkVisible()) {
         EXPECT_EQ(mark->GetState(0) & kStateSystemInvisible, kStateSystemInvisible);
+    }
 }
 
 TEST_F(NavigationTest, ClosingTheMarksDropDownSelectsTheMarkAgainWhileNavigating)

@@ -431,8 +431,9 @@ TEST_F(OwnerWindowTest, ThePopupTopmostChainRunsThroughEveryParentBarWindow)
             SCOPED_TRACE(i);
             EXPECT_EQ(IsTopmost(chain[i]), flag);
             EXPECT_EQ(BoundsOf(chain[i]), before[i]);
-            if (i + 1 < chain.size())
+            if (i + 1 < chain.size()) {
                 EXPECT_EQ(GetWindow(chain[i], GW_HWNDNEXT), chain[i + 1]);
+            }
         }
         EXPECT_EQ(GetActiveWindow(), active);
     }
@@ -481,8 +482,9 @@ TEST_F(OwnerWindowTest, AFloatingToolbarCastsTheShadowOfItsLook)
             EXPECT_EQ(OwnerWindowShadowCorner(shadow), (TPoint{bounds.Right + s, bounds.Bottom + s}));
             Floating->SetVisible(false);
             test_driver::PumpUntilIdle();
-            if (TdxBarShadow* hidden = WindowOf(Floating) != nullptr ? WindowOf(Floating)->GetShadow() : nullptr)
+            if (TdxBarShadow* hidden = WindowOf(Floating) != nullptr ? WindowOf(Floating)->GetShadow() : nullptr) {
                 EXPECT_FALSE(hidden->GetVisible());
+            }
             Floating->SetVisible(true);
             test_driver::PumpUntilIdle();
         }

@@ -94,8 +94,9 @@ TEST_F(ToolbarMarkScreens, MarkStatesInEveryLook)
         for (int state = 0; state < 3; ++state) {
             window->SetMarkState(state);
             test_driver::PumpUntilIdle();
-            if (state > 0)
+            if (state > 0) {
                 EXPECT_EQ(pixels(true) != normalMark, looks[row].HasFaces) << "state " << state;
+            }
             EXPECT_TRUE(pixels(false) == normalRest) << "state " << state;
             CopyWindowAt(window->Handle(), sheet, state * kCell + 4, row * kRow + 4);
         }
@@ -145,8 +146,9 @@ TEST_F(StatusBarGrip, AStatusBarShowsItsSizeGripOnlyWhereItCanSizeTheForm)
         ::GetWindowRect(window->Handle(), &r);
         const LRESULT hit = SendMessage(window->Handle(), WM_NCHITTEST, 0, MAKELPARAM(r.Right - 2, r.Bottom - 2));
         EXPECT_EQ(hit == HTBOTTOMRIGHT, c.Grip);
-        if (c.Grip)
+        if (c.Grip) {
             EXPECT_TRUE(test_driver::Screenshot("bars_status_bar_size_grip.png"));
+        }
     }
     Form->SetWindowState(wsNormal);
 }

@@ -172,8 +172,9 @@ TEST_F(TextEditPropertiesTest, RangeBoundsApplyByWhichWereAssigned)
         bool error = false;
         numeric.ValidateDisplayValue(display, errorText, error, nullptr);
         EXPECT_EQ(error, value > 5) << value;
-        if (error)
+        if (error) {
             EXPECT_EQ(errorText, "Value out of bounds");
+        }
     }
 }
 

@@ -357,8 +357,9 @@ TEST_F(NavBarLayoutStoreTest, APictureNeedsARegisteredGraphicClassAndWholeHexPai
         TdxNavBarStyle* style = Bar->GetStyles()->Items(0)->GetStyle();
         TGraphic* graphic = style->GetImage()->GetGraphic();
         EXPECT_EQ(graphic != nullptr && !graphic->Empty(), c.Shown) << c.ImageClass << " " << c.Image.size();
-        if (graphic != nullptr)
+        if (graphic != nullptr) {
             EXPECT_TRUE(graphic->InheritsFrom(ClassOf<TBitmap>()));
+        }
         EXPECT_EQ(Bar->GetStyles()->Items(0)->Tag(), 5);
         EXPECT_EQ(style->GetHAlignment(), haLeft) << "an order outside the enumeration is skipped";
         EXPECT_EQ(style->GetVAlignment(), vaBottom);

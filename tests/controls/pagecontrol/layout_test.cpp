@@ -333,8 +333,9 @@ TEST_F(LayoutTest, RowsOfRandomTabsAreOrderedNonEmptyAndFit)
         for (size_t j = 0; j < spans.size(); ++j) {
             EXPECT_LE(spans[j].First, spans[j].Last);
             EXPECT_LE(balancer.Length(spans[j]), w);
-            if (j > 0)
+            if (j > 0) {
                 EXPECT_EQ(spans[j].First, spans[j - 1].Last + 1);
+            }
         }
     }
 }

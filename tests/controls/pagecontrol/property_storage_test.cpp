@@ -334,8 +334,9 @@ TEST_F(PropertyStorageTest, RegistryValuesReadBackByKind)
         Variant value;
         reader.ReadValue("Object", "TStoredThing", value, c.Name);
         EXPECT_EQ(VarType(value), c.Type) << c.Name;
-        if (c.Type != varNull)
+        if (c.Type != varNull) {
             EXPECT_EQ(value.AsString(), c.Text) << c.Name;
+        }
     }
 }
 

@@ -360,8 +360,9 @@ TEST_F(DateCombo, DropDownPicksADateWithTheMouse)
     EXPECT_EQ(combo->GetDate(), D(2010, 6, 1));
     EXPECT_FALSE(combo->GetDroppedDown());
     auto* control = ControlOf<TdxBarDateComboControl>(combo);
-    if (control->GetFocused())
+    if (control->GetFocused()) {
         EXPECT_EQ(control->EditText(), combo->GetText());
+    }
 
     combo->SetDate(D(2010, 5, 11));
     nav = DropDown(combo);

@@ -360,8 +360,9 @@ TEST_F(EditItemControlTest, TheFormsFocusedControlStandsForTheEditorWhileItEdits
         EXPECT_EQ(Form->GetActiveControl(), fake);
         EXPECT_EQ(fake->GetParent(), Form);
         EXPECT_EQ(fake->Handle(), editor->Handle());
-        if (round == 0)
+        if (round == 0) {
             EXPECT_EQ(fieldExits, 1);
+        }
         test_driver::TypeText(round == 0 ? "x" : "y");
         test_driver::PressKey(VK_RETURN);
         EXPECT_EQ(fake->GetParent(), nullptr);

@@ -199,8 +199,9 @@ TEST_F(EditValueDialogTest, ThePaintStyleMapsToTheEditorsLookAndFeel)
         TcxCustomEditProperties* properties = (c.WithButton ? button : plain)->GetActiveProperties();
         TcxCustomEditStyle* style = PrepareBarEditStyle(properties, c.Style, nullptr, c.Selected, clRed, clYellow);
         EXPECT_EQ(style->GetLookAndFeel()->GetNativeStyle(), c.Native);
-        if (!c.Native)
+        if (!c.Native) {
             EXPECT_EQ(style->GetLookAndFeel()->GetKind(), c.Kind);
+        }
         EXPECT_EQ(style->GetColor(), clYellow);
         EXPECT_EQ(style->GetTextColor(), clRed);
         EXPECT_TRUE(style->GetGradientButtons());

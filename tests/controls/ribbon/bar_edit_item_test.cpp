@@ -197,8 +197,9 @@ TEST_F(BarEditItemTest, InternalEditValueRoundTripsByType)
         ASSERT_NE(read, nullptr);
         EXPECT_NE(written.find(row.stored), AnsiString::npos) << written;
         EXPECT_EQ(VarType(read->GetEditValue()), row.readType) << row.stored;
-        if (!VarIsEmpty(row.value))
+        if (!VarIsEmpty(row.value)) {
             EXPECT_EQ(read->GetEditValue().AsString(), row.value.AsString()) << row.stored;
+        }
         EXPECT_EQ(WriteComponentText(Again.get()), written);
         TearDownAgain();
     }

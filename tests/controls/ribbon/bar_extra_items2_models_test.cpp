@@ -119,8 +119,9 @@ TEST_F(ExtraItems2, ColourIndexBothWaysWithAndWithoutTheAutomaticEntry)
                          Row{false, TColor(0x123456), -1}, Row{true, TColor(0x123456), -1}}) {
         combo->SetShowAutoColor(r.automatic);
         EXPECT_EQ(combo->IndexOfColor(r.color), r.index) << r.automatic << " " << r.color;
-        if (r.index >= 0)
+        if (r.index >= 0) {
             EXPECT_EQ(combo->ColorOfIndex(r.index), r.color) << r.index;
+        }
     }
     EXPECT_EQ(combo->GetItems()->Count(), 17);
     EXPECT_EQ(combo->GetItems()->Strings(0), "(automatic)");

@@ -155,8 +155,9 @@ TEST_F(ExtraItems, AStaticFillsItsInsideWithItsStyleColour)
         }
         TdxBarItemControl* face = button->GetLink(0)->GetControl();
         EXPECT_EQ(CountPixels(face->GetBarControl(), face->GetItemRect(), sand), 0);
-        if (look == bmsOffice11)
+        if (look == bmsOffice11) {
             EXPECT_TRUE(test_driver::Screenshot("extra_bar_items_static_styles.png"));
+        }
     }
     style->SetColor(sky);
     test_driver::PumpUntilIdle();

@@ -287,8 +287,9 @@ TEST_F(RibbonAccessibilityTest, BoundsAndStatesFollowTheViewInfo)
         test_driver::PumpUntilIdle();
         EXPECT_EQ(c.helper->GetState(0) & kStateSystemInvisible, kStateSystemInvisible);
         EXPECT_FALSE(c.helper->GetSelectable());
-        if (c.part)
+        if (c.part) {
             EXPECT_EQ(c.helper->GetScreenBounds(0), TRect{}) << "an invisible part has no bounds";
+        }
         c.hide(false);
         test_driver::PumpUntilIdle();
         EXPECT_EQ(c.helper->GetState(0), 0);

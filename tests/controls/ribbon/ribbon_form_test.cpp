@@ -192,10 +192,12 @@ TEST_F(RibbonFormTest, ButtonsLineUpFromTheRightEdgeAsTheBorderStyleAllows)
             right -= size;
         }
         for (int button = 0; button < 4; ++button)
-            if (std::find(c.LeftToRight.begin(), c.LeftToRight.end(), button) == c.LeftToRight.end())
+            if (std::find(c.LeftToRight.begin(), c.LeftToRight.end(), button) == c.LeftToRight.end()) {
                 EXPECT_EQ(helper->GetButtonRect(button), TRect{}) << "button " << button << " is not shown";
-        if (!c.LeftToRight.empty())
+            }
+        if (!c.LeftToRight.empty()) {
             EXPECT_EQ(helper->GetButtonsBounds().Left, right + 0) << "the union of the shown buttons";
+        }
     }
 }
 

@@ -297,8 +297,9 @@ TEST_F(RibbonGroupButtonTest, AGroupsCaptionButtonClicksOnlyWhenReleasedOverIt)
         mouse(NativeMouseAction::Press, onButton);
         EXPECT_EQ(button->GetState(), TdxBarCaptionButton::kPressed);
         EXPECT_EQ(clicks, 0) << "the press alone clicks nothing";
-        if (c.ReleasedOver)
+        if (c.ReleasedOver) {
             EXPECT_TRUE(test_driver::Screenshot("ribbon_group_caption_button_pressed.png"));
+        }
         mouse(NativeMouseAction::Move, offButton);
         EXPECT_EQ(button->GetState(), TdxBarCaptionButton::kNormal) << "off the button it looks idle";
         if (c.ReleasedOver) {

@@ -171,9 +171,10 @@ TEST(RibbonGroupFitting, RandomGroupsAlwaysEndInsideTheirGroupsAndFitOrCollapse)
         bool fits = false;
         ASSERT_NO_THROW(fits = FitRibbonGroups(groups, width, 2)) << "round " << round;
         EXPECT_EQ(fits, RibbonGroupsFit(groups, width, 2)) << "round " << round;
-        if (!fits)
+        if (!fits) {
             for (const auto& group : owned)
                 EXPECT_TRUE(group->Collapsed || !group->Collapsible) << "round " << round << " " << group->Name;
+        }
         for (const auto& group : owned) {
             EXPECT_EQ(group->Finished, 1);
             if (group->Collapsed)

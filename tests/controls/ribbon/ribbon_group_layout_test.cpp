@@ -204,8 +204,9 @@ TEST(RibbonGroupLayout, ALargeItemTurnsSmallOnlyWhenThatAddsNoEmptyRowPlaces)
         const int widthBefore = l.Group.ContentSize.cx;
         EXPECT_EQ(l.Calculator.ReduceWidth(l.Group, ivlSmallIconWithText), c.converts) << c.before << "/" << c.after;
         EXPECT_EQ(large->Level, c.converts ? ivlSmallIconWithText : ivlLargeIconWithText);
-        if (c.converts)
-            EXPECT_NE(l.Group.ContentSize.cx, widthBefore);  // laid out again
+        if (c.converts) {
+            EXPECT_NE(l.Group.ContentSize.cx, widthBefore);
+        }  // laid out again
         EXPECT_FALSE(l.Calculator.ReduceWidth(l.Group, ivlSmallIconWithText));
     }
 }

@@ -180,8 +180,9 @@ TEST_F(RibbonSkinOperationsTest, QuickAccessToolbarNeedsRoomForItsCap)
         Skin->DrawQuickAccessToolbar(wide.DC(), {0, 0, 40, 26}, false, false, withButton, true);
         const int capRight = withButton ? 15 : 10;
         EXPECT_EQ(wide.At(3, 13), Seen(withButton ? 59 : 61));
-        if (!withButton)
+        if (!withButton) {
             EXPECT_EQ(wide.At(capRight, 13), Seen(63));
+        }
         EXPECT_EQ(wide.At(26, 13), Seen(63));
         EXPECT_EQ(wide.At(27, 13), kPaper);
         EXPECT_EQ(wide.At(5, 2), kPaper);   // the cap starts 3 down

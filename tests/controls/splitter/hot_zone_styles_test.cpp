@@ -237,8 +237,9 @@ TEST_F(HotZoneStyleTest, MediaPlayer8BackgroundIsOneFigureTurnedForEachDirection
     };
     for (bool clicked : {false, true}) {
         const std::vector<std::string> base = background(0, clicked);
-        if (!clicked)
+        if (!clicked) {
             EXPECT_EQ(base, resting);
+        }
         EXPECT_EQ(background(1, clicked), Mirrored(base)) << clicked;
         EXPECT_EQ(background(2, clicked), Transposed(base)) << clicked;
         std::vector<std::string> bottomUp = Transposed(base);

@@ -584,10 +584,12 @@ TEST(Component, RemovalWalkSurvivesChangesMadeByANotice)
         // Each still here heard of T once (and of what the notice itself removed, as it went).
         const auto heardOnce = [](const TProbe* probe) { return std::count(probe->Log.begin(), probe->Log.end(), "remove T") == 1; };
         for (TProbe* probe : hearers)
-            if (probe != gone)
+            if (probe != gone) {
                 EXPECT_TRUE(heardOnce(probe)) << ::testing::PrintToString(probe->Log);
-        if (gone != decliner)
+            }
+        if (gone != decliner) {
             EXPECT_TRUE(heardOnce(decliner)) << ::testing::PrintToString(decliner->Log);
+        }
     }
 }
 

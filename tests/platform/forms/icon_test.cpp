@@ -163,7 +163,8 @@ TEST_F(Icon, BrokenFilesFailWithTheIconMessage)
     const std::vector<std::uint8_t> good = SmallIcoFile();
     auto patched = [&](std::size_t offset, std::vector<std::uint8_t> bytes) {
         std::vector<std::uint8_t> copy = good;
-        std::copy(bytes.begin(), bytes.end(), copy.begin() + std::ptrdiff_t(offset));
+        for (std::size_t i = 0; i < bytes.size(); ++i)
+            copy.at(offset + i) = bytes[i];
         return copy;
     };
     struct Case

@@ -524,12 +524,14 @@ TEST(Clipping, RectangleClipsWorkedInPlaceAnswerAsWholeRegionsDo)
                 const int answer = ApplyClipStep(dc, step);
                 truth.Apply(step);
                 const Region drawable = truth.Drawable();
-                if (step.Kind != K::Save && step.Kind != K::Restore)
+                if (step.Kind != K::Save && step.Kind != K::Restore) {
                     EXPECT_EQ(answer, drawable.Complexity()) << where;
+                }
                 const HRGN clip = CreateRectRgn(0, 0, 0, 0);
                 EXPECT_EQ(GetClipRgn(dc, clip), truth.Clip() ? 1 : 0) << where;
-                if (truth.Clip())
+                if (truth.Clip()) {
                     EXPECT_EQ(FindRegion(clip)->Value, *truth.Clip()) << where;
+                }
                 DeleteObject(clip);
                 TRect box;
                 EXPECT_EQ(GetClipBox(dc, &box), drawable.Complexity()) << where;

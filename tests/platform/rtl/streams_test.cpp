@@ -19,6 +19,12 @@ bool gProbeAllocations = false;
 std::size_t gLargestAllocation = 0;
 } // namespace
 
+// The replacements below pair malloc with free by construction; gcc sees only an inlined
+// operator new meeting free and warns.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
 void* operator new(std::size_t size)
 {
     if (gProbeAllocations)

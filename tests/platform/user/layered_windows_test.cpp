@@ -119,16 +119,18 @@ TEST_F(LayeredWindows, AColourKeyCutsHolesThatShowAndHitWhatLiesBeneath)
     };
     for (const Case& c : cases) {
         SetExStyle(wnd, WS_EX_LAYERED, 0);
-        if (c.Flags != 0)
+        if (c.Flags != 0) {
             ASSERT_TRUE(SetLayeredWindowAttributes(wnd, kKey, 200, c.Flags));
+        }
         if (!c.IsLayered)
             SetExStyle(wnd, 0, WS_EX_LAYERED);
         EXPECT_EQ(test_driver::ReadPixel(hole), c.AtHole) << c.State;
         EXPECT_EQ(WindowFromPoint(hole), c.AtHole == kBeneath ? below : wnd) << c.State;
         EXPECT_EQ(test_driver::ReadPixel(solid), kPainted) << c.State;
         EXPECT_EQ(WindowFromPoint(solid), wnd) << c.State;
-        if (c.Flags == LWA_COLORKEY && c.IsLayered)
+        if (c.Flags == LWA_COLORKEY && c.IsLayered) {
             EXPECT_TRUE(test_driver::Screenshot("layered_colour_key.png"));
+        }
         SetExStyle(wnd, 0, WS_EX_LAYERED);
     }
     DestroyWindow(wnd);

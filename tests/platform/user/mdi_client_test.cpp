@@ -505,8 +505,9 @@ TEST_F(MdiClient, TheMoreWindowsDialogActivatesTheDocumentChosen)
             selected = SendMessage(list, LB_GETCURSEL, 0, 0);
             frameEnabled = IsWindowEnabled(Frame) != FALSE;
             EXPECT_EQ(GetFocus(), list) << c.How << ": the list has the focus";
-            if (&c == &cases[0])
+            if (&c == &cases[0]) {
                 EXPECT_TRUE(test_driver::Screenshot("mdi_more_windows.png"));
+            }
             if (c.Select >= 0)
                 SendMessage(list, LB_SETCURSEL, WPARAM(c.Select), 0);
             c.Answer(dialog, list);

@@ -84,8 +84,9 @@ TEST_F(RichProtectionTest, ProtectedTextChangesOnlyWhenTheParentAllows)
                 EXPECT_EQ(FAsked->chrg.cpMin, c.AskedRange.cpMin);
                 EXPECT_EQ(FAsked->chrg.cpMax, c.AskedRange.cpMax);
                 EXPECT_EQ(Text(rich), refuse ? "keep: fixed tail" : c.AllowedText);
-                if (refuse)
+                if (refuse) {
                     EXPECT_EQ(Sel(rich), std::make_pair(int(c.Selection.cpMin), int(c.Selection.cpMax)));
+                }
             }
             DestroyWindow(rich);
         }

@@ -158,8 +158,9 @@ TEST_F(ColorComboFormTest, AReopenedListTellsItsWindowOnlyTheRowHeightsThatChang
         heightMessages = 0;
         Press(VK_F4);
         ASSERT_TRUE(combo->GetDroppedDown());
-        if (c.Messages >= 0)
+        if (c.Messages >= 0) {
             EXPECT_EQ(heightMessages, c.Messages);
+        }
         const int rows = list->GetItems()->Count();
         ASSERT_GT(rows, 3);
         for (int row = 0; row < rows; ++row)
@@ -338,8 +339,9 @@ TEST_F(ColorComboFormTest, PaintedInPlaceTheBoxFollowsTheDefaultColourStyle)
         EXPECT_EQ(other, 0) << what;
         if (c.Expected == Box::Filled) {
             EXPECT_GT(colour, 0) << what;
-            if (c.Colour != clWhite)
+            if (c.Colour != clWhite) {
                 EXPECT_EQ(background, 0) << what;
+            }
         } else {
             EXPECT_GT(colour, 0) << what << ": the hatch";
             EXPECT_GT(background, colour) << what << ": the background between the hatch lines";

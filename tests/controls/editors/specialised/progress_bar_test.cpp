@@ -84,11 +84,13 @@ TEST(ProgressBarGeometry, RectanglesOfTheFilledPartTheOverloadZoneAndThePeak)
         const TcxProgressBarGeometry g = CalculateProgressBarGeometry(c.Input);
         EXPECT_TRUE(SameRect(g.ProgressRect, c.Progress)) << c.Name << ": " << RectText(g.ProgressRect);
         EXPECT_EQ(g.OverloadVisible, c.OverloadVisible) << c.Name;
-        if (c.OverloadVisible)
+        if (c.OverloadVisible) {
             EXPECT_TRUE(SameRect(g.OverloadRect, c.Overload)) << c.Name << ": " << RectText(g.OverloadRect);
+        }
         EXPECT_EQ(g.PeakVisible, c.Input.ShowPeak) << c.Name;
-        if (c.Input.ShowPeak)
+        if (c.Input.ShowPeak) {
             EXPECT_TRUE(SameRect(g.PeakRect, c.Peak)) << c.Name << ": " << RectText(g.PeakRect);
+        }
     }
 }
 

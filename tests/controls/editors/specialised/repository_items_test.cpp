@@ -81,9 +81,10 @@ TEST_F(RepositoryItemsTest, TheItemClassesRegisterInTheOrderOfTheTable)
         RegisterClass(&stranger);
         EXPECT_THROW(InitializeRepositoryItemsUnit(), EFilerError) << kRegistrationOrder[blocked];
         for (std::size_t i = 0; i < std::size(kRegistrationOrder); ++i)
-            if (i != blocked)
+            if (i != blocked) {
                 EXPECT_EQ(GetClass(kRegistrationOrder[i]) != nullptr, i < blocked)
                     << kRegistrationOrder[i] << " with " << kRegistrationOrder[blocked] << " taken";
+            }
         UnRegisterClass(&stranger);
     }
     unregisterAll();

@@ -268,8 +268,9 @@ TEST_F(TimeEditTest, AnUnreadableTextIsRefusedAndLeavesTheValue)
         bool error = false;
         p->ValidateDisplayValue(display, errorText, error, edit);
         EXPECT_EQ(error, c.Error) << c.Text;
-        if (c.Error)
+        if (c.Error) {
             EXPECT_EQ(errorText, "Could not convert to time") << c.Text;
+        }
     }
     Variant value;
     edit->PrepareEditValue(Variant(AnsiString("99:99:99")), value, true);

@@ -164,8 +164,9 @@ void CheckParts(TcxPageControl* pages, const char* name, bool pageFilled = true)
     EXPECT_EQ(clashes, 0) << name << " first at " << firstClash.X << "," << firstClash.Y;
     EXPECT_EQ(onSheet, 0) << name;
     for (const char* part : {"tab", "frame", "page"})
-        if (pageFilled || std::string(part) != "page")
+        if (pageFilled || std::string(part) != "page") {
             EXPECT_NE(std::find(parts.begin(), parts.end(), part), parts.end()) << name << " " << part;
+        }
 }
 
 }  // namespace

@@ -182,8 +182,9 @@ TEST_F(NavigatorTest, ButtonsLineUpInTheirOrderWithTheStyleSizes)
             EXPECT_EQ(buttons[i].Kind, c.Order[i]) << c.Style << " " << i;
             EXPECT_EQ(buttons[i].Bounds.Width(), c.Lengths[i]) << c.Style << " " << i;
             EXPECT_EQ(buttons[i].Bounds.Height(), c.Height) << c.Style << " " << i;
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_GE(buttons[i].Bounds.Left, buttons[i - 1].Bounds.Right) << c.Style << " " << i;
+            }
         }
         delete pages;
     }
