@@ -256,7 +256,7 @@ TRect TTreeNode::DisplayRect(bool textOnly) const
     TRect r{};
     // The message reads the item from the rectangle's first bytes, as it is asked.
     static_assert(sizeof(HTREEITEM) <= sizeof(TRect));
-    std::memcpy(&r, &FItemId, sizeof FItemId);
+    std::memcpy(static_cast<void*>(&r), &FItemId, sizeof FItemId);
     if (SendMessage(Handle(), TVM_GETITEMRECT, textOnly ? 1 : 0, reinterpret_cast<LPARAM>(&r)) == 0)
         return {};
     return r;
