@@ -313,6 +313,27 @@ TEST_F(CardWindowTest, InARegionWithoutAMapAPositionedOrganisationIsOfferedTheWe
     }});
 }
 
+// An information page prints with its pictures, transparent GIF and PNG with alpha among them.
+TEST_F(CardWindowTest, TheInformationPagePrintsWithItsPictures)
+{
+    if (RunCommand({"pdfimages", "-v"}).ExitCode < 0)
+        GTEST_SKIP() << "pdfimages is not installed";
+    const AnsiString folder = UserRegionFolder() + "html/102";
+    ASSERT_TRUE(ForceDirectories(folder));
+    std::filesystem::copy_file(TestDataPath("gifsuite/static_transparent.gif"), Native(folder + "/logo.gif"));
+    std::filesystem::copy_file(TestDataPath("pngsuite/basn6a08.png"), Native(folder + "/photo.png"));
+    WriteBytes(folder + "/default.html", "<html><body><p>Logo</p><img src=\"logo.gif\"><img src=\"photo.png\"></body></html>");
+    Printer()->SetOutputFileName(Path("pictures.pdf"));
+    OpenCard(card_region::kInfoPage, {[&] {
+        SetNextDialogAnswer(AnswerPrintDialog(1));
+        CardWindow()->actnPrintExecute(nullptr);
+        Close();
+    }});
+    const CommandResult images = RunCommand({"pdfimages", "-list", Native(Path("pictures.pdf"))});
+    // A header of two lines, then a line for each picture.
+    EXPECT_GE(std::count(images.Output.begin(), images.Output.end(), '\n'), 4) << images.Output;
+}
+
 TEST_F(CardWindowTest, TheUsersOwnInformationPageWinsOverTheProgramsOne)
 {
     const AnsiString folder = UserRegionFolder() + "html/102";

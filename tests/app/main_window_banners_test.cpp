@@ -290,6 +290,8 @@ TEST_F(BannersTest, WithoutAMailProgramTheMailButtonsSaySo)
                        for (const char* button : {"dxBarLargeButton1", "dxBarLargeButton2"}) {
                            QueueMessageBoxAnswer(mrOk);
                            ASSERT_TRUE(ribbon_test_driver::ClickItem(fmMain(), button));
+                           // An answer no message took must not answer the exit question.
+                           ClearMessageBoxAnswers();
                        }
                    },
                    CloseMainWindow()}),
