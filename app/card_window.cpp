@@ -17,6 +17,7 @@
 #include "platform/classes/class_registry.h"
 #include "platform/forms/actions.h"
 #include "platform/forms/application.h"
+#include "platform/forms/control_messages.h"
 #include "platform/forms/message_box.h"
 #include "platform/forms/open_save_dialog.h"
 #include "platform/forms/std_label.h"
@@ -53,6 +54,9 @@ T* CardPart(TComponent* form, const char* name)
 
 // The part of the ribbon skin whose colour the favourites dialogs take.
 constexpr int kFavouritesDialogColorPart = 65;
+
+// The height of the message line under a shown map.
+constexpr Integer kMapInfoLineHeight = 40;
 
 } // namespace
 
@@ -101,6 +105,10 @@ void TfmInfoPage::FormCreate(TObject*)
     lbFiles->SetAnchors(TAnchors{akLeft, akRight, akBottom});
     // The list box container does not pass its inner list's double click on: listen to the list.
     lbFiles->GetInnerListBox()->OnDblClick = TNotifyEvent(this, &TfmInfoPage::lbFilesDblClick);
+    msMap = CardPart<TControl>(this, "msMap");
+    FMapViewProc = std::exchange(msMap->WindowProc, TWndMethod(this, &TfmInfoPage::MapViewWndProc));
+    FWebMapProc = std::exchange(wbMap->WindowProc, TWndMethod(this, &TfmInfoPage::WebMapWndProc));
+    ArrangeMapPane();
     RubricNames = std::make_unique<TStringList>();
     tmShowMap->SetEnabled(true);
     SendMessage(reNote->GetRichInnerEdit()->GetHandle(), EM_AUTOURLDETECT, 1, 0);
@@ -108,7 +116,42 @@ void TfmInfoPage::FormCreate(TObject*)
 
 void TfmInfoPage::FormDestroy(TObject*)
 {
+    UnhookMapPane();
     RubricNames.reset();
+}
+
+// --- The map pane ------------------------------------------------------------------------------------
+
+void TfmInfoPage::ArrangeMapPane()
+{
+    if (msMap->GetVisible() || wbMap->GetVisible()) {
+        lMapInfo->SetAlign(alBottom);
+        lMapInfo->SetHeight(kMapInfoLineHeight);
+    } else {
+        lMapInfo->SetAlign(alClient);
+    }
+}
+
+void TfmInfoPage::MapViewWndProc(TMessage& message)
+{
+    FMapViewProc(message);
+    if (message.Msg == CM_VISIBLECHANGED)
+        ArrangeMapPane();
+}
+
+void TfmInfoPage::WebMapWndProc(TMessage& message)
+{
+    FWebMapProc(message);
+    if (message.Msg == CM_VISIBLECHANGED)
+        ArrangeMapPane();
+}
+
+void TfmInfoPage::UnhookMapPane()
+{
+    if (msMap != nullptr)
+        msMap->WindowProc = std::exchange(FMapViewProc, TWndMethod());
+    if (wbMap != nullptr)
+        wbMap->WindowProc = std::exchange(FWebMapProc, TWndMethod());
 }
 
 TWebBrowser* TfmInfoPage::CurrentBrowser() const
@@ -295,7 +338,20 @@ void TfmInfoPage::actnPrintExecute(TObject*)
 void TfmInfoPage::bbShowOnGoogleMapClick(TObject*)
 {
     wbMap->SetVisible(true);
-    wbMap->Navigate(WebMapAddress(WebMapHost(), AddressText));
+    // The browser control cannot reach the network: its own page names the address and links to
+    // the outside map, which the system's browser opens.
+    if (!WriteHtmlToBrowser(BuildWebMapHtml(AddressText, WebMapAddress(WebMapHost(), AddressText)), wbMap))
+        Application()->MessageBox(AnsiString(SCardWebMapNotShown), AnsiString(SCardErrorCaption), MB_OK | MB_ICONERROR);
+}
+
+void TfmInfoPage::wbMapBeforeNavigate2(TObject*, const AnsiString& url, bool& cancel)
+{
+    const CardLink link = ClassifyCardLink(url);
+    if (link.Kind == CardLinkKind::Other)
+        return;
+    if (link.Kind == CardLinkKind::Web)
+        OpenLinkOrWarn(link.Target, SCardErrorCaption);
+    cancel = true;
 }
 
 // --- Favourites --------------------------------------------------------------------------------------
@@ -347,6 +403,7 @@ template <> void ClassDescription<TfmInfoPage>::Describe(TClassTables& t)
     t.Method("Label4Click", &TfmInfoPage::Label4Click);
     t.Method("lbFilesDblClick", &TfmInfoPage::lbFilesDblClick);
     t.Method("bbShowOnGoogleMapClick", &TfmInfoPage::bbShowOnGoogleMapClick);
+    t.Method("wbMapBeforeNavigate2", &TfmInfoPage::wbMapBeforeNavigate2);
     t.Method("tmShowMapTimer", &TfmInfoPage::tmShowMapTimer);
     DescribeCardMapMethods(t);
 }

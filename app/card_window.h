@@ -88,6 +88,7 @@ public:
     void Label4Click(TObject* sender);
     void lbFilesDblClick(TObject* sender);
     void bbShowOnGoogleMapClick(TObject* sender);
+    void wbMapBeforeNavigate2(TObject* sender, const AnsiString& url, bool& cancel);
     void tmShowMapTimer(TObject* sender);
 
     // --- The card map and the card report (card_window_map.cpp) ---
@@ -120,6 +121,11 @@ private:
     // shown) when the note could not be kept, so that the window stays open.
     bool KeepNote();
     TColor FavouritesDialogColor() const;
+    // The map pane's message fills the pane while neither map shows, and sits under a map that does.
+    void ArrangeMapPane();
+    void MapViewWndProc(TMessage& message);
+    void WebMapWndProc(TMessage& message);
+    void UnhookMapPane();
     AnsiString NoteFileName() const;
     AnsiString SelectedFileName() const;
     void AddFile(const AnsiString& source);
@@ -131,6 +137,9 @@ private:
     TWebBrowser* wbOrgCard = nullptr;
     TWebBrowser* wbMap = nullptr;
     TLabel* lMapInfo = nullptr;
+    TControl* msMap = nullptr;
+    TWndMethod FMapViewProc;
+    TWndMethod FWebMapProc;
     TcxRichEdit* reNote = nullptr;
     TcxListBox* lbFiles = nullptr;
     TdxBar* barBrowse = nullptr;

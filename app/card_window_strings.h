@@ -20,6 +20,8 @@ inline constexpr std::string_view SCardMapInfoNoPosition = "нет данных 
 // Failures the window reports; each names the file and is followed by the system's reason.
 inline constexpr std::string_view SCardPageNotShown =
     "Не удалось показать карточку организации: браузер не подготовил страницу за 5 секунд."_cpv;
+inline constexpr std::string_view SCardWebMapNotShown =
+    "Не удалось показать страницу карты: браузер не подготовил её за 5 секунд."_cpv;
 inline constexpr std::string_view SCardNoteNotRead = "Не удалось прочитать заметку \"%s\". %s\nФайл оставлен как есть."_cpv;
 inline constexpr std::string_view SCardNoteNotSaved =
     "Не удалось сохранить заметку в \"%s\". %s\nОкно остаётся открытым, чтобы заметка не пропала."_cpv;

@@ -2,6 +2,7 @@
 
 #include "app/dialog_strings.h"
 #include "app/form_parts.h"
+#include "app/readable_text.h"
 #include "controls/editors/memo.h"
 #include "controls/editors/specialised/list_box.h"
 #include "directory/org_history.h"
@@ -108,6 +109,7 @@ bool SelectFavoritesSection(Integer& sectionIndex, bool addMode, const TIndexArr
 {
     std::unique_ptr<TfmGetFavoritesGroupDlg> dialog(CreateForm<TfmGetFavoritesGroupDlg>(nullptr));
     dialog->SetColor(background);
+    MakeLabelsReadable(dialog.get(), background);
     dialog->SectionFilter = filter;
     dialog->FillSections(addMode, filter);
     if (Cardinal(sectionIndex) < Cardinal(FavoritesSectionCount()))
@@ -147,6 +149,7 @@ bool EditFavoritesSection(AnsiString& name, AnsiString& comment, TColor backgrou
 {
     std::unique_ptr<TfmSetFavoritesNameDlg> dialog(CreateForm<TfmSetFavoritesNameDlg>(nullptr));
     dialog->SetColor(background);
+    MakeLabelsReadable(dialog.get(), background);
     TcxMemo* nameEdit = FormPart<TcxMemo>(dialog.get(), "mName");
     TcxMemo* commentEdit = FormPart<TcxMemo>(dialog.get(), "mComment");
     nameEdit->SetText(name);

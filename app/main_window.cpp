@@ -236,7 +236,10 @@ void TfmMain::dxBarButton2Click(TObject*) { Close(); }
 void TfmMain::bbDataUpdateClick(TObject*)
 {
     ActivateTab("rtAbout");
-    Part<TdxBarItem>("bbAboutVersion")->Click();
+    // A click in code runs the handler only: the group's down button must move as a user's would.
+    auto* version = Part<TdxBarButton>("bbAboutVersion");
+    version->SetDown(true);
+    version->Click();
 }
 
 void TfmMain::StatusBarDblClick(TObject*) {}

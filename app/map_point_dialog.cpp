@@ -2,6 +2,7 @@
 
 #include "app/dialog_classes.h"
 #include "app/form_parts.h"
+#include "app/readable_text.h"
 #include "controls/editors/combo_box.h"
 #include "controls/editors/combo_box_properties.h"
 #include "controls/editors/memo.h"
@@ -88,6 +89,7 @@ bool EditMapPointNote(const AnsiString& caption, TColor background, MapPointNote
         dialog->SetTop(screen->Y);
     }
     dialog->SetColor(background);
+    MakeLabelsReadable(dialog.get(), background);
     dialog->ShowNote(note);
     if (dialog->ShowModal() != mrOk)
         return false;

@@ -261,6 +261,27 @@ void BuildOrgCardHtml(Integer row, AnsiString& html, TStrings& rubricNames, OrgC
     html += "</table>\r\n</body>\r\n</html>";
 }
 
+AnsiString BuildWebMapHtml(const AnsiString& addressText, const AnsiString& mapAddress)
+{
+    AnsiString html = "<html>\r\n<head>\r\n\t<title>Карта в интернете</title>\r\n"
+                      "\t<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">\r\n"
+                      "\t<style>\r\n\t\tbody\t{font-family: Arial; font-size: 9pt; margin: 12px; background-color: "_cp;
+    AppendColor(html, clWindow);
+    html += "; color: ";
+    AppendColor(html, clWindowText);
+    html += "; }\r\n\t\t.address\t{font-weight: bold; color: ";
+    AppendColor(html, kCardAddressColor);
+    html += "; }\r\n\t\tp\t\t{margin: 0px 0px 8px 0px; }\r\n\t\ta\t\t{color: ";
+    AppendColor(html, kCardLinkColor);
+    html += "; }\r\n\t</style>\r\n</head>\r\n<body>\r\n<p class=\"address\">";
+    AppendEscaped(html, addressText);
+    html += "</p>\r\n<p>Карта этого адреса находится в интернете и открывается в браузере.</p>\r\n"
+            "<p><a href=\""_cp;
+    AppendEscaped(html, mapAddress);
+    html += "\">Открыть карту в браузере</a></p>\r\n</body>\r\n</html>\r\n"_cp;
+    return html;
+}
+
 bool WriteHtmlToBrowser(const AnsiString& text, TWebBrowser* browser)
 {
     if (browser->GetDocument() == nullptr) {

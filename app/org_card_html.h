@@ -33,6 +33,10 @@ struct OrgCardInfo
 // set raises the data store's error and leaves html unfinished.
 void BuildOrgCardHtml(Integer row, AnsiString& html, TStrings& rubricNames, OrgCardInfo& info);
 
+// The web map pane's own page: the address line and a link to mapAddress, the outside map page,
+// which the card opens in the system's browser.
+AnsiString BuildWebMapHtml(const AnsiString& addressText, const AnsiString& mapAddress);
+
 // How long WriteHtmlToBrowser waits for the browser's document.
 inline constexpr DWORD kDocumentWaitMs = 5000;
 

@@ -2,6 +2,7 @@
 
 #include "app/card_window.h"
 #include "app/main_window.h"
+#include "app/printed_file_notice.h"
 #include "app/region_dialog.h"
 #include "app/splash_window.h"
 #include "controls/bars/bar_screen_tips.h"
@@ -167,10 +168,12 @@ void StartProgramUnits()
     FreeCommonData();
     CreateCommonData();
     SetUserDataSaveDisabled(false);
+    InstallPrintedFileNotice();
 }
 
 void StopProgramUnits()
 {
+    RemovePrintedFileNotice();
     FreeCardWindow();
     SetCardWindowHooks({});
     FreeCommonData();

@@ -1,5 +1,6 @@
 #include "app/region_dialog.h"
 
+#include "app/readable_text.h"
 #include "app/window_pictures.h"
 
 #include "controls/editors/specialised/check_box.h"
@@ -39,6 +40,8 @@ bool SelectRegion(Integer& code, AnsiString& name, const AnsiString& colorScheme
     auto* checkBox = dynamic_cast<TcxCheckBox*>(dialog->FindComponent("cbSetDefaultDB"));
     Verify(ribbon != nullptr && checkBox != nullptr);
     ribbon->SetColorSchemeName(colorSchemeName);
+    // The form is painted in the scheme's caption colour, dark in the Black scheme.
+    MakeLabelsReadable(dialog.get(), ribbon->GetCaptionAreaColor());
     LoadPictureResource(dynamic_cast<TImage*>(dialog->FindComponent("Image1")), "REGION_HINT");
     dialog->SelectedItem = nullptr;
     checkBox->SetChecked(setDefault);

@@ -218,6 +218,13 @@ void TfmLayerDlg::FormResize(TObject*)
 
 void TfmLayerDlg::FormKeyDown(TObject*, Word& key, TShiftState shift)
 {
+    // A tool window has no Cancel button to take Escape: the dialog closes itself, applying as
+    // its close button does.
+    if (key == VK_ESCAPE && shift == TShiftState{}) {
+        key = 0;
+        Close();
+        return;
+    }
     if (key == VK_INSERT && shift == TShiftState{}) {
         key = 0;
         if (auto* add = Find<TToolButton>("tbLayerAdd"))

@@ -14,7 +14,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <unistd.h>
+#include <utility>
 
 namespace
 {
@@ -117,12 +120,44 @@ AnsiString SafeFileName(const AnsiString& title)
     return name;
 }
 
+TPrintedFileNotice& PrintedFileNotice()
+{
+    static TPrintedFileNotice notice;
+    return notice;
+}
+
+// More prints of one title than this in one folder are refused rather than searched further.
+constexpr int kMaxNumberedPrints = 9999;
+
+// Makes a new, empty file in folder named after base ("<base>.pdf", else "<base> (2).pdf" and
+// on) and answers its name: made with O_EXCL, the name cannot be taken by another job meanwhile.
+AnsiString ReserveFreePdfName(const AnsiString& folder, const AnsiString& base)
+{
+    const AnsiString stem = IncludeTrailingPathDelimiter(folder) + base;
+    for (int number = 1; number <= kMaxNumberedPrints; ++number) {
+        const AnsiString name = stem + (number == 1 ? AnsiString() : " (" + std::to_string(number) + ")") + ".pdf";
+        const int file = ::open(NativePath(name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (file >= 0) {
+            ::close(file);
+            return name;
+        }
+        if (errno != EEXIST)
+            throw EPrinter(Format(SPrinterOutputFailed, {name}));
+    }
+    throw EPrinter(Format(SPrinterOutputFailed, {stem + ".pdf"}));
+}
+
 int CollectFace(const LOGFONT* logFont, const TEXTMETRIC*, DWORD, LPARAM data)
 {
     reinterpret_cast<TStringList*>(data)->Add(logFont->lfFaceName);
     return 1;
 }
 }  // namespace
+
+void SetPrintedFileNotice(TPrintedFileNotice notice)
+{
+    PrintedFileNotice() = std::move(notice);
+}
 
 std::span<const PaperInfo> PaperSizes()
 {
@@ -260,10 +295,14 @@ AnsiString TPrinter::JobFileName() const
 {
     if (!FOutputFileName.empty())
         return FOutputFileName;
-    char folder[4096];
-    const DWORD length = GetTempPath(sizeof folder, folder);
-    const AnsiString temp = length > 0 && length < sizeof folder ? SystemPath(folder) : AnsiString("/tmp/");
-    return IncludeTrailingPathDelimiter(temp) + SafeFileName(FTitle) + ".pdf";
+    return IncludeTrailingPathDelimiter(DocumentsFolder()) + SafeFileName(FTitle) + ".pdf";
+}
+
+void TPrinter::DropReservedJobFile()
+{
+    if (FJobFileReserved)
+        ::DeleteFile(FJobFile);
+    FJobFileReserved = false;
 }
 
 void TPrinter::BeginDoc()
@@ -272,8 +311,12 @@ void TPrinter::BeginDoc()
     HDC dc = GetHandle();
     ApplyPageSetup();
     const bool toFile = FPrinterIndex == 0;
-    if (toFile) {
-        FJobFile = JobFileName();
+    FJobFileReserved = false;
+    if (toFile && !FOutputFileName.empty()) {
+        FJobFile = FOutputFileName;
+    } else if (toFile) {
+        FJobFile = ReserveFreePdfName(DocumentsFolder(), SafeFileName(FTitle));
+        FJobFileReserved = true;
     } else {
         char pattern[] = "/tmp/print_job_XXXXXX";
         const int file = mkstemp(pattern);
@@ -290,6 +333,7 @@ void TPrinter::BeginDoc()
         AbortDoc(dc);
         if (!toFile)
             ::DeleteFile(FJobFile);
+        DropReservedJobFile();
         throw EPrinter(Format(SPrinterOutputFailed, {FJobFile}));
     }
     FPrinting = true;
@@ -322,10 +366,13 @@ void TPrinter::EndDoc()
     const bool written = ::EndPage(FDC) > 0 && ::EndDoc(FDC) > 0;
     if (!written) {
         AbortDoc(FDC);
+        DropReservedJobFile();
         throw EPrinter(Format(SPrinterOutputFailed, {FJobFile}));
     }
     if (FPrinterIndex == 0) {
         FLastOutputFile = FJobFile;
+        if (std::exchange(FJobFileReserved, false) && PrintedFileNotice())
+            PrintedFileNotice()(FJobFile);
         return;
     }
     const AnsiString destination = FPrinters->Strings(FPrinterIndex);
@@ -343,6 +390,7 @@ void TPrinter::Abort()
     AbortDoc(FDC);
     if (FPrinterIndex != 0)
         ::DeleteFile(FJobFile);
+    DropReservedJobFile();
     FPrinting = false;
     FAborted = true;
 }

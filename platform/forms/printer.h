@@ -7,6 +7,7 @@
 #include "platform/rtl/windows_types.h"
 #include "platform/user/monitors.h"
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -156,8 +157,10 @@ public:
     const AnsiString& GetTitle() const { return FTitle; }
     void SetTitle(const AnsiString& value) { FTitle = value; }
 
-    // The file the PDF printer writes; empty means "<temporary folder>/<title>.pdf" (the title
-    // made safe for a file name, "document" when empty).
+    // The file the PDF printer writes, replaced when it exists. Empty (the default) means a new
+    // file in the user's documents folder named after the title (made safe for a file name,
+    // "document" when empty), numbered "<title> (2).pdf" and on when that name is taken, so that
+    // no earlier print is overwritten; the printed-file notice is told its name.
     const AnsiString& GetOutputFileName() const { return FOutputFileName; }
     void SetOutputFileName(const AnsiString& value) { FOutputFileName = value; }
     // The file the last job wrote (for the PDF printer), empty before any.
@@ -214,6 +217,7 @@ private:
     void CheckNotPrinting();
     void ApplyPageSetup();
     AnsiString JobFileName() const;
+    void DropReservedJobFile();
 
     std::unique_ptr<TStringList> FPrinters;
     std::vector<Settings> FSettings;
@@ -222,6 +226,7 @@ private:
     AnsiString FOutputFileName;
     AnsiString FLastOutputFile;
     AnsiString FJobFile;
+    bool FJobFileReserved = false; // FJobFile was made for this job under a free name
     bool FPrinting = false;
     bool FAborted = false;
     Integer FPageNumber = 0;
@@ -230,6 +235,11 @@ private:
     std::unique_ptr<TStringList> FFonts;
     HGLOBAL FDeviceMode = nullptr;
 };
+
+// Told the file a job of the PDF printer wrote under a name of the printer's choosing, when the
+// job ends: the program says where the file went. An empty function tells nobody (the default).
+using TPrintedFileNotice = std::function<void(const AnsiString& file)>;
+void SetPrintedFileNotice(TPrintedFileNotice notice);
 
 // The application's printer, made on first use.
 TPrinter* Printer();

@@ -95,6 +95,45 @@ AnsiString HomeFolder()
     return "/";
 }
 
+// The start of a file the OS or the desktop writes, at most limit bytes ("" when unreadable).
+std::string ReadFileStart(const std::string& path, std::size_t limit)
+{
+    const int handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (handle < 0)
+        return {};
+    std::string bytes;
+    char buffer[4096];
+    while (bytes.size() < limit) {
+        const ssize_t n = ::read(handle, buffer, std::min(sizeof buffer, limit - bytes.size()));
+        if (n <= 0)
+            break;
+        bytes.append(buffer, std::size_t(n));
+    }
+    ::close(handle);
+    return bytes;
+}
+
+// The value of XDG_DOCUMENTS_DIR in the desktop's user-dirs.dirs: a quoted path, absolute or
+// starting with "$HOME/". "" when the line is missing or not of that form.
+std::string DocumentsDirSetting(std::string_view dirs, const std::string& home)
+{
+    constexpr std::string_view key = "XDG_DOCUMENTS_DIR=\"";
+    for (std::size_t line = 0; line < dirs.size();) {
+        std::size_t end = dirs.find('\n', line);
+        if (end == std::string_view::npos)
+            end = dirs.size();
+        std::string_view text = dirs.substr(line, end - line);
+        line = end + 1;
+        if (!text.starts_with(key) || !text.ends_with('"') || text.size() <= key.size())
+            continue;
+        text = text.substr(key.size(), text.size() - key.size() - 1);
+        if (text.starts_with("$HOME/"))
+            return home + std::string(text.substr(5));
+        return text.starts_with('/') ? std::string(text) : std::string();
+    }
+    return {};
+}
+
 AnsiString UserFolder(const char* variable, const char* underHome)
 {
     const AnsiString folder = FolderFromEnvironment(variable);
@@ -198,6 +237,18 @@ AnsiString TempFolder()
 {
     const AnsiString folder = FolderFromEnvironment("TMPDIR");
     return folder.empty() ? AnsiString("/tmp") : folder;
+}
+
+AnsiString DocumentsFolder()
+{
+    // The desktop's file of user folders is a few lines; a larger one is not read past this.
+    constexpr std::size_t kMaxUserDirsBytes = 65536;
+    const AnsiString home = HomeFolder();
+    const std::string dirs = ReadFileStart(NativePath(ConfigFolder() + "/user-dirs.dirs"), kMaxUserDirsBytes);
+    const std::string documents = DocumentsDirSetting(dirs, NativePath(home));
+    if (!documents.empty() && DirectoryExists(SystemPath(documents)))
+        return ExcludeTrailingPathDelimiter(SystemPath(documents));
+    return home;
 }
 
 DWORD GetTempPath(DWORD size, char* buffer)

@@ -32,6 +32,9 @@ AnsiString ProgramDataFolder();
 AnsiString AppDataFolder();
 AnsiString ConfigFolder();
 AnsiString TempFolder();
+// The user's documents folder: XDG_DOCUMENTS_DIR of $XDG_CONFIG_HOME/user-dirs.dirs when it names
+// an existing folder, else the home folder. Without a trailing separator.
+AnsiString DocumentsFolder();
 
 // The temporary folder with a trailing '/', as a NUL-terminated string; returns its length, or the
 // size needed (with the NUL) when the buffer is too small.

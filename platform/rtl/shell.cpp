@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <mutex>
+#include <poll.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -97,10 +98,41 @@ int ErrnoToShellError(int error)
     }
 }
 
-// Starts program with one argument in a detached grandchild, so that no child is left to reap
-// and the handler may outlive us. A close-on-exec pipe tells whether exec succeeded: it reaches
-// end of file on success and carries errno on failure. Everything the children use is prepared
-// before fork, since only async-signal-safe calls are allowed after it in a threaded program.
+// What the waiting child writes into the pipe when the handler gave up on the target (the
+// desktop's opener exits non-zero at once when nothing on the machine can open it).
+constexpr int kHandlerRefused = -1;
+// How long the handler is watched for that answer. A handler still running then has taken the
+// target (the opener of a desktop hands it over and ends within this; a bare one may run the
+// browser itself).
+constexpr int kHandlerVerdictMs = 2000;
+constexpr int kHandlerPollMs = 20;
+
+// In the first child: waits a while for the handler and tells the parent when it failed.
+void ReportEarlyHandlerFailure(pid_t handler, int pipeFd)
+{
+    for (int waited = 0; waited < kHandlerVerdictMs; waited += kHandlerPollMs) {
+        int status = 0;
+        const pid_t done = waitpid(handler, &status, WNOHANG);
+        if (done == handler) {
+            // 127 is the handler's own exec failure, which it reported itself.
+            const bool refused = !WIFEXITED(status) || (WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != 127);
+            if (refused) {
+                const int code = kHandlerRefused;
+                (void)!write(pipeFd, &code, sizeof code);
+            }
+            return;
+        }
+        if (done < 0 && errno != EINTR)
+            return;
+        poll(nullptr, 0, kHandlerPollMs);
+    }
+}
+
+// Starts program with one argument in a detached grandchild, so that the handler may outlive us;
+// the child between waits at most kHandlerVerdictMs for a handler that refuses the target. A
+// close-on-exec pipe tells whether exec succeeded: it reaches end of file on success and carries
+// errno on failure (or kHandlerRefused). Everything the children use is prepared before fork,
+// since only async-signal-safe calls are allowed after it in a threaded program.
 int Launch(const std::string& program, const std::string& argument, const std::string& directory)
 {
     int pipeFds[2];
@@ -121,6 +153,8 @@ int Launch(const std::string& program, const std::string& argument, const std::s
             if (grandchild < 0) {
                 int error = errno;
                 (void)!write(pipeFds[1], &error, sizeof error);
+            } else {
+                ReportEarlyHandlerFailure(grandchild, pipeFds[1]);
             }
             _exit(0);
         }
@@ -146,7 +180,7 @@ int Launch(const std::string& program, const std::string& argument, const std::s
     } while (got < 0 && errno == EINTR);
     close(pipeFds[0]);
     if (got == static_cast<ssize_t>(sizeof error))
-        return ErrnoToShellError(error);
+        return error == kHandlerRefused ? SE_ERR_NOASSOC : ErrnoToShellError(error);
     return kShellExecuteSuccess;
 }
 

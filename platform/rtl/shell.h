@@ -38,9 +38,12 @@ inline constexpr int kShellExecuteSuccess = 42;
 // exec (no shell in between; the CP1251 texts are passed as UTF-8), in the given folder when one
 // is given. The handler only opens, so the verb must be empty, "open" or "explore" (any case);
 // parameters and the show command have no meaning to it and are not passed. Answers
-// kShellExecuteSuccess once the handler has started (its own outcome is not awaited: a browser
-// may run for hours), SE_ERR_FNF for an empty target or a missing folder, SE_ERR_NOASSOC for
-// another verb or when xdg-open is not installed, SE_ERR_OOM when no process can be started;
+// kShellExecuteSuccess once the handler has started and has not refused the target within two
+// seconds (one still running then has taken it: a browser may run for hours), SE_ERR_FNF for an
+// empty target or a missing folder, SE_ERR_NOASSOC for another verb, when xdg-open is not
+// installed or when the handler ends with a failure at once (nothing here opens that kind of
+// target, such as a "mailto:" address without a mail program), SE_ERR_OOM when no process can
+// be started;
 // failures also set the last error. With a recorder set, nothing runs: the recorder receives
 // (verb, file) as given and the call succeeds.
 HINSTANCE ShellExecute(HWND window, const char* verb, const char* file, const char* parameters,

@@ -15,6 +15,7 @@
 #include "platform/rtl/char_case.h"
 #include "platform/rtl/cp1251.h"
 #include "platform/web/html_root_element_private.h"
+#include "platform/web/html_table_element_private.h"
 #include "platform/web/html_text.h"
 #include "platform/web/web_files.h"
 
@@ -498,10 +499,12 @@ std::shared_ptr<litehtml::element>
 HtmlContainer::create_element(const litehtml::tchar_t* tagName, const litehtml::string_map&,
                               const std::shared_ptr<litehtml::document>& doc)
 {
-    // The root counts the styled page before the engine builds anything for layout; the engine
-    // makes every other element itself.
+    // The root counts the styled page before the engine builds anything for layout; tables size
+    // their percentage columns themselves; the engine makes every other element itself.
     if (std::string_view(tagName) == "html")
         return std::make_shared<HtmlRootElement>(doc, FLimits);
+    if (std::string_view(tagName) == "table")
+        return std::make_shared<HtmlTableElement>(doc);
     return nullptr;
 }
 

@@ -30,6 +30,8 @@ void TWebBrowser::ExecWB(Integer cmdID, Integer cmdExecOpt)
 void TWebBrowser::PrintPage()
 {
     TPrinter* printer = Printer();
+    // The job, and so the PDF printer's file, is named after the page.
+    printer->SetTitle(GetLocationName());
     printer->BeginDoc();
     try {
         HDC dc = printer->GetHandle();

@@ -7,6 +7,9 @@
 
 #include "app/app_resources.h"
 #include "controls/bars/bar.h"
+#include "controls/bars/bar_toolbar_control.h"
+#include "controls/bars/bar_item_link.h"
+#include "controls/bars/bar_item_links.h"
 #include "controls/bars/bars_startup.h"
 #include "controls/editors/editors_unit.h"
 #include "controls/editors/specialised/list_box.h"
@@ -76,7 +79,7 @@ protected:
             ShellCalls.emplace_back(verb, target);
         });
         CardWindowHooks hooks;
-        hooks.ColorSchemeName = [] { return AnsiString("Silver"); };
+        hooks.ColorSchemeName = [this] { return SchemeName; };
         hooks.SearchRubric = [this](const AnsiString& name) { RubricSearches.push_back(name); };
         hooks.SelectFavoritesSection = [this](Integer& section, bool addMode, const TIndexArray& filter, TColor) {
             FavouriteDialogs.push_back({addMode, filter});
@@ -134,6 +137,61 @@ protected:
             (std::filesystem::canonical("/proc/self/exe").parent_path() / name).string()));
     }
 
+    // The screen rectangle of a control.
+    static TRect ScreenRectOf(TControl* control)
+    {
+        const TPoint origin = control->ClientToScreen(TPoint{0, 0});
+        return Bounds(origin.X, origin.Y, control->GetWidth(), control->GetHeight());
+    }
+
+    // The captions of the commands on the card's shown bars that the user cannot see: behind a
+    // chevron, cut by their bar, or off the window.
+    static std::vector<AnsiString> CommandsOutOfSight()
+    {
+        test_driver::PumpUntilIdle();
+        std::vector<AnsiString> hidden;
+        const TRect window = ScreenRectOf(CardWindow());
+        for (const char* name : {"dxBarManager1Bar2", "barBrowse", "barMap", "barGoogleMap"}) {
+            auto* bar = CardComponent<TdxBar>(name);
+            if (!bar->GetVisible())
+                continue;
+            TdxBarControl* control = bar->GetBarControl();
+            const bool barShown = control != nullptr && control->HandleAllocated() &&
+                                  IsWindowVisible(control->GetHandle());
+            const TRect barRect = barShown ? ScreenRectOf(control) : TRect{};
+            TdxBarItemLinks* links = bar->GetItemLinks();
+            for (Integer i = 0; i < links->Count(); ++i) {
+                TdxBarItemLink* link = links->GetLink(i);
+                const TRect item = link->GetItemRect();
+                const bool seen = barShown && link->GetControl() != nullptr && item.Width() > 0 &&
+                                  item.Right <= control->GetClientWidth() && barRect.Left + item.Right <= window.Right &&
+                                  barRect.Top + item.Bottom <= window.Bottom;
+                if (!seen)
+                    hidden.push_back(link->GetCaption());
+            }
+        }
+        return hidden;
+    }
+
+    // The parts of the "Мои данные" page that overlap the part above them or leave the page.
+    static std::vector<std::string> MyDataPageFaults()
+    {
+        test_driver::PumpUntilIdle();
+        std::vector<std::string> faults;
+        auto* page = CardComponent<TControl>("tsMyData");
+        const char* column[] = {"Label1", "reNote", "Label3", "lbFiles", "Label2"};
+        for (std::size_t i = 0; i < std::size(column); ++i) {
+            const TRect part = CardComponent<TControl>(column[i])->GetBoundsRect();
+            if (part.Top < 0 || part.Bottom > page->GetClientHeight() || part.Right > page->GetClientWidth())
+                faults.push_back(std::string(column[i]) + " leaves the page");
+            if (i > 0 && CardComponent<TControl>(column[i - 1])->GetBoundsRect().Bottom > part.Top)
+                faults.push_back(std::string(column[i]) + " overlaps " + column[i - 1]);
+        }
+        if (CardComponent<TControl>("Label4")->GetTop() != CardComponent<TControl>("Label2")->GetTop())
+            faults.push_back("Label4 leaves Label2's line");
+        return faults;
+    }
+
     struct FavouriteDialog
     {
         bool AddMode;
@@ -143,6 +201,7 @@ protected:
     std::vector<AnsiString> RubricSearches;
     std::vector<FavouriteDialog> FavouriteDialogs;
     Integer ChosenSection = -1;
+    AnsiString SchemeName = "Silver";
 };
 
 } // namespace
@@ -254,6 +313,27 @@ TEST_F(CardWindowTest, InARegionWithoutAMapAPositionedOrganisationIsOfferedTheWe
     }});
 }
 
+// An information page prints with its pictures, transparent GIF and PNG with alpha among them.
+TEST_F(CardWindowTest, TheInformationPagePrintsWithItsPictures)
+{
+    if (RunCommand({"pdfimages", "-v"}).ExitCode < 0)
+        GTEST_SKIP() << "pdfimages is not installed";
+    const AnsiString folder = UserRegionFolder() + "html/102";
+    ASSERT_TRUE(ForceDirectories(folder));
+    std::filesystem::copy_file(TestDataPath("gifsuite/static_transparent.gif"), Native(folder + "/logo.gif"));
+    std::filesystem::copy_file(TestDataPath("pngsuite/basn6a08.png"), Native(folder + "/photo.png"));
+    WriteBytes(folder + "/default.html", "<html><body><p>Logo</p><img src=\"logo.gif\"><img src=\"photo.png\"></body></html>");
+    Printer()->SetOutputFileName(Path("pictures.pdf"));
+    OpenCard(card_region::kInfoPage, {[&] {
+        SetNextDialogAnswer(AnswerPrintDialog(1));
+        CardWindow()->actnPrintExecute(nullptr);
+        Close();
+    }});
+    const CommandResult images = RunCommand({"pdfimages", "-list", Native(Path("pictures.pdf"))});
+    // A header of two lines, then a line for each picture.
+    EXPECT_GE(std::count(images.Output.begin(), images.Output.end(), '\n'), 4) << images.Output;
+}
+
 TEST_F(CardWindowTest, TheUsersOwnInformationPageWinsOverTheProgramsOne)
 {
     const AnsiString folder = UserRegionFolder() + "html/102";
@@ -283,16 +363,93 @@ TEST_F(CardWindowTest, WithoutAnInformationPageTheCardShowsAndTheFirstTabIsDisab
     }});
 }
 
-TEST_F(CardWindowTest, TheWebMapShowsTheEncodedAddress)
+// The browser cannot reach the web map: its own page names the address, and its link opens the
+// outside map page in the system's browser while the page stays.
+TEST_F(CardWindowTest, TheWebMapPageNamesTheAddressAndItsLinkOpensTheSystemBrowser)
 {
+    const AnsiString mapAddress =
+        "http://www.kestor.ru/showmap.php?address=191186%2C%20%D0%A1%D0%B0%D0%BD%D0%BA%D1%82-%D0%9F%D0%B5"
+        "%D1%82%D0%B5%D1%80%D0%B1%D1%83%D1%80%D0%B3%2C%20%D0%9D%D0%B5%D0%B2%D1%81%D0%BA%D0%B8%D0%B9%20"
+        "%D0%BF%D1%80.%2C%204";
     OpenCard(card_region::kPlain, {[&] {
         CardWindow()->bbShowOnGoogleMapClick(nullptr);
         auto* map = CardComponent<TWebBrowser>("wbMap");
         EXPECT_TRUE(map->GetVisible());
-        EXPECT_EQ(map->GetLocationURL(),
-                  "http://www.kestor.ru/showmap.php?address=191186%2C%20%D0%A1%D0%B0%D0%BD%D0%BA%D1%82-%D0%9F%D0%B5"
-                  "%D1%82%D0%B5%D1%80%D0%B1%D1%83%D1%80%D0%B3%2C%20%D0%9D%D0%B5%D0%B2%D1%81%D0%BA%D0%B8%D0%B9%20"
-                  "%D0%BF%D1%80.%2C%204");
+        Screenshot("card_web_map.png");
+        map->SelectAll();
+        const AnsiString page = map->GetSelectedText();
+        map->GetView().ClearSelection();
+        EXPECT_NE(page.find("191186, Санкт-Петербург, Невский пр., 4"_cp), AnsiString::npos) << page;
+        EXPECT_EQ(page.find("Страница недоступна"_cp), AnsiString::npos) << page;
+        test_driver::Click(LinkPointOf(map, "http://"));
+        test_driver::PumpUntilIdle();
+        EXPECT_EQ(ShellCalls, (std::vector<std::pair<AnsiString, AnsiString>>{{"open", mapAddress}}));
+        map->SelectAll();
+        EXPECT_NE(map->GetSelectedText().find("191186"), AnsiString::npos) << "the page stays";
+        Close();
+    }});
+}
+
+// Without a map position the pane beside the card says so in its middle; a map shown there
+// takes the pane and leaves the message a line beneath it.
+TEST_F(CardWindowTest, WithoutAMapThePaneBesideTheCardSaysSo)
+{
+    OpenCard(card_region::kPlain, {[&] {
+        test_driver::AdvanceClock(500);
+        test_driver::PumpUntilIdle();
+        auto* message = CardComponent<TLabel>("lMapInfo");
+        auto* pane = CardComponent<TControl>("tsCard");
+        EXPECT_EQ(message->GetCaption(), "нет данных о местоположении на карте"_cp);
+        EXPECT_GT(message->GetHeight(), pane->GetClientHeight() * 3 / 4);
+        EXPECT_GT(message->GetWidth(), pane->GetClientWidth() / 3);
+        Screenshot("card_without_position_pane.png");
+        CardWindow()->bbShowOnGoogleMapClick(nullptr);
+        test_driver::PumpUntilIdle();
+        EXPECT_EQ(message->GetHeight(), 40);
+        EXPECT_EQ(message->GetTop() + message->GetHeight(), pane->GetClientHeight());
+        EXPECT_EQ(CardComponent<TControl>("wbMap")->GetBoundsRect().Bottom, message->GetTop());
+        Close();
+    }});
+    // The next card starts with the map hidden again: the message fills the pane.
+    OpenCard(card_region::kPlain, {[&] {
+        EXPECT_GT(CardComponent<TLabel>("lMapInfo")->GetHeight(), 40);
+        Close();
+    }});
+}
+
+// Every command of the card stays in sight at the card's own size with each of its bars shown,
+// in every colour scheme.
+TEST_F(CardWindowTest, EveryCommandOfTheCardIsInSightWithEveryBarShown)
+{
+    for (const char* scheme : {"Blue", "Black", "Silver"}) {
+        SchemeName = scheme;
+        for (const char* mapBar : {"barMap", "barGoogleMap"}) {
+            OpenCard(card_region::kInfoPage, {[&] {
+                EXPECT_TRUE(CardComponent<TdxBar>("barBrowse")->GetVisible());
+                CardComponent<TdxBar>(mapBar)->SetVisible(true);
+                EXPECT_EQ(CommandsOutOfSight(), std::vector<AnsiString>{}) << scheme << ", " << mapBar;
+                if (std::string_view(mapBar) == "barMap")
+                    Screenshot((std::string("card_bars_") + scheme + ".png").c_str());
+                Close();
+            }});
+        }
+    }
+}
+
+// The note, the file list and the file commands keep their order and stay on the page from the
+// form's size up to a large screen's.
+TEST_F(CardWindowTest, TheUsersDataPageKeepsItsPartsApartAtEverySize)
+{
+    OpenCard(card_region::kPlain, {[&] {
+        CardComponent<TcxPageControl>("pcCard")->SetActivePageIndex(2);
+        EXPECT_EQ(MyDataPageFaults(), std::vector<std::string>{}) << "at the form's size";
+        Screenshot("card_my_data.png");
+        CardWindow()->SetBounds(0, 0, 1280, 1024);
+        EXPECT_EQ(MyDataPageFaults(), std::vector<std::string>{}) << "at 1280 x 1024";
+        CardWindow()->SetWindowState(wsMaximized);
+        EXPECT_EQ(MyDataPageFaults(), std::vector<std::string>{}) << "maximised";
+        Screenshot("card_my_data_maximised.png");
+        CardWindow()->SetWindowState(wsNormal);
         Close();
     }});
 }

@@ -16,6 +16,7 @@
 #include "imaging/gif_picture.h"
 #include "platform/forms/colors.h"
 #include "platform/forms/custom_panel.h"
+#include "platform/forms/message_box.h"
 #include "platform/forms/std_image.h"
 #include "platform/forms/timer.h"
 #include "platform/rtl/file_names.h"
@@ -237,6 +238,21 @@ TEST_F(BannersTest, AboutButtonsShowTheirPagesAndAMissingPageLeavesTheShownOne)
     EXPECT_TRUE(failures.empty()) << ::testing::PrintToString(failures);
 }
 
+TEST_F(BannersTest, CheckingForUpdatesShowsTheVersionPageWithItsButtonDown)
+{
+    std::vector<bool> down;
+    EXPECT_EQ(Run({PickCity(),
+                   [&] {
+                       dynamic_cast<TdxBarItem*>(fmMain()->FindComponent("bbDataUpdate"))->Click();
+                       EXPECT_EQ(AboutPageShown(), "version.html");
+                       for (const char* button : {"bbAboutHowToUse", "bbAboutAdvertisement", "bbAboutVersion"})
+                           down.push_back(dynamic_cast<TdxBarButton*>(fmMain()->FindComponent(button))->GetDown());
+                   },
+                   CloseMainWindow()}),
+              0);
+    EXPECT_EQ(down, (std::vector<bool>{false, false, true}));
+}
+
 TEST_F(BannersTest, TheMailButtonsOpenThePublishersAddressWithTheirSubjects)
 {
     std::vector<std::pair<AnsiString, AnsiString>> calls;
@@ -255,6 +271,38 @@ TEST_F(BannersTest, TheMailButtonsOpenThePublishersAddressWithTheirSubjects)
         {"open", "mailto:info@kestor.ru?subject=Kestor - внесение записи в БД"_cp},
         {"open", "mailto:info@kestor.ru?subject=Kestor - обратная связь"_cp}};
     EXPECT_EQ(calls, expected);
+}
+
+// On a machine where nothing takes a mail address (the desktop's opener gives up at once), each
+// mail button says that no program could open it.
+TEST_F(BannersTest, WithoutAMailProgramTheMailButtonsSaySo)
+{
+    const std::string refusing = TempRoot + "refusing-opener";
+    std::ofstream(refusing) << "#!/bin/sh\nexit 3\n";
+    std::filesystem::permissions(refusing, std::filesystem::perms::owner_all);
+    SetShellMailCommand(AnsiString(refusing));
+    SetShellOpenCommand(AnsiString(refusing));
+    ClearShownMessageBoxes();
+    EXPECT_EQ(Run({PickCity(),
+                   [] {
+                       auto* ribbon = dynamic_cast<TdxRibbon*>(fmMain()->FindComponent("Ribbon"));
+                       ASSERT_TRUE(ribbon_test_driver::PickTab(ribbon, "Справка"_cp));
+                       for (const char* button : {"dxBarLargeButton1", "dxBarLargeButton2"}) {
+                           QueueMessageBoxAnswer(mrOk);
+                           ASSERT_TRUE(ribbon_test_driver::ClickItem(fmMain(), button));
+                           // An answer no message took must not answer the exit question.
+                           ClearMessageBoxAnswers();
+                       }
+                   },
+                   CloseMainWindow()}),
+              0);
+    SetShellMailCommand("xdg-email");
+    SetShellOpenCommand("xdg-open");
+    std::vector<AnsiString> said;
+    for (const MessageBoxRecord& box : ShownMessageBoxes())
+        if (box.Text.find("mailto:info@kestor.ru"_cp) != AnsiString::npos)
+            said.push_back(box.Text.substr(0, box.Text.find('"')));
+    EXPECT_EQ(said, (std::vector<AnsiString>(2, "Не удалось открыть адрес "_cp)));
 }
 
 // A banner of an organisation the region lacks finds nothing: no card opens, even when its code

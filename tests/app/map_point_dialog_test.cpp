@@ -61,6 +61,25 @@ TEST_F(MapPointDialog, ListsEverySignCodeFrom33To255InTheSymbolFont)
     EXPECT_TRUE(memoFocused);
 }
 
+// The colour box is as narrow as its list and shows the colour itself.
+TEST_F(MapPointDialog, TheColourBoxShowsTheColour)
+{
+    int width = 0;
+    COLORREF shown = 0;
+    WhenModal([&](TCustomForm* dialog) {
+        auto* colour = Part<TcxColorComboBox>(dialog, "cbColor");
+        width = colour->GetWidth();
+        test_driver::PumpUntilIdle();
+        shown = test_driver::ReadPixel(form_test_driver::ScreenPointOf(colour, {10, colour->GetHeight() / 2}));
+        SaveScreen("map_point_colour");
+        form_test_driver::Click(Part<TButton>(dialog, "btnCancel"));
+    });
+    MapPointNote note;
+    EditMapPointNote("", 16767935, note);
+    EXPECT_EQ(width, 49);
+    EXPECT_EQ(shown, RGB(255, 0, 0));
+}
+
 TEST_F(MapPointDialog, OkGivesWhatTheUserChoseAndCancelKeepsTheNote)
 {
     WhenModal([](TCustomForm* dialog) {

@@ -1,4 +1,5 @@
 #include "tests/app/program_test_support.h"
+#include "tests/app/text_contrast.h"
 
 #include "app/splash_window.h"
 #include "controls/bars/bar.h"
@@ -135,6 +136,26 @@ TEST_F(ProgramTest, TheRegionDialogsRibbonHasTheMainWindowsBarManager)
     EXPECT_EQ(Run({readManagers, EscapeRegionDialog(), CloseMainWindow()}), 0);
     ASSERT_NE(mainManager, nullptr);
     EXPECT_EQ(dialogManager, mainManager);
+}
+
+// In the Black scheme the region dialog is dark: its hint and its check box still read.
+TEST_F(ProgramTest, TheRegionDialogsTextReadsInTheBlackScheme)
+{
+    EXPECT_EQ(Run({PickRegion("nbiNorvel"),
+                   [] { dynamic_cast<TdxBarItem*>(fmMain()->FindComponent("bbBlack"))->Click(); }, CloseMainWindow()}),
+              0);
+    double hint = 0;
+    const auto measure = [&] {
+        auto* dialog = dynamic_cast<TForm*>(form_test_driver::FindForm("fmFISelectDlg"));
+        ASSERT_NE(dialog, nullptr) << "the region dialog is not shown";
+        test_driver::PumpUntilIdle();
+        EXPECT_EQ(dynamic_cast<TdxRibbon*>(dialog->FindComponent("Ribbon"))->GetColorSchemeName(), "Black");
+        hint = text_contrast::OnScreen(dynamic_cast<TControl*>(dialog->FindComponent("Label1")));
+        EXPECT_TRUE(test_driver::Screenshot(
+            (std::filesystem::canonical("/proc/self/exe").parent_path() / "region_dialog_black.png").string()));
+    };
+    EXPECT_EQ(Run({measure, EscapeRegionDialog(), CloseMainWindow()}), 0);
+    EXPECT_GE(hint, 4.5);
 }
 
 TEST_F(ProgramTest, TheSkipFlagLoadsTheStoredRegionWithoutTheDialogAndWritesNothing)

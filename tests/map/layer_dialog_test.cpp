@@ -445,6 +445,19 @@ TEST_F(LayerDialogTest, CtrlEnterOpensThePropertiesOfTheCurrentLayer)
     EXPECT_FALSE(LayerDlg()->IsModified()) << "cancelled";
 }
 
+TEST_F(LayerDialogTest, EscapeClosesTheDialogAndAppliesAsItsCloseButtonDoes)
+{
+    AddThreeLayers();
+    TfmLayerDlg* dialog = Show();
+    Grid()->SetFocus();
+    Grid()->SetRow(3);
+    ClickTool("tbLayerToTop");
+    form_test_driver::PressKey(VK_ESCAPE);
+    test_driver::PumpUntilIdle();
+    EXPECT_FALSE(IsWindowVisible(dialog->GetHandle()));
+    EXPECT_FALSE(dialog->IsModified()) << "the reordering was applied on the way out";
+}
+
 TEST_F(LayerDialogTest, InsertDropsTheAddMenuDown)
 {
     AddThreeLayers();

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <sstream>
 
@@ -124,6 +126,54 @@ TEST(CupsDestinations, MissingProgramsAnswerAsFailures)
 {
     EXPECT_EQ(RunCommand({"/nonexistent/lpstat", "-e"}).ExitCode, -1);
     EXPECT_EQ(RunCommand({}).ExitCode, -1);
+}
+
+// Without a file named by the program, each job of the PDF printer goes to a new file of the
+// user's documents folder named after its title, never over an earlier one, and the notice is
+// told where; a job that is abandoned leaves no file behind.
+TEST_F(PrinterTest, JobsGoToNewFilesOfTheDocumentsFolderAndTheNoticeSaysWhere)
+{
+    MakeFolder("config");
+    MakeFolder("Документы"_cp);
+    std::ofstream(NativePath(Path("config/user-dirs.dirs"))) << "# user folders\nXDG_DOCUMENTS_DIR=\"" << FRoot
+                                                                 << "/Документы\"\n";
+    const char* oldConfig = std::getenv("XDG_CONFIG_HOME");
+    const std::string savedConfig = oldConfig != nullptr ? oldConfig : "";
+    setenv("XDG_CONFIG_HOME", NativePath(Path("config")).c_str(), 1);
+    std::vector<AnsiString> told;
+    SetPrintedFileNotice([&](const AnsiString& file) { told.push_back(file); });
+    const AnsiString folder = Path("Документы"_cp) + "/";
+    std::ofstream(NativePath(folder + "Карточка.pdf"_cp)) << "the user's own";
+
+    printer->SetTitle("Карточка"_cp);
+    for (int job = 0; job < 2; ++job) {
+        printer->BeginDoc();
+        printer->GetCanvas()->TextOut(600, 600, "Ромашка"_cp);
+        printer->EndDoc();
+    }
+    printer->BeginDoc();
+    printer->Abort();
+    printer->SetTitle("a/b:c");
+    printer->BeginDoc();
+    printer->EndDoc();
+
+    SetPrintedFileNotice(nullptr);
+    if (oldConfig != nullptr)
+        setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(told, (std::vector<AnsiString>{folder + "Карточка (2).pdf"_cp, folder + "Карточка (3).pdf"_cp,
+                                             folder + "a_b_c.pdf"}));
+    EXPECT_EQ(printer->LastOutputFile(), folder + "a_b_c.pdf");
+    std::set<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(NativePath(folder)))
+        files.insert(entry.path().filename().string());
+    EXPECT_EQ(files, (std::set<std::string>{"Карточка.pdf", "Карточка (2).pdf", "Карточка (3).pdf", "a_b_c.pdf"}))
+        << "the abandoned job's file is gone";
+    std::ifstream kept(NativePath(folder + "Карточка.pdf"_cp));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "the user's own");
+    std::ifstream printed(NativePath(folder + "Карточка (2).pdf"_cp));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(printed), {}).substr(0, 5), "%PDF-");
 }
 
 TEST_F(PrinterTest, PrintsAOnePageCyrillicDocumentThatPdftotextReadsBack)

@@ -56,7 +56,9 @@ struct HandlerScripts
         FILE* f = std::fopen(script.c_str(), "w");
         if (f == nullptr)
             return false;
-        std::fprintf(f, "#!/bin/sh\nprintf '%s|%%s|%%s' \"$1\" \"$(pwd)\" > '%s'\n", name, Fifo.c_str());
+        // The write waits for our read in the background: the handler itself ends at once, as a
+        // desktop's opener does once it has handed the target over.
+        std::fprintf(f, "#!/bin/sh\nprintf '%s|%%s|%%s' \"$1\" \"$(pwd)\" > '%s' &\n", name, Fifo.c_str());
         std::fclose(f);
         return chmod(script.c_str(), 0700) == 0;
     }
@@ -142,6 +144,38 @@ TEST_F(ShellTest, MailAddressesGoToTheMailComposerWhenItIsInstalled)
     SetShellMailCommand("/nonexistent/mailer");
     ASSERT_GT(Code(ShellExecute(nullptr, "open", "MAILTO:a@example.org", nullptr, nullptr, SW_SHOWNORMAL)), 32);
     EXPECT_EQ(scripts.Received().substr(0, 25), "open|MAILTO:a@example.org");
+}
+
+// A handler that gives up at once (the desktop's opener with nothing to open a mail address)
+// is a failure the caller can report; one that exits cleanly or keeps running has the target.
+TEST_F(ShellTest, AHandlerThatRefusesTheTargetAtOnceIsAFailure)
+{
+    HandlerScripts scripts;
+    ASSERT_TRUE(scripts.Make());
+    struct Case
+    {
+        const char* Script;
+        int Expected;
+    };
+    const Case cases[] = {
+        {"exit 3", SE_ERR_NOASSOC},
+        {"exit 4", SE_ERR_NOASSOC},
+        {"kill -9 $$", SE_ERR_NOASSOC},
+        {"exit 0", kShellExecuteSuccess},
+    };
+    const std::string mailer = scripts.Dir + "/refusing";
+    for (const Case& c : cases) {
+        FILE* f = std::fopen(mailer.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fprintf(f, "#!/bin/sh\n%s\n", c.Script);
+        std::fclose(f);
+        ASSERT_EQ(chmod(mailer.c_str(), 0700), 0);
+        SetShellMailCommand(mailer.c_str());
+        EXPECT_EQ(Code(ShellExecute(nullptr, "open", "mailto:a@example.org", nullptr, nullptr, SW_SHOWNORMAL)),
+                  c.Expected)
+            << c.Script;
+    }
+    unlink(mailer.c_str());
 }
 
 TEST_F(ShellTest, OleAndTaskbarAnswers)

@@ -1,6 +1,7 @@
 #include "platform/forms/bitmap.h"
 #include "platform/forms/forms_graphics_startup.h"
 #include "platform/gdi/gdi_startup.h"
+#include "platform/gdi/png_dump.h"
 #include "platform/rtl/cp1251.h"
 #include "platform/rtl/file_names.h"
 #include "platform/web/html_structure.h"
@@ -395,4 +396,39 @@ TEST_F(HtmlViewTest, OnlyTheSelectedRunsInThePaintedAreaAreInverted)
     bitmap.SetSize(300, 100);
     view.Paint(bitmap.GetCanvas()->GetHandle(), TPoint{0, 1000}, area);
     EXPECT_NE(bitmap.GetCanvas()->GetPixels(boxes.front().Left + 1, boxes.front().Top + 1), clWhite);
+}
+
+// The card's phone rows have a first column of 20% and its mail and web rows span the other two:
+// every word of the card stands clear of every other at the widths the card pane takes.
+TEST_F(HtmlViewTest, TheCardsColumnsKeepTheirTextApartBesideSpanningRows)
+{
+    // Mail and web addresses wider than the phone and comment columns together, as the card of a
+    // "Ёлочный базар" has them.
+    std::string page = Cp1251ToUtf8(SampleCardPage());
+    for (std::size_t at; (at = page.find("zdorovie.example")) != std::string::npos;)
+        page.replace(at, 16, "elochnyybazar25.ru");
+    for (int width : {260, 328, 420, 700}) {
+        HtmlView view;
+        view.Load(page, "about:blank");
+        view.Layout(width, 400);
+        view.SelectAll();
+        const std::vector<TRect> words =
+            view.SelectionBoxes(TPoint{}, TRect{0, 0, view.GetPageWidth(), view.GetPageHeight()});
+        ASSERT_GT(words.size(), 20u);
+        int overlaps = 0;
+        for (std::size_t i = 0; i < words.size(); ++i)
+            for (std::size_t j = i + 1; j < words.size(); ++j) {
+                TRect both;
+                if (IntersectRect(both, words[i], words[j]) && both.Width() > 1 && both.Height() > 1)
+                    ++overlaps;
+            }
+        EXPECT_EQ(overlaps, 0) << "at " << width << " pixels";
+        if (width == 328) {
+            TBitmap bitmap;
+            bitmap.SetSize(width, 400);
+            view.ClearSelection();
+            Render(view, bitmap);
+            SaveSurfaceAsPng(bitmap.GetCanvas()->GetHandle(), testing::TempDir() + "card_columns.png");
+        }
+    }
 }

@@ -1,5 +1,8 @@
 #include "web_test_support.h"
 
+#include <algorithm>
+
+#include "platform/forms/bitmap.h"
 #include "platform/forms/print_dialogs.h"
 #include "platform/gdi/region.h"
 #include "platform/rtl/cp1251.h"
@@ -242,4 +245,27 @@ TEST_F(WebBrowserTest, PrintingWithThePromptGivesAPdfWhoseTextReadsBack)
     EXPECT_EQ(text.ExitCode, 0);
     EXPECT_NE(text.Output.find("Аптека на Невском"), std::string::npos) << text.Output;
     EXPECT_NE(text.Output.find("Телефон 123-45-67"), std::string::npos) << text.Output;
+}
+
+// A page's pictures print with its text, and the job is named after the page.
+TEST_F(WebBrowserTest, APrintedPageKeepsItsPicturesAndItsTitle)
+{
+    if (RunCommand({"pdfimages", "-v"}).ExitCode < 0)
+        GTEST_SKIP() << "pdfimages is not installed";
+    TBitmap picture;
+    picture.SetSize(40, 30);
+    picture.GetCanvas()->GetBrush()->SetColor(clRed);
+    picture.GetCanvas()->FillRect(TRect{0, 0, 40, 30});
+    picture.SaveToFile(Path("logo.bmp"));
+    Browser->Navigate(PageFile("page.html", "<html><head><title>Logo</title></head><body><p>Text</p>"
+                                            "<img src=\"logo.bmp\"></body></html>"));
+    Printer()->SetOutputFileName(Path("pictured.pdf"));
+    SetNextDialogAnswer(AnswerPrintDialog(1));
+    Browser->ExecWB(OLECMDID_PRINT, OLECMDEXECOPT_PROMPTUSER);
+    ASSERT_TRUE(FileExists(Path("pictured.pdf")));
+    EXPECT_EQ(Printer()->GetTitle(), "Logo");
+    const CommandResult images = RunCommand({"pdfimages", "-list", NativePath(Path("pictured.pdf"))});
+    EXPECT_EQ(images.ExitCode, 0);
+    // A header of two lines, then a line for each picture.
+    EXPECT_GE(std::count(images.Output.begin(), images.Output.end(), '\n'), 3) << images.Output;
 }
