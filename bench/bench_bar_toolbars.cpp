@@ -2,7 +2,8 @@
 // repainted after the form is resized, beside the platform's own tool bar holding the same 300
 // buttons through the same resize and repaint, and beside Cairo and Pango measuring the same
 // captions and drawing the ten rows at each width; and the wrap sizing of a floating toolbar, which
-// must grow linearly with the number of its links.
+// must grow linearly with the number of its links; and a form of many toolbars, each on a row of
+// its own, read and shown, which must grow linearly with the number of toolbars.
 #include "controls/bars/bar.h"
 #include "controls/bars/bar_appearance.h"
 #include "controls/bars/bar_dock_control.h"
@@ -13,6 +14,7 @@
 #include "controls/bars/bar_toolbar_layout.h"
 #include "controls/bars/bars_startup.h"
 #include "controls/foundation/look_and_feel.h"
+#include "platform/classes/form_reader.h"
 #include "platform/forms/bitmap.h"
 #include "platform/forms/controls_startup.h"
 #include "platform/forms/custom_form.h"
@@ -238,6 +240,43 @@ void BM_FloatingToolbarWrapSizing(benchmark::State& state)
     test_driver::PumpUntilIdle();
 }
 BENCHMARK(BM_FloatingToolbarWrapSizing)->RangeMultiplier(4)->Range(16, 1024)->Complexity(benchmark::oN);
+// A form description whose manager docks count toolbars of one button at the top, each on a row
+// of its own.
+std::string OwnRowsFormText(int count)
+{
+    std::string text = "object f: TForm\n  Left = 0\n  Top = 0\n  Width = 800\n  Height = 600\n"
+                       "  object m: TdxBarManager\n";
+    for (int b = 0; b < count; ++b)
+        text += "    object bar" + std::to_string(b) + ": TdxBar\n      Caption = 'Bar " + std::to_string(b) +
+                "'\n      DockingStyle = dsTop\n      Row = " + std::to_string(b) +
+                "\n      Visible = True\n      ItemLinks = <\n        item\n          ItemName = 'b" +
+                std::to_string(b) + "'\n        end>\n    end\n";
+    for (int b = 0; b < count; ++b)
+        text += "    object b" + std::to_string(b) + ": TdxBarButton\n      Caption = 'Cmd " + std::to_string(b) +
+                "'\n    end\n";
+    return text + "  end\nend\n";
+}
+
+// Reading the form, showing it and letting it lay out and paint: each row is laid out where the
+// rows before it end, which must not cost a pass over those rows.
+void BM_ToolbarsOnOwnRowsLoadAndShow(benchmark::State& state)
+{
+    StartUp();
+    const int count = int(state.range(0));
+    const std::string text = OwnRowsFormText(count);
+    for (auto _ : state) {
+        auto* form = new TForm(nullptr);
+        ReadComponentText(form, text);
+        form->Show();
+        test_driver::PumpUntilIdle();
+        state.PauseTiming();
+        delete form;
+        test_driver::PumpUntilIdle();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(count);
+}
+BENCHMARK(BM_ToolbarsOnOwnRowsLoadAndShow)->Arg(256)->Arg(1024)->Unit(benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK_MAIN();

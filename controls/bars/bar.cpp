@@ -6,6 +6,7 @@
 #include "controls/bars/bar_holding_sites.h"
 #include "controls/bars/bar_layout_store.h"
 #include "controls/bars/bar_manager.h"
+#include "controls/bars/bar_owner_window.h"
 #include "controls/bars/bar_toolbar_control.h"
 #include "platform/classes/ini_files.h"
 #include "platform/classes/watched_reference.h"
@@ -822,6 +823,17 @@ void TdxBar::UpdateBarControl()
     TdxDockControl* site = FDockControl != nullptr ? FDockControl
                            : FDockingStyle == dsNone ? nullptr
                                                      : manager->GetDockSite(FDockingStyle);
+    // A floating window comes up with its form, which makes it when it shows: one made while the
+    // form is off the screen would stand alone on it (a form being read floats its bars until
+    // their sites are known).
+    if (site == nullptr && !IsBarOwnerShowing(manager)) {
+        if (FBarControl != nullptr && FBarControl->GetDockControl() != nullptr && FBarControl->GetVisible()) {
+            TdxDockControl* oldSite = FBarControl->GetDockControl();
+            FBarControl->SetVisible(false);
+            oldSite->UpdateDock();
+        }
+        return;
+    }
     // A site may hold bar windows of its own class: a window of another class is made anew.
     const TClass windowClass = site != nullptr ? site->GetBarControlClass() : ClassOf<TdxBarControl>();
     if (FBarControl != nullptr && FBarControl->ClassType() != windowClass)

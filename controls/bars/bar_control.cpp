@@ -1521,10 +1521,13 @@ void TCustomdxBarControl::WndProc(TMessage& message)
             UpdateShadow(true);
         return;
     case WM_SETFOCUS: {
+        // The bar window keeps the focus only on the way to the editor it holds, and never
+        // becomes its form's focused control: the form would hand the focus back to it.
         TdxBarItemControl* selected = GetSelectedControl();
         if (selected != nullptr && selected->HasInPlaceWindow())
-            break;
-        PassFocusOn();
+            DefaultHandler(&message);
+        else
+            PassFocusOn();
         return;
     }
     case WM_NCACTIVATE:

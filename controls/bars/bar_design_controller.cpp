@@ -315,15 +315,23 @@ TdxBarItemLink* TdxBarDesignController::AddPopupCommand(TdxBarItemLinks* links, 
 {
     if (links == nullptr || itemClass == nullptr)
         return nullptr;
-    auto* item = static_cast<TdxBarItem*>(CreateComponent(itemClass, nullptr));
-    item->SetBarManager(links->GetBarManager());
-    AddTemporaryItem(item);
+    TdxBarItem* item = NewTemporaryItem(itemClass, links->GetBarManager());
     item->SetCaption(caption);
     item->OnClick = onClick;
     item->SetTag(tag);
     TdxBarItemLink* link = links->AddItem(item);
     link->SetBeginGroup(beginGroup);
     return link;
+}
+
+TdxBarItem* TdxBarDesignController::NewTemporaryItem(TClass itemClass, TdxBarManager* manager)
+{
+    // An item made with no owner joins the first manager's items: it moves to its own manager's
+    // before it leaves them, or the first manager would free it with its form.
+    auto* item = static_cast<TdxBarItem*>(CreateComponent(itemClass, nullptr));
+    item->SetManager(manager);
+    AddTemporaryItem(item);
+    return item;
 }
 
 void TdxBarDesignController::AddTemporaryItem(TdxBarItem* item, std::vector<TdxBarItem*>* list)

@@ -179,6 +179,9 @@ public:
     // --- Temporary items and popup commands ----------------------------------------------------
     TdxBarItemLink* AddPopupCommand(TdxBarItemLinks* links, TClass itemClass, bool beginGroup, Integer tag,
                                     const TNotifyEvent& onClick, const AnsiString& caption);
+    // A new item of the class kept until the temporary items are cleared: it belongs to the
+    // manager (the one whose links show it) yet stands in none of its lists.
+    TdxBarItem* NewTemporaryItem(TClass itemClass, TdxBarManager* manager);
     // Takes the item out of its manager's items (and its owner's components) and keeps it until
     // the temporary items are cleared. list: another list to keep it in (nil for the controller's).
     void AddTemporaryItem(TdxBarItem* item, std::vector<TdxBarItem*>* list = nullptr);

@@ -165,6 +165,13 @@ int TdxDockControl::GetRowThickness(int rowIndex)
     return thickness;
 }
 
+TRect TdxDockControl::RowRectAt(int start, int thickness)
+{
+    const TRect client = GetClientRect();
+    return IsVerticalSite() ? TRect{start, 0, start + thickness, client.Bottom}
+                            : TRect{0, start, client.Right, start + thickness};
+}
+
 void TdxDockControl::GetRowRect(int rowIndex, TRect& r)
 {
     r = {};
@@ -173,12 +180,21 @@ void TdxDockControl::GetRowRect(int rowIndex, TRect& r)
     int start = 0;
     for (int i = 0; i < rowIndex; ++i)
         start += GetRowThickness(i);
-    const int thickness = GetRowThickness(rowIndex);
-    const TRect client = GetClientRect();
-    if (IsVerticalSite())
-        r = {start, 0, start + thickness, client.Bottom};
-    else
-        r = {0, start, client.Right, start + thickness};
+    r = RowRectAt(start, GetRowThickness(rowIndex));
+}
+
+std::vector<TRect> TdxDockControl::RowRects()
+{
+    std::vector<TRect> rects;
+    const int count = FRows != nullptr ? FRows->RowCount() : 0;
+    rects.reserve(std::size_t(count));
+    int start = 0;
+    for (int i = 0; i < count; ++i) {
+        const int thickness = GetRowThickness(i);
+        rects.push_back(RowRectAt(start, thickness));
+        start += thickness;
+    }
+    return rects;
 }
 
 int TdxDockControl::GetRowsSize()
@@ -190,18 +206,21 @@ int TdxDockControl::GetRowsSize()
     return size;
 }
 
+// Each row starts where the rows before it, as just laid out, end.
 void TdxDockControl::AlignRows()
 {
     if (FRows == nullptr)
         return;
     const TRect client = GetClientRect();
     const int length = IsVerticalSite() ? client.Height() : client.Width();
-    for (int i = 0; i < FRows->RowCount(); ++i)
-        if (!RowWindows(i).empty())
-            AlignRow(i, length);
+    int start = 0;
+    for (int i = 0; i < FRows->RowCount(); ++i) {
+        AlignRow(i, length, start);
+        start += GetRowThickness(i);
+    }
 }
 
-void TdxDockControl::AlignRow(int rowIndex, int length)
+void TdxDockControl::AlignRow(int rowIndex, int length, int rowStart)
 {
     const std::vector<TdxBarControl*> windows = RowWindows(rowIndex);
     if (windows.empty())
@@ -229,9 +248,6 @@ void TdxDockControl::AlignRow(int rowIndex, int length)
         col.Wraps = window->CanWrapItems();
     }
     AlignDockColumns(columns, length);
-    TRect row;
-    GetRowRect(rowIndex, row);
-    const int rowStart = vertical ? row.Left : row.Top;
     std::vector<int> thickness(windows.size());
     int rowThickness = 0;
     for (std::size_t i = 0; i < windows.size(); ++i) {
@@ -345,12 +361,8 @@ int TdxDockControl::GetRowIndexAtPoint(const TPoint& screen, bool& newRow)
 {
     const TPoint p = ScreenToClient(screen);
     std::vector<TdxDockSpan> rows;
-    if (FRows != nullptr)
-        for (int i = 0; i < FRows->RowCount(); ++i) {
-            TRect r;
-            GetRowRect(i, r);
-            rows.push_back(IsVerticalSite() ? TdxDockSpan{r.Left, r.Right} : TdxDockSpan{r.Top, r.Bottom});
-        }
+    for (const TRect& r : RowRects())
+        rows.push_back(IsVerticalSite() ? TdxDockSpan{r.Left, r.Right} : TdxDockSpan{r.Top, r.Bottom});
     const TRect client = GetClientRect();
     return DockRowIndexAtPoint(rows, IsLeadingSite(), IsVerticalSite() ? client.Width() : client.Height(),
                                IsVerticalSite() ? p.X : p.Y, kDockingZoneSize, newRow);

@@ -37,7 +37,8 @@ public:
 
     // --- Operations ------------------------------------------------------------------------------
     virtual void AlignRows();
-    virtual void AlignRow(int rowIndex, int length);
+    // Lays out the bar windows of a row that starts at rowStart across the site.
+    virtual void AlignRow(int rowIndex, int length, int rowStart);
     virtual bool CanDockBar(TdxBar*) { return AllowDocking; }
     virtual int GetRowsSize();
     virtual bool UsesSunkenBorder();
@@ -61,6 +62,8 @@ public:
     bool IsAligning() const { return FAligning; }
     int GetRowThickness(int rowIndex);
     void GetRowRect(int rowIndex, TRect& r);
+    // Every row's rectangle, in one pass over the rows.
+    std::vector<TRect> RowRects();
     int GetRowIndexAtPoint(const TPoint& screen, bool& newRow);
     int GetColIndexAtPoint(int rowIndex, const TPoint& screen);
     // Puts a bar window into the row under a screen point (a new row in the drop strip).
@@ -93,6 +96,8 @@ protected:
     // Brings the host form to the top of the z-order without activating it.
     void RaiseHostForm();
     void EndKeyboardModeOfMovedToolbar();
+    // The rectangle of a row starting at start across the site.
+    TRect RowRectAt(int start, int thickness);
 
     TdxBarManager* FBarManager = nullptr;  // link; the manager forgets its sites when they go
     TdxBarDockingStyle FEdgeStyle = dsNone;

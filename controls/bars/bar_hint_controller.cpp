@@ -4,6 +4,7 @@
 #include "controls/bars/bar_hint_window.h"
 #include "controls/bars/bar_manager.h"
 #include "platform/forms/application.h"
+#include "platform/forms/win_control.h"
 #include "platform/user/window_api.h"
 
 #include <algorithm>
@@ -68,6 +69,17 @@ void GraceTimerProc(HWND, UINT, UINT_PTR, DWORD)
     KillBarHintGraceTimer();
 }
 
+// A form disabled under a modal window takes no input: the hints of its bars would stand over
+// the modal window, while the mouse still passes over them.
+bool OwnerTakesInput(TdxBarManager* manager)
+{
+    TWinControl* owner = manager->GetOwnerControl();
+    if (owner == nullptr || !owner->HandleAllocated())
+        return true;
+    HWND root = GetAncestor(owner->Handle(), GA_ROOT);
+    return IsWindowEnabled(root != nullptr ? root : owner->Handle()) != FALSE;
+}
+
 // The selected control of the manager, when its bar window shows hints (not a menu in use).
 bool HasHintingSelection(TdxBarManager* manager)
 {
@@ -96,6 +108,20 @@ void KillBarHintGraceTimer()
     state.Grace = false;
 }
 
+void CancelBarHint()
+{
+    HintState& state = State();
+    KillBarHintTimer();
+    KillBarHintGraceTimer();
+    HideHintWindow();
+    state.Active = false;
+    state.ShownByTimer = false;
+    state.Text.clear();
+    if (IsLiveManager(state.TimerManager))
+        state.TimerManager->HintObject = nullptr;
+    state.TimerManager = nullptr;
+}
+
 void UpdateBarHint(TdxBarManager* manager, bool show, const AnsiString& hintText, TObject* hintObject)
 {
     HintState& state = State();
@@ -104,7 +130,7 @@ void UpdateBarHint(TdxBarManager* manager, bool show, const AnsiString& hintText
     state.Active = show;
     state.Text = hintText;
     state.ShownByTimer = false;
-    const bool something = show && (HasHintingSelection(manager) || !hintText.empty() || hintObject != nullptr);
+    const bool something = show && OwnerTakesInput(manager) && (HasHintingSelection(manager) || !hintText.empty() || hintObject != nullptr);
     KillBarHintTimer();
     manager->HintObject = hintObject;
     if (something) {
@@ -129,6 +155,10 @@ void UpdateBarHint(TdxBarManager* manager, bool show, const AnsiString& hintText
 void ShowBarHintNow(TdxBarManager* manager)
 {
     HintState& state = State();
+    if (!OwnerTakesInput(manager)) {
+        CancelBarHint();
+        return;
+    }
     bool shown = false;
     bool hide = false;
     if (!state.Text.empty()) {

@@ -21,6 +21,9 @@ void ShowBarHintNow(TdxBarManager* manager);
 // Shows hint (with shortCut) for the manager and starts the hide timer when it showed.
 bool ShowBarHintText(TdxBarManager* manager, const AnsiString& hint, const AnsiString& shortCut);
 void KillBarHintTimer();
+// Hides whatever hint shows or waits to show, whoever asked for it: the window it was asked for
+// stopped taking input (a modal window opened over it).
+void CancelBarHint();
 void KillBarHintGraceTimer();
 
 // The state, for the bar windows and for tests.

@@ -193,6 +193,7 @@ protected:
     friend class TdxBarItemLink;
     friend class TdxBarItemLinks;
     friend class TdxBarManager;
+    friend class TdxBarDesignController;
     void Notification(TComponent* component, TOperation operation) override;
     void BeforeDestruction() override;
     void SetManager(TdxBarManager* manager);

@@ -347,6 +347,25 @@ void HandleBarOwnerMessage(TdxBarManager* manager, HWND wnd, UINT message, WPARA
     }
 }
 
+namespace
+{
+// The floating bars come up with their form: those that have no floating window yet (the form
+// was off the screen when they floated) are made one now.
+void ShowFloatingBars(TdxBarManager* manager)
+{
+    TdxBars* bars = manager->GetBars();
+    for (Integer i = 0; bars != nullptr && i < bars->GetCount(); ++i) {
+        TdxBar* bar = bars->GetBar(i);
+        TdxBarControl* window = bar->GetBarControl();
+        const bool floats = window != nullptr && window->GetDockControl() == nullptr && window->GetVisible();
+        if (bar->GetDockingStyle() == dsNone && bar->GetVisible() && !floats)
+            bar->UpdateBarControl();
+    }
+    for (TdxBarControl* window : FloatingBarWindows(manager, true))
+        window->ShowNoActivate();
+}
+} // namespace
+
 void SetBarManagerActive(TdxBarManager* manager, bool active, bool hiding, HWND otherWindow)
 {
     manager->Active = active;
@@ -367,8 +386,7 @@ void ActivateBars(TdxBarManager* manager, bool active, bool hiding, HWND otherWi
     HWND top = TopLevelWindow(manager);
     if (active) {
         if (IsBarOwnerShowing(manager))
-            for (TdxBarControl* window : FloatingBarWindows(manager, true))
-                window->ShowNoActivate();
+            ShowFloatingBars(manager);
         return;
     }
     if (otherWindow != nullptr && top != nullptr && GetParent(otherWindow) == top)

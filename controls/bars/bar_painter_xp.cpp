@@ -385,13 +385,13 @@ void TdxBarXPPainter::FillDockBackground(TControl* control, HDC dc, TColor, HBRU
         const TdxBarDockingStyle style = dock->GetDockingStyle();
         const bool across = style == dsTop || style == dsBottom;
         const int count = rows->RowCount();
+        const std::vector<TRect> rowRects = dock->RowRects();
         for (int i = 0; i < count; ++i) {
             const std::vector<TdxBar*>& bars = rows->Row(i);
             // A row of borderless toolbars only (a status bar, say) keeps the rebar's face.
             if (std::all_of(bars.begin(), bars.end(), [](TdxBar* bar) { return bar->FBorderStyle == bbsNone; }))
                 continue;
-            TRect row;
-            dock->GetRowRect(i, row);
+            TRect row = rowRects[std::size_t(i)];
             OffsetRect(row, origin.Left, origin.Top);
             const bool highlight = !(i == 0 && (style == dsTop || style == dsLeft));
             const bool shadow = !(i == count - 1 && (across || style == dsRight));

@@ -300,9 +300,7 @@ void FillQuickCustomizingMenu(TdxBarControl* toolbar, TdxBarItemLinks* links)
     if (source == nullptr || manager == nullptr)
         return;
     links->BeginUpdate();
-    auto* checkItem = new TdxBarQuickCustItem(nullptr);
-    checkItem->SetBarManager(manager);
-    controller->AddTemporaryItem(checkItem);
+    TdxBarItem* checkItem = controller->NewTemporaryItem(ClassOf<TdxBarQuickCustItem>(), manager);
     for (Integer i = 0; i < source->GetPresentLinkCount(); ++i) {
         TdxBarItemLink* target = source->GetPresentLink(i);
         TdxBarItemControl* control = target->GetControl();

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstring>
 #include <deque>
+#include <vector>
 
 using namespace user_internal;
 
@@ -60,6 +61,8 @@ struct InputState
     std::deque<CookedInput> Cooked;
     std::uint64_t LastCookedOrder = 0;
     HWND Focus = nullptr;
+    // The windows being told the focus arrived, outermost first: a hand-off in progress.
+    std::vector<HWND> FocusArriving;
     HWND Active = nullptr;
     HWND Capture = nullptr;
     bool IsAppActive = false;
@@ -696,12 +699,23 @@ HWND SetFocus(HWND wnd)
         if (input.Focus == wnd)
             return old;
     }
+    // A window that passes the focus on as it arrives does not take it back within the same
+    // hand-off: two windows each sending it to the other would go round until the stack ends.
+    if (std::find(input.FocusArriving.begin(), input.FocusArriving.end(), wnd) != input.FocusArriving.end())
+        return nullptr;
     const HWND previous = IsWindow(input.Focus) ? input.Focus : nullptr;
     input.Focus = wnd;
     if (previous)
         SendMessage(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(wnd), 0);
-    if (input.Focus == wnd && IsWindow(wnd))
+    if (input.Focus == wnd && IsWindow(wnd)) {
+        input.FocusArriving.push_back(wnd);
+        struct Arrived
+        {
+            std::vector<HWND>& Arriving;
+            ~Arrived() { Arriving.pop_back(); }
+        } arrived{input.FocusArriving};
         SendMessage(wnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);
+    }
     return old;
 }
 

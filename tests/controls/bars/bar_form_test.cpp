@@ -11,6 +11,9 @@
 #include "platform/forms/actions.h"
 #include "platform/forms/image_list.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/system_info.h"
+#include "platform/user/messages.h"
+#include "platform/user/window_api.h"
 #include "tests/support/test_data.h"
 
 #include <fstream>
@@ -415,4 +418,56 @@ TEST_F(BarForms, TheSiteABarWasLastDockedInTravelsAndTakesItBack)
     test_driver::PumpUntilIdle();
     EXPECT_EQ(bar->GetDockControl(), site);
     EXPECT_EQ(bar->GetDockingStyle(), dsLeft);
+}
+
+namespace
+{
+// The bar windows shown, as their windows are told.
+std::vector<HWND> gShownBarWindows;
+HHOOK gShowHook = nullptr;
+
+LRESULT RecordBarWindowShown(int code, WPARAM wParam, LPARAM lParam)
+{
+    const auto* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code >= 0 && message->message == WM_WINDOWPOSCHANGED) {
+        const auto* pos = reinterpret_cast<const WINDOWPOS*>(message->lParam);
+        if ((pos->flags & SWP_SHOWWINDOW) != 0 && dynamic_cast<TdxBarControl*>(FindControl(message->hwnd)) != nullptr)
+            gShownBarWindows.push_back(message->hwnd);
+    }
+    return CallNextHookEx(gShowHook, code, wParam, lParam);
+}
+} // namespace
+
+// Floating bars read with a form that is not shown yet (the main window's ribbon bars float until
+// the ribbon takes them) come up with the form: none is put on the screen alone before it.
+TEST_F(BarForms, FloatingBarsReadWithAHiddenFormShowWithIt)
+{
+    std::string text = "object fmBars: TBarsTestForm\n  Left = 100\n  Top = 50\n  Width = 400\n  Height = 300\n"
+                       "  object BarManager: TdxBarManager\n";
+    for (int i = 0; i < 3; ++i)
+        text += "    object bar" + std::to_string(i) + ": TdxBar\n      Caption = 'Floating " + std::to_string(i) +
+                "'\n      DockingStyle = dsNone\n      FloatLeft = " + std::to_string(500 + 10 * i) +
+                "\n      FloatTop = 400\n      FloatClientWidth = 60\n      FloatClientHeight = 22\n"
+                "      ItemLinks = <\n        item\n          ItemName = 'bbOne'\n        end>\n"
+                "      Visible = True\n    end\n";
+    text += "    object bbOne: TdxBarButton\n      Caption = 'One'\n    end\n  end\nend\n";
+    gShownBarWindows.clear();
+    gShowHook = SetWindowsHookExA(WH_CALLWNDPROC, &RecordBarWindowShown, nullptr, GetCurrentThreadId());
+    Load(text);
+    test_driver::PumpUntilIdle();
+    EXPECT_TRUE(gShownBarWindows.empty()) << gShownBarWindows.size() << " shown before their form";
+    Form->Show();
+    test_driver::PumpUntilIdle();
+    UnhookWindowsHookEx(gShowHook);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        TdxBarControl* window = Manager->GetBars()->GetBar(i)->GetBarControl();
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(IsWindowVisible(window->Handle()));
+        RECT r;
+        GetWindowRect(window->Handle(), &r);
+        EXPECT_EQ(r.Left, 500 + 10 * i) << "at its float place";
+        EXPECT_EQ(r.Top, 400);
+    }
+    EXPECT_EQ(gShownBarWindows.size(), 3u) << "each once, with the form";
 }

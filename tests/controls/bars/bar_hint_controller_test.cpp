@@ -195,4 +195,51 @@ TEST_F(HintStateTest, AClickTakesTheHintAwayAndDestroyingTheManagerStopsItsTimer
     EXPECT_FALSE(BarHintWindowExists());
     test_driver::AdvanceClock(2000);
 }
+// A button whose command opens a modal window: the hint shown when it was pressed, or one due
+// a moment later, must not stand over the window, even with the mouse resting on the button.
+TEST_F(HintStateTest, NoHintStandsOverAModalWindowAButtonOpened)
+{
+    struct Case
+    {
+        const char* Name;
+        DWORD Rested;  // how long the mouse rested on the button before the press
+    };
+    std::vector<AnsiString> seen;
+    const auto openModal = [&] {
+        TForm dialog(nullptr);
+        dialog.SetBounds(300, 300, 200, 120);
+        test_driver::QueueIdleAction([&] {
+            seen.push_back(ShownText());
+            test_driver::MoveMouse(Over(0));
+            test_driver::AdvanceClock(2000);
+            seen.push_back(ShownText());
+            dialog.SetModalResult(mrOk);
+        });
+        dialog.ShowModal();
+    };
+    Button(0)->OnClick = TNotifyEvent([&](TObject*) { openModal(); });
+    for (const Case& c : {Case{"shown", 1000}, Case{"due", 500}}) {
+        SCOPED_TRACE(c.Name);
+        Leave();
+        test_driver::AdvanceClock(1000);
+        seen.clear();
+        test_driver::MoveMouse(Over(0));
+        test_driver::AdvanceClock(c.Rested);
+        if (c.Rested >= 1000)
+            ASSERT_EQ(ShownText(), Hints[0]);
+        test_driver::Click(Over(0));
+        test_driver::PumpUntilIdle();
+        EXPECT_EQ(seen, (std::vector<AnsiString>{"", ""}));
+    }
+    // Opened by a key (its shortcut) while the hint shows: the hint goes with the form's input.
+    SCOPED_TRACE("by a key");
+    Leave();
+    test_driver::AdvanceClock(1000);
+    seen.clear();
+    test_driver::MoveMouse(Over(0));
+    test_driver::AdvanceClock(1000);
+    ASSERT_EQ(ShownText(), Hints[0]);
+    openModal();
+    EXPECT_EQ(seen, (std::vector<AnsiString>{"", ""}));
+}
 } // namespace

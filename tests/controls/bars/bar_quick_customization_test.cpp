@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -404,6 +405,55 @@ TEST_F(QuickCustomizationTest, ThePopupFollowsTheMarkWhenTheToolbarShrinks)
     EXPECT_EQ(hung.Left, mark.Left) << "the popup hangs below the mark";
     EXPECT_EQ(hung.Top, mark.Bottom);
     EXPECT_TRUE(test_driver::Screenshot("bars_quick_customization_shrunk.png"));
+}
+
+// The commands the menus make for the moment belong to the manager whose toolbar shows them. The
+// first manager of the program is freed before the other forms at exit: it must not take their
+// commands with it (freeing the other form afterwards then read a freed command).
+TEST_F(QuickCustomizationTest, TheMenusCommandsOutliveAnEarlierManagerFreedFirst)
+{
+    struct Route
+    {
+        const char* Name;
+        std::function<void(TdxBar*)> Open;
+    };
+    const Route routes[] = {
+        {"the mark's add or remove menu",
+         [this](TdxBar* bar) {
+             TdxBarQuickControl* popup = OpenPopup(bar);
+             ASSERT_NE(popup, nullptr);
+             ASSERT_NE(OpenAddRemoveMenu(popup), nullptr);
+         }},
+        {"a right click on the toolbar",
+         [this](TdxBar* bar) {
+             TdxBarControl* window = WindowOf(bar);
+             test_driver::Click(window->ClientToScreen({2, window->GetHeight() / 2}), MouseButton::Right);
+         }},
+    };
+    // The fixture's manager would be the first; each route makes its own pair.
+    delete Form;
+    Form = nullptr;
+    for (const Route& route : routes) {
+        SCOPED_TRACE(route.Name);
+        auto* earlier = new TBarsTestForm(nullptr);
+        auto* earlierManager = new TdxBarManager(earlier);
+        Form = new TBarsTestForm(nullptr);
+        NewManager();
+        Form->Show();
+        TdxBar* bar = NewCrowdedToolbar();
+        route.Open(bar);
+        test_driver::PumpUntilIdle();
+        TdxBarDesignController* controller = GetBarDesignController();
+        ASSERT_GT(controller->TemporaryItemCount(), 0);
+        EXPECT_EQ(earlierManager->Items().Count(), 0) << "no command joined the earlier manager";
+        controller->CloseQuickControl();
+        controller->ClosePopup();
+        test_driver::PumpUntilIdle();
+        delete earlier;
+        delete Form;  // frees this manager's commands: each must still be there to free
+        Form = nullptr;
+        EXPECT_EQ(controller->TemporaryItemCount(), 0);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "platform/rtl/cp1251.h"
 
+#include <map>
+
 using namespace test_driver;
 using FocusAndInput = HeadlessWindowTest;
 
@@ -108,6 +110,68 @@ TEST_F(FocusAndInput, FocusMovesBetweenChildrenWithPairedMessages)
     EXPECT_EQ(reinterpret_cast<HWND>(gMessageLog[1].WParam), a);
     DestroyWindow(top);
     EXPECT_EQ(GetFocus(), nullptr);
+}
+
+namespace
+{
+// Each window of the map sends the focus on to the next as it arrives.
+std::map<HWND, HWND> gPassFocusTo;
+int gFocusArrivals = 0;
+HHOOK gPassFocusHook = nullptr;
+
+LRESULT PassFocusOnArrival(int code, WPARAM wParam, LPARAM lParam)
+{
+    const auto* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code >= 0 && message->message == WM_SETFOCUS) {
+        // Far more than any hand-off needs, far fewer than overflow the stack.
+        if (++gFocusArrivals > 100)
+            return CallNextHookEx(gPassFocusHook, code, wParam, lParam);
+        if (auto next = gPassFocusTo.find(message->hwnd); next != gPassFocusTo.end())
+            SetFocus(next->second);
+    }
+    return CallNextHookEx(gPassFocusHook, code, wParam, lParam);
+}
+}  // namespace
+
+// Windows that pass the focus on as it arrives, in a ring, end the hand-off: none takes the focus
+// back while it is passing it on, and the focus stays with the last one that took it.
+TEST_F(FocusAndInput, AFocusHandOffRoundARingOfWindowsEnds)
+{
+    const HWND top = CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    const HWND a = CreateChild(top, {0, 0, 50, 20});
+    const HWND b = CreateChild(top, {0, 30, 50, 50});
+    const HWND c = CreateChild(top, {0, 60, 50, 80});
+    const HWND other = CreateChild(top, {0, 90, 50, 110});
+    struct Case
+    {
+        const char* Name;
+        std::map<HWND, HWND> Ring;
+        HWND First;
+        HWND Settles;
+        int Arrivals;
+    };
+    const Case cases[] = {
+        {"a window and its form", {{a, top}, {top, a}}, a, top, 2},
+        {"three windows", {{a, b}, {b, c}, {c, a}}, a, c, 3},
+        {"a chain into a pair", {{a, b}, {b, c}, {c, b}}, a, c, 3},
+    };
+    gPassFocusHook = SetWindowsHookEx(WH_CALLWNDPROC, &PassFocusOnArrival, nullptr, 0);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.Name);
+        gPassFocusTo.clear();
+        SetFocus(other);
+        gPassFocusTo = test.Ring;
+        gFocusArrivals = 0;
+        SetFocus(test.First);
+        EXPECT_EQ(gFocusArrivals, test.Arrivals);
+        EXPECT_EQ(GetFocus(), test.Settles);
+        // Once the hand-off is over, the windows take the focus again.
+        gPassFocusTo.clear();
+        SetFocus(test.First);
+        EXPECT_EQ(GetFocus(), test.First);
+    }
+    UnhookWindowsHookEx(gPassFocusHook);
+    DestroyWindow(top);
 }
 
 TEST_F(FocusAndInput, CaptureFollowsThePointerAcrossWindows)
