@@ -209,8 +209,33 @@ void ThsMapSurface::CallResize()
     FBitmap->SetSize(width, height);
     if (FView.XScale == 0 || FView.YScale == 0)
         return;
-    CalcWindow();
+    PlaceForNewSize();
     UpdateView(true);
+}
+
+void ThsMapSurface::PlaceForNewSize()
+{
+    switch (FUnseenPlacement) {
+    case UnseenPlacement::WholeMap:
+        if (FMap != nullptr && FitWholeMap())
+            return;
+        break;
+    case UnseenPlacement::Centred: {
+        const TFloatPoint centre = GetCenter();
+        CalcWindow();
+        const TFloatPoint moved = GetCenter();
+        FView.Window = OffsetFloatRect(FView.Window, centre.X - moved.X, centre.Y - moved.Y);
+        return;
+    }
+    case UnseenPlacement::None: break;
+    }
+    // A view the user has seen keeps its lower-left corner, as the map's origin is there.
+    CalcWindow();
+}
+
+void ThsMapSurface::NotePlacement(UnseenPlacement kind)
+{
+    FUnseenPlacement = DrawsLater() ? kind : UnseenPlacement::None;
 }
 
 void ThsMapSurface::Resize()
@@ -232,6 +257,8 @@ void ThsMapSurface::Paint()
         TCustomPanel::Paint();
         return;
     }
+    // From here on the view is as the user saw it.
+    FUnseenPlacement = UnseenPlacement::None;
     TCanvas* canvas = TCustomControl::GetCanvas();
     TRect rect = GetClientRect();
     const auto bevel = [&](TPanelBevel cut) {
@@ -346,6 +373,7 @@ void ThsMapSurface::SetWindow(TFloatRect rect)
     PushView();
     FView.Window = rect;
     CalcScale();
+    NotePlacement(UnseenPlacement::Centred);
     UpdateView(true);
 }
 
@@ -377,6 +405,7 @@ void ThsMapSurface::ScaleMap(const TFloatPoint& point, Byte mode, Single factor)
     w.Bottom = Single(FBitmap->GetHeight() / double(yScale) + w.Top);
     const TFloatPoint centre = GetCenter();
     w = OffsetFloatRect(w, point.X - centre.X, point.Y - centre.Y);
+    NotePlacement(UnseenPlacement::Centred);
     UpdateView(true);
 }
 
@@ -387,6 +416,7 @@ void ThsMapSurface::CenterOn(const TFloatPoint& point)
         return;
     PushView();
     FView.Window = OffsetFloatRect(FView.Window, point.X - centre.X, point.Y - centre.Y);
+    NotePlacement(UnseenPlacement::Centred);
     UpdateView(true);
 }
 
@@ -398,6 +428,7 @@ void ThsMapSurface::ScrollBy(const TFloatPoint& delta)
         return;
     PushView();
     FView.Window = OffsetFloatRect(FView.Window, delta.X, delta.Y);
+    NotePlacement(UnseenPlacement::Centred);
     UpdateView(true);
 }
 
@@ -415,11 +446,19 @@ void ThsMapSurface::ShowAllMap()
     if (FMap == nullptr)
         RaiseMapError(this, "ShowAllMap", SViewNoMap);
     PushView();
-    if (WholeMapWindow(FMap->GetBounds(), FView.Window, FView.XScale, FView.YScale)) {
-        FFullXScale = FView.XScale;
-        FFullYScale = FView.YScale;
+    if (FitWholeMap()) {
+        NotePlacement(UnseenPlacement::WholeMap);
         UpdateView(true);
     }
+}
+
+bool ThsMapSurface::FitWholeMap()
+{
+    if (!WholeMapWindow(FMap->GetBounds(), FView.Window, FView.XScale, FView.YScale))
+        return false;
+    FFullXScale = FView.XScale;
+    FFullYScale = FView.YScale;
+    return true;
 }
 
 void ThsMapSurface::UndoView()
@@ -427,6 +466,7 @@ void ThsMapSurface::UndoView()
     if (!GetEnabled() || FHistory.GetCount() == 0)
         return;
     FHistory.Pop(FView);
+    NotePlacement(UnseenPlacement::Centred);
     UpdateView(true);
 }
 
