@@ -204,7 +204,8 @@ void ThsMapSurface::CallResize()
     AdjustClientRect(client);
     const Integer width = std::max(0, client.Right - client.Left);
     const Integer height = std::max(0, client.Bottom - client.Top);
-    if (FBitmap->GetWidth() == width && FBitmap->GetHeight() == height)
+    if (FBitmap->GetWidth() == width && FBitmap->GetHeight() == height &&
+        FUnseenPlacement != UnseenPlacement::WholeMap)
         return;
     FBitmap->SetSize(width, height);
     if (FView.XScale == 0 || FView.YScale == 0)
@@ -441,8 +442,13 @@ void ThsMapSurface::ScrollByPixels(const TPoint& delta)
 
 void ThsMapSurface::ShowAllMap()
 {
-    if (!GetEnabled())
+    // A view switched off (its page not in use) is not placed now; it shows the whole map when it
+    // is next laid out, rather than the view of a map it showed before.
+    if (!GetEnabled()) {
+        if (FMap != nullptr)
+            FUnseenPlacement = UnseenPlacement::WholeMap;
         return;
+    }
     if (FMap == nullptr)
         RaiseMapError(this, "ShowAllMap", SViewNoMap);
     PushView();

@@ -768,6 +768,13 @@ TEST_F(MapTabTest, BackToRegion78TheWholeMapFillsTheView)
 {
     EXPECT_EQ(Run({PickRegion("nbiNorvel"),
                    [] {
+                       // One organisation shown close up, then the catalogue before the switches.
+                       SelectListRow(FirstRow(true));
+                       fmMain()->bbListShowOnMapClick(nullptr);
+                       test_driver::PumpUntilIdle();
+                       ASSERT_TRUE(ribbon_test_driver::PickTab(MapWindowPart<TdxRibbon>("Ribbon"), "Рубрикатор"_cp));
+                       test_driver::PumpUntilIdle();
+                       ASSERT_FALSE(MapView()->GetEnabled()) << "the catalogue switches the map view off";
                        ASSERT_TRUE(fmMain()->SwitchRegion(29, "Архангельская область"_cp));
                        ASSERT_TRUE(fmMain()->SwitchRegion(78, "Норвель и Норвельская область"_cp));
                        OpenMapTab();
@@ -788,6 +795,13 @@ TEST_F(MapTabTest, BackToRegion78TheWholeMapFillsTheView)
                        EXPECT_TRUE(fillsHeight || fillsWidth)
                            << "map " << std::abs(b.X - a.X) << " x " << std::abs(a.Y - b.Y) << " in " << width << " x "
                            << height;
+                       // A map wider than the view is centred north to south, and it is drawn.
+                       if (!fillsHeight)
+                           EXPECT_NEAR((a.Y + b.Y) / 2, height / 2, 2);
+                       test_driver::PumpUntilIdle();
+                       EXPECT_NE(test_driver::ReadWindowPixel(view->GetHandle(), {(a.X + b.X) / 2, (a.Y + b.Y) / 2}),
+                                 RGB(255, 255, 255))
+                           << "the middle of the map is drawn";
                        Shot("map_back_to_region_78.png");
                    },
                    CloseMainWindow()}),
