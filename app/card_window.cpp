@@ -209,6 +209,8 @@ void TfmInfoPage::PrepareOpening(Integer row)
         Ribbon->SetColorSchemeName(Hooks().ColorSchemeName());
     barMap->SetVisible(false);
     barGoogleMap->SetVisible(false);
+    // The map of the card shown before (perhaps of another region) must not stand above this one's.
+    CardPart<ThsMapSurface>(this, "msMap")->SetVisible(false);
     wbMap->SetVisible(false);
     wbMap->Navigate("about:blank");
     TOrgRecord org;
@@ -229,6 +231,9 @@ void ShowOrgCard(Integer orgIndex)
     }
     gCardWindow->PrepareOpening(orgIndex);
     gCardWindow->ShowModal();
+    // A card closed before its map showed must not place the organisation afterwards: the card
+    // map shares the region's map, and placing it replaces the main window's found layer.
+    gCardWindow->tmShowMap->SetEnabled(false);
 }
 
 TfmInfoPage* CardWindow()

@@ -155,8 +155,8 @@ private:
     Integer OrgRow = 0;
     std::unique_ptr<TStringList> RubricNames;
     AnsiString AddressText;
-    // The note's file existed but could not be read: it is left alone unless the user writes a
-    // new note over it.
+    // The note's file existed but could not be read: it is left alone, and the note cannot be
+    // edited while the card shows it.
     bool FNoteUnreadable = false;
 
     // --- State of the card map and the card report (card_window_map.cpp) ---

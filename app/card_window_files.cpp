@@ -57,6 +57,7 @@ AnsiString TfmInfoPage::NoteFileName() const
 void TfmInfoPage::LoadNote()
 {
     FNoteUnreadable = false;
+    reNote->GetProperties()->SetReadOnly(false);
     TStrings* lines = reNote->GetRichLines();
     lines->Clear();
     const AnsiString fileName = NoteFileName();
@@ -69,6 +70,9 @@ void TfmInfoPage::LoadNote()
             ShowCardError(Format(SCardNoteNotRead, {fileName, error.Message()}));
         }
     }
+    // A note that could not be read is not to be typed over: what was typed would replace it.
+    if (FNoteUnreadable)
+        reNote->GetProperties()->SetReadOnly(true);
     // What the user changes from here on is what the close writes.
     SendMessage(reNote->GetRichInnerEdit()->GetHandle(), EM_SETMODIFY, 0, 0);
 }
@@ -77,8 +81,8 @@ bool TfmInfoPage::KeepNote()
 {
     const bool changed = SendMessage(reNote->GetRichInnerEdit()->GetHandle(), EM_GETMODIFY, 0, 0) != 0;
     // A note left as it was read is left on disk as it is: a file read only in part is not cut
-    // down to what could be read.
-    if (!changed)
+    // down to what could be read, and one that could not be read at all is never replaced.
+    if (!changed || FNoteUnreadable)
         return true;
     const AnsiString fileName = NoteFileName();
     TStrings* lines = reNote->GetRichLines();
@@ -136,6 +140,11 @@ void TfmInfoPage::UpdateFileList()
 void TfmInfoPage::AddFile(const AnsiString& source)
 {
     const AnsiString name = ExtractFileName(source);
+    // The note's file is not an attachment: a file of its name would replace the note unseen.
+    if (name == kNoteFileName) {
+        ShowCardError(Format(SCardFileNameReserved, {name}));
+        return;
+    }
     const AnsiString target = OrgFolder() + "/" + name;
     if (FileExists(target) &&
         !AskYesNo(AnsiString(SCardFileExists1) + name + AnsiString(SCardFileExists2), SCardFileDialogCaption))

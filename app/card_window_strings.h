@@ -22,11 +22,14 @@ inline constexpr std::string_view SCardPageNotShown =
     "Не удалось показать карточку организации: браузер не подготовил страницу за 5 секунд."_cpv;
 inline constexpr std::string_view SCardWebMapNotShown =
     "Не удалось показать страницу карты: браузер не подготовил её за 5 секунд."_cpv;
-inline constexpr std::string_view SCardNoteNotRead = "Не удалось прочитать заметку \"%s\". %s\nФайл оставлен как есть."_cpv;
+inline constexpr std::string_view SCardNoteNotRead =
+    "Не удалось прочитать заметку \"%s\". %s\nФайл оставлен как есть; пока его нельзя прочитать, заметку изменить нельзя."_cpv;
 inline constexpr std::string_view SCardNoteNotSaved =
     "Не удалось сохранить заметку в \"%s\". %s\nОкно остаётся открытым, чтобы заметка не пропала."_cpv;
 inline constexpr std::string_view SCardNoteNotDeleted = "Не удалось удалить пустую заметку \"%s\". %s"_cpv;
 inline constexpr std::string_view SCardFileNotCopied = "Не удалось скопировать файл \"%s\" в \"%s\". %s"_cpv;
+inline constexpr std::string_view SCardFileNameReserved =
+    "Файл \"%s\" не добавлен: под этим именем хранится заметка об организации. Переименуйте файл и добавьте его снова."_cpv;
 inline constexpr std::string_view SCardFileNotDeleted = "Не удалось удалить файл \"%s\". %s"_cpv;
 inline constexpr std::string_view SCardFileNotOpened = "Не удалось открыть файл \"%s\": для него нет программы."_cpv;
 inline constexpr std::string_view SCardErrorCaption = "Карточка организации"_cpv;

@@ -146,6 +146,10 @@ void TfmMain::dgHistoryDrawCell(TObject*, Integer col, Integer row, TRect rect, 
 void TfmMain::dgOrgListSelectCell(TObject*, Integer col, Integer row, bool& canSelect)
 {
     canSelect = FoundOrganisationsShown() && col >= 1 && row >= 1;
+    // The grid scrolls the new row into sight by the heights it knows: rows it has not shown yet
+    // would count at the default height and push the row out of sight once drawn at their own.
+    if (canSelect)
+        FoundListPainter().MeasureRowsEndingAt(Part<TRxDrawGrid>("dgOrgList"), row);
 }
 
 void TfmMain::dgOrgListMouseDown(TObject*, TMouseButton, TShiftState, int x, int y)

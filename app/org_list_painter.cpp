@@ -261,6 +261,20 @@ Integer OrgListPainter::RowHeight(TCanvas* canvas, Integer row, std::span<const 
     return height + 2;
 }
 
+void OrgListPainter::MeasureRowsEndingAt(TDrawGrid* grid, Integer row)
+{
+    if (!FoundOrgsShown(FSources))
+        return;
+    ReadColumnWidths(grid, FColWidths);
+    TCanvas* canvas = grid->GetCanvas();
+    Integer filled = 0;
+    for (Integer r = std::min(row, FSources.Orgs->GetOrgCount()); r >= 1 && filled < grid->GetClientHeight(); --r) {
+        const Integer height = RowHeight(canvas, r, FColWidths, grid->GetDefaultRowHeight());
+        grid->SetRowHeights(r, height);
+        filled += height + grid->GetGridLineWidth();
+    }
+}
+
 void OrgListPainter::UpdateRowHeights(TDrawGrid* grid)
 {
     if (!FoundOrgsShown(FSources)) {

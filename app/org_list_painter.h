@@ -66,6 +66,9 @@ public:
     // Heights of the header and of the rows from the top one to 100 past the visible ones; the
     // rest keep theirs. Nothing while no organisation is shown.
     void UpdateRowHeights(TDrawGrid* grid);
+    // Heights of row and of the rows above it, as many as fill the grid's height: the grid can
+    // then place row at its bottom by the heights the rows are drawn at.
+    void MeasureRowsEndingAt(TDrawGrid* grid, Integer row);
 
     // What the first row says while no organisation is shown.
     static constexpr std::string_view kNotFoundText = "* организации не найдены *"_cpv;

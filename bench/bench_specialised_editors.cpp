@@ -24,6 +24,7 @@
 #include "controls/editors/specialised/color_combo_box.h"
 #include "controls/editors/specialised/image_edit.h"
 #include "controls/editors/specialised/progress_bar.h"
+#include "controls/editors/specialised/rich_edit_strings.h"
 #include "controls/editors/specialised/specialised_editors_unit.h"
 #include "controls/foundation/canvas.h"
 #include "controls/foundation/container_popup.h"
@@ -37,6 +38,7 @@
 #include "platform/forms/jpeg_image.h"
 #include "platform/forms/std_buttons.h"
 #include "platform/forms/std_combo_box.h"
+#include "platform/forms/std_rich_edit.h"
 #include "platform/gdi/draw_text.h"
 #include "platform/user/virtual_keys.h"
 #include "platform/gdi/gdi_startup.h"
@@ -94,6 +96,28 @@ void BM_CheckBoxesPaintedInPlace(benchmark::State& state)
     });
 }
 BENCHMARK(BM_CheckBoxesPaintedInPlace)->Unit(benchmark::kMillisecond);
+
+// The whole text of a rich edit's lines, as the card reads its note before keeping it, in notes of
+// 1,000 and 8,000 paragraphs: it must grow with the note, not with its square.
+void BM_RichLinesText(benchmark::State& state)
+{
+    WithSpecialisedEditorsApplication([&state] {
+        TForm host(nullptr);
+        host.SetBounds(0, 0, 400, 300);
+        auto* edit = new TRichEdit(&host);
+        edit->SetParent(&host);
+        edit->SetBounds(0, 0, 380, 280);
+        std::string text;
+        for (int i = 0; i < state.range(0); ++i)
+            text += "Paragraph of the note with some words in it, number " + std::to_string(i) + "\r\n";
+        edit->SetText(text);
+        TcxRichEditStrings lines(edit);
+        for (auto _ : state)
+            benchmark::DoNotOptimize(lines.Text());
+        state.SetItemsProcessed(state.iterations() * state.range(0));
+    });
+}
+BENCHMARK(BM_RichLinesText)->Arg(1000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 void BM_PlatformCheckBoxWindows(benchmark::State& state)
 {

@@ -32,6 +32,15 @@ TForm* Host()
     return form;
 }
 
+// Every line the count promises can be read, and reading the whole text takes no line list.
+void ReadEveryLine(const TcxRichEditStrings& lines)
+{
+    const Integer count = lines.Count();
+    for (Integer i = 0; i < count; ++i)
+        static_cast<void>(lines[i]);
+    static_cast<void>(lines.Text());
+}
+
 // Saves what the edit holds and loads it again.
 Integer SaveAndReload(TcxRichEditStrings& lines)
 {
@@ -39,17 +48,23 @@ Integer SaveAndReload(TcxRichEditStrings& lines)
     lines.SaveToStream(&saved);
     saved.SetPosition(0);
     lines.LoadFromStream(&saved);
+    ReadEveryLine(lines);
     return lines.Count();
 }
 
-// The first load may drop what an edit cannot hold (NUL, stray control characters); from then on
-// saving and loading must give the same lines.
+// The first load may drop what an edit cannot hold (NUL, stray control characters), or refuse the
+// bytes; from then on saving and loading must give the same lines, and nothing else may raise.
 void LoadSaveReload(TRichEdit* edit, const std::string& bytes, bool plainText)
 {
     edit->SetPlainText(plainText);
     TcxRichEditStrings lines(edit);
     TStringStream source(bytes);
-    lines.LoadFromStream(&source);
+    try {
+        lines.LoadFromStream(&source);
+    } catch (const EOutOfResources&) {
+        return;
+    }
+    ReadEveryLine(lines);
     const Integer once = SaveAndReload(lines);
     const AnsiString text = lines.Text();
     Verify(SaveAndReload(lines) == once);
@@ -66,11 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return created;
     }();
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    try {
-        LoadSaveReload(edit, bytes, false);
-        LoadSaveReload(edit, bytes, true);
-    } catch (const Exception&) {
-        // A stream the edit refuses is reported with our own exception.
-    }
+    LoadSaveReload(edit, bytes, false);
+    LoadSaveReload(edit, bytes, true);
     return 0;
 }

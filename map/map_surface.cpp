@@ -204,13 +204,39 @@ void ThsMapSurface::CallResize()
     AdjustClientRect(client);
     const Integer width = std::max(0, client.Right - client.Left);
     const Integer height = std::max(0, client.Bottom - client.Top);
-    if (FBitmap->GetWidth() == width && FBitmap->GetHeight() == height)
+    if (FBitmap->GetWidth() == width && FBitmap->GetHeight() == height &&
+        FUnseenPlacement != UnseenPlacement::WholeMap)
         return;
     FBitmap->SetSize(width, height);
     if (FView.XScale == 0 || FView.YScale == 0)
         return;
-    CalcWindow();
+    PlaceForNewSize();
     UpdateView(true);
+}
+
+void ThsMapSurface::PlaceForNewSize()
+{
+    switch (FUnseenPlacement) {
+    case UnseenPlacement::WholeMap:
+        if (FMap != nullptr && FitWholeMap())
+            return;
+        break;
+    case UnseenPlacement::Centred: {
+        const TFloatPoint centre = GetCenter();
+        CalcWindow();
+        const TFloatPoint moved = GetCenter();
+        FView.Window = OffsetFloatRect(FView.Window, centre.X - moved.X, centre.Y - moved.Y);
+        return;
+    }
+    case UnseenPlacement::None: break;
+    }
+    // A view the user has seen keeps its lower-left corner, as the map's origin is there.
+    CalcWindow();
+}
+
+void ThsMapSurface::NotePlacement(UnseenPlacement kind)
+{
+    FUnseenPlacement = DrawsLater() ? kind : UnseenPlacement::None;
 }
 
 void ThsMapSurface::Resize()
@@ -232,6 +258,8 @@ void ThsMapSurface::Paint()
         TCustomPanel::Paint();
         return;
     }
+    // From here on the view is as the user saw it.
+    FUnseenPlacement = UnseenPlacement::None;
     TCanvas* canvas = TCustomControl::GetCanvas();
     TRect rect = GetClientRect();
     const auto bevel = [&](TPanelBevel cut) {
@@ -346,6 +374,7 @@ void ThsMapSurface::SetWindow(TFloatRect rect)
     PushView();
     FView.Window = rect;
     CalcScale();
+    NotePlacement(UnseenPlacement::Centred);
     UpdateView(true);
 }
 
@@ -377,6 +406,7 @@ void ThsMapSurface::ScaleMap(const TFloatPoint& point, Byte mode, Single factor)
     w.Bottom = Single(FBitmap->GetHeight() / double(yScale) + w.Top);
     const TFloatPoint centre = GetCenter();
     w = OffsetFloatRect(w, point.X - centre.X, point.Y - centre.Y);
+    NotePlacement(UnseenPlacement::Centred);
     UpdateView(true);
 }
 
@@ -387,6 +417,7 @@ void ThsMapSurface::CenterOn(const TFloatPoint& point)
         return;
     PushView();
     FView.Window = OffsetFloatRect(FView.Window, point.X - centre.X, point.Y - centre.Y);
+    NotePlacement(UnseenPlacement::Centred);
     UpdateView(true);
 }
 
@@ -398,6 +429,7 @@ void ThsMapSurface::ScrollBy(const TFloatPoint& delta)
         return;
     PushView();
     FView.Window = OffsetFloatRect(FView.Window, delta.X, delta.Y);
+    NotePlacement(UnseenPlacement::Centred);
     UpdateView(true);
 }
 
@@ -410,16 +442,29 @@ void ThsMapSurface::ScrollByPixels(const TPoint& delta)
 
 void ThsMapSurface::ShowAllMap()
 {
-    if (!GetEnabled())
+    // A view switched off (its page not in use) is not placed now; it shows the whole map when it
+    // is next laid out, rather than the view of a map it showed before.
+    if (!GetEnabled()) {
+        if (FMap != nullptr)
+            FUnseenPlacement = UnseenPlacement::WholeMap;
         return;
+    }
     if (FMap == nullptr)
         RaiseMapError(this, "ShowAllMap", SViewNoMap);
     PushView();
-    if (WholeMapWindow(FMap->GetBounds(), FView.Window, FView.XScale, FView.YScale)) {
-        FFullXScale = FView.XScale;
-        FFullYScale = FView.YScale;
+    if (FitWholeMap()) {
+        NotePlacement(UnseenPlacement::WholeMap);
         UpdateView(true);
     }
+}
+
+bool ThsMapSurface::FitWholeMap()
+{
+    if (!WholeMapWindow(FMap->GetBounds(), FView.Window, FView.XScale, FView.YScale))
+        return false;
+    FFullXScale = FView.XScale;
+    FFullYScale = FView.YScale;
+    return true;
 }
 
 void ThsMapSurface::UndoView()
@@ -427,6 +472,7 @@ void ThsMapSurface::UndoView()
     if (!GetEnabled() || FHistory.GetCount() == 0)
         return;
     FHistory.Pop(FView);
+    NotePlacement(UnseenPlacement::Centred);
     UpdateView(true);
 }
 

@@ -88,7 +88,8 @@ public:
     void SetMap(ThsMap* map);
     void MapDestroyed(ThsMap* map); // the map is going: forget it without unregistering
     // Lays the view out again: the bitmap takes the client size, the window follows, the map is
-    // redrawn (or marked stale when not on screen). Runs on every resize of a parented, enabled view.
+    // redrawn (or marked stale when not on screen). Runs on every resize of a parented, enabled view;
+    // the whole map asked for while it was switched off is placed even at an unchanged size.
     void CallResize();
     void Invalidate() override;
 
@@ -218,6 +219,22 @@ private:
     void EMUndo(TMessage& message);
 
     void PushView() { FHistory.Push(FView); }
+    // A view placed while it cannot be seen is placed for the size it has then, which is seldom
+    // the size it shows at: a hidden page or a hidden view is not laid out. Until it is first
+    // painted, a resize places it again for its new size: the whole map fitted anew, or the same
+    // centre at the same scale. A view the user has seen keeps its lower-left corner instead. The
+    // whole map asked for while the view is switched off is shown when it is next laid out.
+    enum class UnseenPlacement
+    {
+        None,
+        WholeMap,
+        Centred
+    };
+    void NotePlacement(UnseenPlacement kind);
+    void PlaceForNewSize();
+    // The whole map at the view's size, its scales becoming the whole-map scales; false (scales
+    // left alone) when the map's bounds or the view have no height.
+    bool FitWholeMap();
     // A parented view whose window is not on screen leaves its drawing until the picture is needed.
     bool DrawsLater();
     void DrawPicture();
@@ -259,6 +276,7 @@ private:
     Integer FPaintLock = 0;
     Integer FInvalidateCount = 0;
     bool FPictureStale = false;
+    UnseenPlacement FUnseenPlacement = UnseenPlacement::None;
     TScrollStyle FScrollBars = ssBoth;
     bool FScrollGuard = false; // set while the bars change, so that their own messages are ignored
     TProgressBar* FProgressBar = nullptr; // link; SetProgressBar asks for its free notification

@@ -57,7 +57,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <utility>
@@ -494,6 +499,83 @@ TEST_F(CardWindowTest, ANoteIsKeptAndAnEmptiedOneLeavesNothing)
     // An organisation without a note gets no folder.
     OpenCard(card_region::kPlain, {[&] { Close(); }});
     EXPECT_FALSE(DirectoryExists(OrgFolderOf(card_region::kPlain)));
+}
+
+// A soft break typed with Shift+Enter is kept with the note, and so are later edits of it.
+TEST_F(CardWindowTest, ANoteWithASoftBreakIsKept)
+{
+    const AnsiString note = OrgFolderOf(card_region::kPictured) + "/_note.rtf";
+    OpenCard(card_region::kPictured, {[&] {
+                                          TypeCardNote("line one");
+                                          test_driver::PressKey(VK_RETURN, test_driver::kShift);
+                                          test_driver::TypeText("line two");
+                                      },
+                                      [&] { Close(); }});
+    ASSERT_TRUE(FileExists(note));
+    EXPECT_TRUE(ShownMessageBoxes().empty()) << ShownMessageBoxes().front().Text;
+    OpenCard(card_region::kPictured, {[&] {
+                                          EXPECT_EQ(CardNoteText(), "line one\vline two\r\n");
+                                          // Long after the last click: this one places the caret.
+                                          test_driver::AdvanceClock(2000);
+                                          TypeCardNote("more ");
+                                      },
+                                      [&] { Close(); }});
+    OpenCard(card_region::kPictured, {[&] {
+        EXPECT_NE(CardNoteText().find("more "), AnsiString::npos) << CardNoteText();
+        EXPECT_NE(CardNoteText().find("two"), AnsiString::npos) << CardNoteText();
+        Close();
+    }});
+}
+
+// A note file that cannot be opened (here a socket stands in its place) is said so and left as
+// it is: the note cannot be typed into, and closing the card writes nothing over it.
+TEST_F(CardWindowTest, AnUnreadableNoteIsNeverWrittenOver)
+{
+    const AnsiString folder = OrgFolderOf(card_region::kPictured);
+    ASSERT_TRUE(ForceDirectories(folder));
+    const std::string note = Native(folder + "/_note.rtf");
+    const int socketHandle = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(socketHandle, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(note.size(), sizeof(address.sun_path));
+    std::memcpy(address.sun_path, note.c_str(), note.size() + 1);
+    ASSERT_EQ(::bind(socketHandle, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    QueueMessageBoxAnswer(mrOk);
+    OpenCard(card_region::kPictured, {[&] { TypeCardNote("word"); }, [&] {
+                                          EXPECT_EQ(CardNoteText(), "");
+                                          Close();
+                                      }});
+    ::close(socketHandle);
+    ASSERT_FALSE(ShownMessageBoxes().empty());
+    EXPECT_EQ(ShownMessageBoxes().front().Text.find("Не удалось прочитать заметку"_cp), 0u);
+    EXPECT_TRUE(std::filesystem::is_socket(note)) << "the unread note was replaced";
+    // The next card's note can be typed into again.
+    OpenCard(card_region::kPlain, {[&] { TypeCardNote("word"); }, [&] {
+                                       EXPECT_EQ(CardNoteText(), "word\r\n");
+                                       CardComponent<TcxRichEdit>("reNote")->GetRichLines()->Clear();
+                                       Close();
+                                   }});
+}
+
+// The note's own file name is refused as an attachment, with a message and no question, and the
+// note stays as it was.
+TEST_F(CardWindowTest, AFileNamedAsTheNoteIsNotAttached)
+{
+    const AnsiString folder = OrgFolderOf(card_region::kMarked);
+    ASSERT_TRUE(ForceDirectories(folder));
+    WriteBytes(folder + "/_note.rtf", "{\\rtf1 my note}");
+    MakeFile("_note.rtf");
+    OpenCard(card_region::kMarked, {[&] {
+        SetNextDialogAnswer(AnswerFileDialog(Path("_note.rtf")));
+        QueueMessageBoxAnswer(mrOk);
+        CardWindow()->Label2Click(nullptr);
+        EXPECT_TRUE(ListedFiles().empty());
+        Close();
+    }});
+    ASSERT_EQ(ShownMessageBoxes().size(), 1u);
+    EXPECT_EQ(ShownMessageBoxes()[0].Text.find("Файл \"_note.rtf\" не добавлен"_cp), 0u) << ShownMessageBoxes()[0].Text;
+    EXPECT_EQ(Read(folder + "/_note.rtf"), "{\\rtf1 my note}");
 }
 
 TEST_F(CardWindowTest, AFolderThatCannotBeMadeKeepsTheCardOpenWithItsNote)

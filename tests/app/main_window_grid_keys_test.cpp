@@ -1,5 +1,6 @@
 #include "tests/app/main_window_lists_test_support.h"
 
+#include "controls/bars/bar.h"
 #include "controls/pagecontrol/page_control.h"
 #include "controls/ribbon/ribbon.h"
 #include "directory/org_list.h"
@@ -200,6 +201,39 @@ TEST_F(GridKeysTest, HomeAndEndInTheFoundListAndTheLastColumnFillsTheFavouritesG
                        EXPECT_GT(sections->GetColWidths(2), 20);
                        EXPECT_LE(widths, sections->GetClientWidth());
                        EXPECT_GE(widths, sections->GetClientWidth() - 2 * sections->GetColCount());
+                       checked = true;
+                   },
+                   CloseMainWindow()}),
+              0);
+    EXPECT_TRUE(checked);
+}
+
+// In card view the rows are taller than the grid's default: a jump far down the list, by typing
+// or by sorting, leaves the selected row among the rows in view, measured at their own heights.
+TEST_F(GridKeysTest, AFarJumpInCardViewKeepsTheSelectedRowInView)
+{
+    const auto inView = [](TRxDrawGrid* grid) {
+        const Integer row = grid->GetRow();
+        return row >= grid->GetTopRow() && row < grid->GetTopRow() + grid->GetVisibleRowCount();
+    };
+    bool checked = false;
+    EXPECT_EQ(Run({PickRegion("nbiNorvel"),
+                   [&] {
+                       TRxDrawGrid* grid = Grid("dgOrgList");
+                       ASSERT_EQ(grid->GetColCount(), 2) << "card view";
+                       grid->SetRow(1);
+                       TypeInto(grid, "апт"_cp);
+                       ASSERT_GT(grid->GetRow(), 100) << "a far row";
+                       EXPECT_TRUE(inView(grid)) << grid->GetRow() << " with " << grid->GetTopRow() << " + "
+                                                 << grid->GetVisibleRowCount() << " in view";
+                       Shot("found_list_far_jump.png");
+                       Advance(3000);
+
+                       grid->SetRow(3);
+                       Find<TdxBarItem>("bbListSortByNameDesc")->Click();
+                       ASSERT_GT(grid->GetRow(), 100) << "the selected organisation sorts far down";
+                       EXPECT_TRUE(inView(grid)) << grid->GetRow() << " with " << grid->GetTopRow() << " + "
+                                                 << grid->GetVisibleRowCount() << " in view";
                        checked = true;
                    },
                    CloseMainWindow()}),

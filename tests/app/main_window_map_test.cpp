@@ -729,3 +729,81 @@ TEST_F(MapTabTest, SelectAndSearchFindsTheAreaAndShowsTheFoundOnTheMap)
                    CloseMainWindow()}),
               0);
 }
+
+// A view placed while its page is hidden is laid out at the size it shows at, not at the size of
+// its form description: each way of placing it before the map page shows puts its point in the
+// middle of the view, or the whole map in the view.
+TEST_F(MapTabTest, TheStartUpViewIsCentredWhereItWasPlaced)
+{
+    EXPECT_EQ(Run({PickRegion("nbiNorvel"),
+                   [] {
+                       OpenMapTab();
+                       ExpectAtViewCentre(MapView(), {111000, 96000});
+                       Shot("map_start_up_centre.png");
+                   },
+                   CloseMainWindow()}),
+              0);
+}
+
+TEST_F(MapTabTest, OneOrganisationShownBeforeTheMapPageLandsInItsMiddle)
+{
+    EXPECT_EQ(Run({PickRegion("nbiNorvel"),
+                   [] {
+                       const Integer row = FirstRow(true);
+                       ASSERT_GE(row, 0);
+                       SelectListRow(row);
+                       fmMain()->bbListShowOnMapClick(nullptr);
+                       test_driver::PumpUntilIdle();
+                       ASSERT_TRUE(MapView()->Showing());
+                       TOrgRecord record;
+                       OrgList()->GetOrg(row, record);
+                       ExpectAtViewCentre(MapView(), {record.MapX(), record.MapY()});
+                       Shot("map_one_shown_before_the_page.png");
+                   },
+                   CloseMainWindow()}),
+              0);
+}
+
+TEST_F(MapTabTest, BackToRegion78TheWholeMapFillsTheView)
+{
+    EXPECT_EQ(Run({PickRegion("nbiNorvel"),
+                   [] {
+                       // One organisation shown close up, then the catalogue before the switches.
+                       SelectListRow(FirstRow(true));
+                       fmMain()->bbListShowOnMapClick(nullptr);
+                       test_driver::PumpUntilIdle();
+                       ASSERT_TRUE(ribbon_test_driver::PickTab(MapWindowPart<TdxRibbon>("Ribbon"), "Рубрикатор"_cp));
+                       test_driver::PumpUntilIdle();
+                       ASSERT_FALSE(MapView()->GetEnabled()) << "the catalogue switches the map view off";
+                       ASSERT_TRUE(fmMain()->SwitchRegion(29, "Архангельская область"_cp));
+                       ASSERT_TRUE(fmMain()->SwitchRegion(78, "Норвель и Норвельская область"_cp));
+                       OpenMapTab();
+                       ThsMapSurface* view = MapView();
+                       TFloatRect bounds = RegionMap()->GetBounds();
+                       NormalizeFloatRect(bounds);
+                       const TPoint a = view->MapPointToWindowPoint(bounds.TopLeft());
+                       const TPoint b = view->MapPointToWindowPoint(bounds.BottomRight());
+                       const int width = view->GetBitmap()->GetWidth();
+                       const int height = view->GetBitmap()->GetHeight();
+                       // Whole and inside, touching two opposite edges of the view.
+                       EXPECT_NEAR(std::min(a.X, b.X), 0, 2);
+                       EXPECT_LE(std::max(a.X, b.X), width + 2);
+                       EXPECT_GE(std::min(a.Y, b.Y), -2);
+                       EXPECT_LE(std::max(a.Y, b.Y), height + 2);
+                       const bool fillsHeight = std::abs(std::abs(a.Y - b.Y) - height) <= 2;
+                       const bool fillsWidth = std::abs(std::abs(a.X - b.X) - width) <= 2;
+                       EXPECT_TRUE(fillsHeight || fillsWidth)
+                           << "map " << std::abs(b.X - a.X) << " x " << std::abs(a.Y - b.Y) << " in " << width << " x "
+                           << height;
+                       // A map wider than the view is centred north to south, and it is drawn.
+                       if (!fillsHeight)
+                           EXPECT_NEAR((a.Y + b.Y) / 2, height / 2, 2);
+                       test_driver::PumpUntilIdle();
+                       EXPECT_NE(test_driver::ReadWindowPixel(view->GetHandle(), {(a.X + b.X) / 2, (a.Y + b.Y) / 2}),
+                                 RGB(255, 255, 255))
+                           << "the middle of the map is drawn";
+                       Shot("map_back_to_region_78.png");
+                   },
+                   CloseMainWindow()}),
+              0);
+}

@@ -15,6 +15,7 @@
 #include "map/map_objects.h"
 #include "map/map_surface.h"
 #include "platform/forms/forms.h"
+#include "platform/forms/message_box.h"
 #include "platform/rtl/cp1251.h"
 #include "platform/user/display_backend.h"
 #include "platform/user/test_driver.h"
@@ -122,4 +123,80 @@ TEST_F(CardMapTest, TheCardMapShowsTheOrganisationPansZoomsAndPrintsTheCard)
              [] { FreeCardWindow(); },
              CloseMainWindow()}),
         0);
+}
+
+// The first card map of a run is placed while the view is still hidden at its described size: it
+// shows the organisation in its middle all the same. The next card, of an organisation without a
+// position, shows no map of the one before.
+TEST_F(CardMapTest, TheCardMapCentresTheOrganisationAndIsGoneForOneWithoutAPosition)
+{
+    Integer row = -1;
+    EXPECT_EQ(Run({PickRegion("nbiNorvel"),
+                   [&] {
+                       row = CardMapRowWithPosition();
+                       ASSERT_GE(row, 0);
+                       ShowOrgCard(row);
+                   },
+                   [&] {
+                       test_driver::AdvanceClock(500);
+                       test_driver::PumpUntilIdle();
+                       ASSERT_TRUE(CardView()->GetVisible());
+                       TOrgRecord org;
+                       OrgList()->GetOrg(row, org);
+                       ExpectAtViewCentre(CardView(), {org.MapX(), org.MapY()});
+                       const auto shots = std::filesystem::path("/tmp/shots/w-map");
+                       std::filesystem::create_directories(shots);
+                       EXPECT_TRUE(test_driver::Screenshot((shots / "card_map_first.png").string()));
+                       CardWindow()->actnCloseExecute(nullptr);
+                   },
+                   [&] {
+                       TOrgRecord org;
+                       for (row = 0; row < OrgList()->GetOrgCount(); ++row) {
+                           OrgList()->GetOrg(row, org);
+                           if (!HasMapPosition(org))
+                               break;
+                       }
+                       ASSERT_LT(row, OrgList()->GetOrgCount());
+                       ShowOrgCard(row);
+                   },
+                   [&] {
+                       EXPECT_FALSE(CardView()->GetVisible()) << "the map of the card before";
+                       test_driver::AdvanceClock(500);
+                       test_driver::PumpUntilIdle();
+                       EXPECT_FALSE(CardView()->GetVisible());
+                       EXPECT_TRUE(CardMapTestPart<TdxBar>("barGoogleMap")->GetVisible());
+                       EXPECT_FALSE(CardMapTestPart<TdxBar>("barMap")->GetVisible());
+                       CardWindow()->actnCloseExecute(nullptr);
+                   },
+                   [] { FreeCardWindow(); },
+                   CloseMainWindow()}),
+              0);
+}
+
+// A card closed within the half second before its map shows never places its organisation: the
+// main map's found layer stays as the list put it there.
+TEST_F(CardMapTest, ACardClosedBeforeItsMapLeavesTheMainMapsFoundLayer)
+{
+    Integer shown = 0;
+    EXPECT_EQ(Run({PickRegion("nbiNorvel"),
+                   [&] {
+                       QueueMessageBoxAnswer(mrYes);
+                       fmMain()->bbListShowAllOnMapClick(nullptr);
+                       auto* found = dynamic_cast<ThsMapLayer*>(RegionMap()->GetLayerById(FoundLayerId));
+                       ASSERT_NE(found, nullptr);
+                       shown = found->GetObjectCount();
+                       ASSERT_GT(shown, 1);
+                       ShowOrgCard(CardMapRowWithPosition());
+                   },
+                   [&] { CardWindow()->actnCloseExecute(nullptr); },
+                   [&] {
+                       test_driver::AdvanceClock(500);
+                       test_driver::PumpUntilIdle();
+                       auto* found = dynamic_cast<ThsMapLayer*>(RegionMap()->GetLayerById(FoundLayerId));
+                       ASSERT_NE(found, nullptr);
+                       EXPECT_EQ(found->GetObjectCount(), shown);
+                   },
+                   [] { FreeCardWindow(); },
+                   CloseMainWindow()}),
+              0);
 }

@@ -9,6 +9,8 @@
 #include "platform/rtl/file_names.h"
 #include "platform/rtl/atomic_file.h"
 #include "platform/rtl/file_stream.h"
+#include "platform/rtl/format.h"
+#include "platform/rtl/rtl_strings.h"
 #include "platform/rtl/streams.h"
 #include "platform/user/edit_control.h"
 #include "platform/user/rich_edit.h"
@@ -43,6 +45,12 @@ bool IsRichText(std::string_view text)
 }
 
 namespace {
+
+// A paragraph break, or the soft break typed with Shift+Enter.
+bool IsRichLineEnd(char c)
+{
+    return c == '\r' || c == '\n' || c == '\v';
+}
 
 // What the stream callbacks share with the loader: the source or target, the conversion, whether
 // line breaks are converted, and a CR held back from the end of the last chunk.
@@ -124,10 +132,33 @@ bool TcxRichEditStrings::IsPlainText() const
     return FMemoMode || FRichEdit->GetPlainText();
 }
 
+// The lines are the edit's own: a paragraph break, a soft break and a wrap each end one. Count,
+// reading, replacing, deleting and inserting all go by the edit's line positions, so that an index
+// Count gives is always one the others take.
+std::pair<LRESULT, LRESULT> TcxRichEditStrings::LineRange(Integer index) const
+{
+    if (index < 0 || index >= GetCount())
+        throw EStringListError(Format(SListIndexError, {index}));
+    HWND wnd = FRichEdit->GetHandle();
+    const LRESULT start = SendMessage(wnd, EM_LINEINDEX, WPARAM(index), 0);
+    LRESULT next = SendMessage(wnd, EM_LINEINDEX, WPARAM(index + 1), 0);
+    if (next < 0) {
+        GETTEXTLENGTHEX length{};
+        next = SendMessage(wnd, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&length), 0);
+    }
+    return {start, std::max(start, next)};
+}
+
 AnsiString TcxRichEditStrings::Get(Integer index) const
 {
-    AnsiString line = EditLines()->Strings(index);
-    while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
+    const auto [start, next] = LineRange(index);
+    std::string buffer(std::size_t(next - start) + 1, '\0');
+    TEXTRANGE range{};
+    range.chrg = CHARRANGE{LONG(start), LONG(next)};
+    range.lpstrText = buffer.data();
+    buffer.resize(std::size_t(SendMessage(FRichEdit->GetHandle(), EM_GETTEXTRANGE, 0, reinterpret_cast<LPARAM>(&range))));
+    AnsiString line(std::move(buffer));
+    while (!line.empty() && IsRichLineEnd(line.back()))
         line.pop_back();
     return line;
 }
@@ -162,14 +193,26 @@ void TcxRichEditStrings::Clear()
         EditLines()->Clear();
 }
 
+void TcxRichEditStrings::ReplaceRange(LRESULT start, LRESULT end, const AnsiString& text)
+{
+    HWND wnd = FRichEdit->GetHandle();
+    CHARRANGE range{LONG(start), LONG(end)};
+    SendMessage(wnd, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
+    SendMessage(wnd, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
 void TcxRichEditStrings::Delete(Integer index)
 {
-    EditLines()->Delete(index);
+    const auto [start, next] = LineRange(index);
+    ReplaceRange(start, next, AnsiString());
 }
 
 void TcxRichEditStrings::Put(Integer index, const AnsiString& s)
 {
-    EditLines()->Put(index, s);
+    const LRESULT start = LineRange(index).first;
+    // The line's own text is replaced; the break that ends it stays.
+    const LRESULT end = start + LRESULT(Get(index).size());
+    ReplaceRange(start, end, AdjustRichLineBreaks(s, GetLineBreak().size() == 1));
 }
 
 void TcxRichEditStrings::SetText(std::string_view text)
@@ -179,7 +222,11 @@ void TcxRichEditStrings::SetText(std::string_view text)
 
 AnsiString TcxRichEditStrings::Text() const
 {
-    return TStrings::Text();
+    // The document read once, rather than line by line: each line's place is found from the top.
+    AnsiString text = AdjustRichLineBreaks(FRichEdit->GetText(), false);
+    if (!text.empty() && text.back() != '\n')
+        text += "\r\n";
+    return text;
 }
 
 void TcxRichEditStrings::Insert(Integer index, const AnsiString& s)

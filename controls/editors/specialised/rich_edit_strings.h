@@ -2,8 +2,10 @@
 
 #include "platform/forms/conversion.h"
 #include "platform/rtl/string_list.h"
+#include "platform/rtl/windows_types.h"
 
 #include <memory>
+#include <utility>
 
 class TCustomRichEdit;
 
@@ -57,6 +59,10 @@ protected:
 
 private:
     bool IsPlainText() const;
+    // The character positions of line index and of the line after it (the text's end for the last
+    // line); raises EStringListError for an index outside 0..Count-1.
+    std::pair<LRESULT, LRESULT> LineRange(Integer index) const;
+    void ReplaceRange(LRESULT start, LRESULT end, const AnsiString& text);
     TStrings* EditLines() const;
 
     TCustomRichEdit* FRichEdit; // link; the edit owns its lines

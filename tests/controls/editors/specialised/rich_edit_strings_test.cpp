@@ -150,6 +150,65 @@ TEST_F(RichEditStringsTest, PlainBytesFallBackToTextAndBreaksSurviveChunkEnds)
     EXPECT_EQ(lines[1], "two");
 }
 
+// A soft break (Shift+Enter) and a wrap each end one of the edit's lines: every line the count
+// promises reads, and the whole text reads in one piece as the document holds it.
+TEST_F(RichEditStringsTest, EveryCountedLineReadsAcrossSoftBreaksAndWraps)
+{
+    TRichEdit* edit = Build();
+    TcxRichEditStrings lines(edit);
+    std::string wrapped;
+    for (int i = 0; i < 30; ++i)
+        wrapped += "word" + std::to_string(i) + " ";
+    struct Case
+    {
+        std::string Text;
+        std::string Whole;
+    };
+    const Case cases[] = {{"line one\vline two", "line one\vline two\r\n"},
+                          {"\v\xc1", "\v\xc1\r\n"},
+                          {"first\r\n\vsecond\r\n", "first\r\n\vsecond\r\n"},
+                          {wrapped, wrapped + "\r\n"}};
+    for (const Case& c : cases) {
+        edit->SetText(c.Text);
+        ASSERT_GT(lines.Count(), 0) << c.Text;
+        std::string joined;
+        for (Integer i = 0; i < lines.Count(); ++i)
+            joined += lines[i];
+        std::string expected = c.Text;
+        std::erase_if(expected, [](char ch) { return ch == '\r' || ch == '\n' || ch == '\v'; });
+        EXPECT_EQ(joined, expected) << c.Text;
+        EXPECT_EQ(lines.Text(), c.Whole);
+        EXPECT_THROW(lines[lines.Count()], EStringListError);
+    }
+    EXPECT_GT(lines.Count(), 2) << "the long paragraph wraps";
+
+    // Replacing and deleting go by the same lines, the break of a line staying with it.
+    edit->SetText("line one\vline two\r\nthird");
+    ASSERT_EQ(lines.Count(), 3);
+    lines.Put(1, "LINE TWO");
+    EXPECT_EQ(lines.Text(), "line one\vLINE TWO\r\nthird\r\n");
+    lines.Delete(0);
+    EXPECT_EQ(lines.Text(), "LINE TWO\r\nthird\r\n");
+}
+
+// Inputs that once broke the lines: each loads as rich text and as plain text and every line of
+// it reads.
+TEST_F(RichEditStringsTest, KeptCrashersLoadAndReadEveryLine)
+{
+    TRichEdit* edit = Build();
+    for (const auto& entry : std::filesystem::directory_iterator(OwnTestDataPath("rich_edit_strings/crashers"))) {
+        for (const bool plain : {false, true}) {
+            edit->SetPlainText(plain);
+            TcxRichEditStrings lines(edit);
+            TStringStream source(FileBytes(entry.path()));
+            lines.LoadFromStream(&source);
+            for (Integer i = 0; i < lines.Count(); ++i)
+                EXPECT_NO_THROW(lines[i]) << entry.path() << " line " << i;
+            EXPECT_FALSE(lines.Text().empty()) << entry.path();
+        }
+    }
+}
+
 TEST_F(RichEditStringsTest, ConversionByExtension)
 {
     TRichEdit* edit = Build();
