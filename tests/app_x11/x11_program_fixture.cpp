@@ -288,14 +288,19 @@ std::function<void()> X11ProgramTest::ExitWithYes()
     return [this] {
         ASSERT_NE(MainWindow(), nullptr);
         Hands().Key(XK_F4, xtest::kAlt);
-        Then([this] {
-            TControl* yes = form_test_driver::FindControl("MessageDialog.Yes");
-            ASSERT_NE(yes, nullptr) << "the exit question is not shown";
-            const int question = StackIndexOf(GetParentForm(yes)->GetHandle());
-            const int owner = StackIndexOf(MainWindow()->GetHandle());
-            EXPECT_GT(question, owner) << "the exit question is mapped above the main window";
-            Hands().Click(CentreOf(yes));
-        });
+        Then(AnswerExitQuestionYes());
+    };
+}
+
+std::function<void()> X11ProgramTest::AnswerExitQuestionYes()
+{
+    return [this] {
+        TControl* yes = form_test_driver::FindControl("MessageDialog.Yes");
+        ASSERT_NE(yes, nullptr) << "the exit question is not shown";
+        const int question = StackIndexOf(GetParentForm(yes)->GetHandle());
+        const int owner = StackIndexOf(MainWindow()->GetHandle());
+        EXPECT_GT(question, owner) << "the exit question is mapped above the main window";
+        Hands().Click(CentreOf(yes));
     };
 }
 

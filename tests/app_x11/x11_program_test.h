@@ -52,6 +52,8 @@ protected:
     // Steps that act as a user.
     std::function<void()> ClickRegion(const char* itemName);
     std::function<void()> ExitWithYes();
+    // A step that finds the exit question, checks it above the main window and clicks Yes.
+    std::function<void()> AnswerExitQuestionYes();
 
     // Where the user sees things, in screen coordinates.
     static TPoint CentreOf(TControl* control);
