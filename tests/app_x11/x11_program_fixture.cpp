@@ -17,6 +17,7 @@
 #include "platform/forms/screen.h"
 #include "platform/forms/std_list_box.h"
 #include "platform/rtl/clock.h"
+#include "platform/gdi/device_context.h"
 #include "platform/rtl/cp1251.h"
 #include "platform/user/native_opacity.h"
 #include "platform/user/test_driver.h"
@@ -25,15 +26,7 @@
 
 #include <cairo.h>
 
-#define Window XWindow
-#define Region XRegion
-#define Screen XScreen
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#undef Window
-#undef Region
-#undef Screen
+#include "tests/support/x11_outside.h"
 
 #include <csignal>
 #include <map>
