@@ -6,7 +6,7 @@ packages=(
     build-essential g++ clang libclang-rt-14-dev lld cmake ninja-build pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
     zlib1g-dev libjpeg-dev libpng-dev libgif-dev libsqlite3-dev
-    libcairo2-dev libfreetype-dev libfontconfig-dev libx11-dev libxext-dev
+    libcairo2-dev libfreetype-dev libfontconfig-dev libx11-dev libxext-dev libxtst-dev
     fonts-dejavu-core fonts-liberation2 fonts-symbola
     xvfb xauth poppler-utils ccache desktop-file-utils
     liblitehtml-dev libgumbo-dev libpcre2-dev unrtf libpango1.0-dev libglib2.0-dev

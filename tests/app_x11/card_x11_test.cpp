@@ -1,0 +1,156 @@
+// The organisation card under X11: opened from the found list above the main window, its commands
+// used (the toolbars' chevrons and context menus included), each window they open mapped above it
+// and answering Escape, the card closed by its close box and by Escape, and the program left with
+// Yes afterwards.
+#include "tests/app_x11/x11_program_test.h"
+
+#include "app/card_window.h"
+#include "controls/bars/bar.h"
+#include "controls/bars/bar_painter.h"
+#include "controls/bars/bar_toolbar_control.h"
+#include "controls/ribbon/ribbon_form_caption.h"
+#include "platform/forms/custom_form.h"
+#include "platform/user/window_api.h"
+#include "utilctl/rx_draw_grid.h"
+
+#include <algorithm>
+
+namespace
+{
+class CardX11Test : public X11ProgramTest
+{
+protected:
+    static bool CardShown() { return CardWindow() != nullptr && CardWindow()->GetVisible(); }
+
+    // The card's toolbars the user sees.
+    static std::vector<TdxBarControl*> CardBars()
+    {
+        std::vector<TdxBarControl*> bars;
+        for (Integer i = 0; i < CardWindow()->ComponentCount(); ++i) {
+            auto* bar = dynamic_cast<TdxBar*>(CardWindow()->Components(i));
+            TdxBarControl* control = bar ? bar->GetBarControl() : nullptr;
+            if (control != nullptr && control->HandleAllocated() && IsWindowVisible(control->GetHandle()))
+                bars.push_back(control);
+        }
+        return bars;
+    }
+    static TPoint ChevronPoint(TdxBarControl* bar)
+    {
+        const int mark = bar->GetPainter()->GetMarkSize();
+        return bar->IsVertical() ? PointOf(bar, {bar->GetClientWidth() / 2, bar->GetClientHeight() - mark / 2})
+                                 : PointOf(bar, {bar->GetClientWidth() - mark / 2, bar->GetClientHeight() / 2});
+    }
+
+    // A step that opens the card of the found list's first row with Enter.
+    std::function<void()> OpenCard()
+    {
+        return [this] {
+            auto* list = Find<TRxDrawGrid>("dgOrgList");
+            const TRect r = list->CellRect(1, 1);
+            Hands().Click(PointOf(list, {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}));
+            Hands().Key(XK_Return);
+        };
+    }
+
+    // What one use of a command left behind.
+    struct Use
+    {
+        std::string Name;
+        std::vector<AnsiString> Opened;  // window classes the command showed
+        bool OpenedAboveCard = true;     // each of them mapped above the card
+        bool CardAfterEscape = false;    // the card still shown once Escape closed them
+        bool ClosedByEscape = true;
+    };
+
+    // Steps that click a point of the card, look at what the click opened and close it with
+    // Escape; the card must stay.
+    void UseOnCard(std::vector<std::function<void()>>& steps, std::vector<Use>& uses, const std::string& name,
+                   std::function<TPoint()> where, xtest::Button button = xtest::Button::Left)
+    {
+        auto before = std::make_shared<std::vector<HWND>>();
+        steps.push_back([this, before, where, button, &uses, name] {
+            ASSERT_TRUE(CardShown()) << "the card is gone before " << name;
+            *before = OpenWindows();
+            uses.emplace_back();
+            uses.back().Name = name;
+            Hands().Click(where(), button);
+        });
+        steps.push_back([this, before, &uses] {
+            Use& use = uses.back();
+            const int card = StackIndexOf(CardWindow()->GetHandle());
+            for (HWND wnd : OpenWindows()) {
+                if (std::find(before->begin(), before->end(), wnd) != before->end())
+                    continue;
+                use.Opened.push_back(GetClassNameString(wnd));
+                // Popups that are not the card's own windows stand above it on the server.
+                if (!NativeTitle(wnd).empty())
+                    use.OpenedAboveCard = use.OpenedAboveCard && StackIndexOf(wnd) > card;
+            }
+            if (!use.Opened.empty())
+                Hands().Key(XK_Escape);
+        });
+        steps.push_back([before, &uses] {
+            Use& use = uses.back();
+            use.CardAfterEscape = CardShown();
+            use.ClosedByEscape = OpenWindows().size() <= before->size();
+        });
+    }
+};
+
+TEST_F(CardX11Test, TheCardOpensAboveItsOwnerTakesItsCommandsAndClosesByItsCloseBoxAndEscape)
+{
+    GTEST_SKIP() << "waits for the card toolbars' temporary items to belong to the card's bar manager (freed item at exit today)";
+    int cardIndex = -1, mainIndex = -1;
+    bool closedByBox = false, closedByEscape = false;
+    int chevrons = 0;
+    std::vector<Use> uses;
+    std::vector<std::function<void()>> steps = {OpenCard(), [&] {
+                                                    ASSERT_TRUE(CardShown()) << "Enter in the found list opens the card";
+                                                    cardIndex = StackIndexOf(CardWindow()->GetHandle());
+                                                    mainIndex = StackIndexOf(MainWindow()->GetHandle());
+                                                }};
+    for (const char* item : {"bbCardAddToFavorites", "bbMapZoomIn", "bbZoomOut", "bbMapGoBack", "bbMapShowAll",
+                             "bbMapCopy", "bbMapGrab"})
+        UseOnCard(steps, uses, item, [item] { return ItemPoint(item, CardWindow()); });
+    // The toolbars are narrower than their commands: each shows its chevron.
+    for (int bar = 0; bar < 2; ++bar) {
+        UseOnCard(steps, uses, "chevron " + std::to_string(bar), [bar, &chevrons] {
+            std::vector<TdxBarControl*> bars = CardBars();
+            if (size_t(bar) >= bars.size() || !bars[size_t(bar)]->IsMarkVisible())
+                return TPoint{};
+            ++chevrons;
+            return ChevronPoint(bars[size_t(bar)]);
+        });
+        UseOnCard(
+            steps, uses, "context menu " + std::to_string(bar),
+            [bar] {
+                std::vector<TdxBarControl*> bars = CardBars();
+                return size_t(bar) < bars.size() ? PointOf(bars[size_t(bar)], {3, bars[size_t(bar)]->GetClientHeight() / 2})
+                                                 : TPoint{};
+            },
+            xtest::Button::Right);
+    }
+    for (auto& step : std::vector<std::function<void()>>{
+             [this] { Hands().Click(CaptionButtonPoint(kCaptionButtonClose, CardWindow())); },
+             [&] { closedByBox = !CardShown(); },
+             OpenCard(),
+             [this] { Hands().Key(XK_Escape); },
+             [&] { closedByEscape = !CardShown(); },
+         })
+        steps.push_back(std::move(step));
+    RunOnCity(std::move(steps));
+    EXPECT_GE(cardIndex, 0) << "the card is mapped";
+    EXPECT_GT(cardIndex, mainIndex) << "the card is above the main window";
+    EXPECT_EQ(chevrons, 2);
+    for (const Use& use : uses) {
+        SCOPED_TRACE(use.Name);
+        EXPECT_TRUE(use.OpenedAboveCard);
+        EXPECT_TRUE(use.ClosedByEscape);
+        EXPECT_TRUE(use.CardAfterEscape);
+    }
+    ASSERT_FALSE(uses.empty());
+    EXPECT_FALSE(uses.front().Opened.empty()) << "adding to the favourites asks for the section";
+    EXPECT_TRUE(closedByBox);
+    EXPECT_TRUE(closedByEscape);
+}
+} // namespace

@@ -1,0 +1,52 @@
+// The map tab under X11: a pan by dragging, a zoom by the wheel, and a search by a rectangle drawn
+// on the map.
+#include "tests/app_x11/x11_program_test.h"
+
+#include "directory/org_list.h"
+#include "map/map_surface.h"
+#include "platform/rtl/cp1251.h"
+
+namespace
+{
+class MapX11Test : public X11ProgramTest
+{
+protected:
+    static ThsMapSurface* MapView() { return Find<ThsMapSurface>("msMap"); }
+    static TPoint OnMap(int x, int y) { return PointOf(MapView(), {x, y}); }
+};
+
+TEST_F(MapX11Test, ThePictureFollowsADragZoomsByTheWheelAndARectangleSearches)
+{
+    TFloatPoint pressed{}, underAfterDrag{};
+    Single scaleBefore = 0, scaleAfterWheel = 0;
+    std::string description;
+    Integer found = -1;
+    RunOnCity({[this] { Hands().Click(TabPoint("Карта"_cp)); },
+               [&] {
+                   ASSERT_NE(MapView(), nullptr);
+                   pressed = MapView()->WindowPointToMapPoint({150, 150});
+                   Hands().Drag(OnMap(150, 150), OnMap(210, 190));
+               },
+               [&] {
+                   underAfterDrag = MapView()->WindowPointToMapPoint({210, 190});
+                   scaleBefore = MapView()->GetXScale();
+                   Hands().Wheel(OnMap(200, 200), 1);
+               },
+               [&] {
+                   scaleAfterWheel = MapView()->GetXScale();
+                   Hands().Click(ItemPoint("bbMapSelectRegionAndSearch"));
+               },
+               [this] { Hands().Drag(OnMap(40, 40), OnMap(260, 300), 8); },
+               [&] {
+                   description = Cp1251ToUtf8(MainWindow()->GetSearchDescription());
+                   found = OrgList()->GetOrgCount();
+               }});
+    ASSERT_GT(scaleBefore, 0);
+    const Single pixel = 2 / scaleBefore;
+    EXPECT_NEAR(underAfterDrag.X, pressed.X, pixel) << "the pressed point stays under the mouse";
+    EXPECT_NEAR(underAfterDrag.Y, pressed.Y, pixel);
+    EXPECT_NEAR(scaleAfterWheel, scaleBefore * 1.1f, scaleBefore * 0.01f) << "a wheel step away from the user zooms in";
+    EXPECT_EQ(description.rfind("область поиска на карте: ", 0), 0u) << description;
+    EXPECT_GT(found, 0);
+}
+} // namespace

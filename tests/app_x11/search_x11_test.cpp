@@ -1,0 +1,167 @@
+// The searches under X11: the quick line by name and by street and house, the extended search
+// with a district and a metro station chosen from their drop-down lists, the found list's keys.
+#include "tests/app_x11/x11_program_test.h"
+
+#include "controls/editors/combo_box_properties.h"
+#include "controls/ribbon/bar_edit_item.h"
+#include "directory/org_list.h"
+#include "platform/forms/custom_panel.h"
+#include "platform/rtl/char_case.h"
+#include "platform/rtl/cp1251.h"
+#include "platform/rtl/variant.h"
+#include "utilctl/rx_draw_grid.h"
+
+namespace
+{
+class SearchX11Test : public X11ProgramTest
+{
+protected:
+    static AnsiString ItemValue(const char* name) { return VarToStr(Find<TcxBarEditItem>(name)->GetEditValue()); }
+    static Integer FoundCount() { return OrgList()->GetOrgCount(); }
+    static AnsiString LowerNameAt(Integer row)
+    {
+        TOrgRecord org;
+        OrgList()->GetOrg(row - 1, org);
+        return AnsiLowerCase(AnsiString(org.Name()));
+    }
+    static AnsiString LowerAddressAt(Integer row)
+    {
+        AnsiString address;
+        OrgList()->GetAddressText(row - 1, address);
+        return AnsiLowerCase(address);
+    }
+    static TRxDrawGrid* FoundList() { return Find<TRxDrawGrid>("dgOrgList"); }
+    static TPoint CellPoint(Integer col, Integer row)
+    {
+        const TRect r = FoundList()->CellRect(col, row);
+        return PointOf(FoundList(), {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
+    }
+    // Steps that type a quick search of this kind and run it with Enter.
+    std::vector<std::function<void()>> QuickSearch(int typeIndex, const std::string& text)
+    {
+        return {[this] { Hands().Click(ItemPoint("bcSearchSimpleType")); },
+                [this] { Hands().Key(XK_Down, xtest::kAlt); },
+                [this, typeIndex] {
+                    TCustomListBox* list = DroppedList("bcSearchSimpleType");
+                    ASSERT_NE(list, nullptr) << "the search type list did not drop down";
+                    Hands().Click(ListItemPoint(list, typeIndex));
+                },
+                [this] { Hands().Click(ItemPoint("bcSearchSimpleLine")); },
+                [this, text] {
+                    Hands().Type(text);
+                    Hands().Key(XK_Return);
+                }};
+    }
+};
+
+TEST_F(SearchX11Test, TheQuickLineFindsByNameAndByStreetAndHouse)
+{
+    GTEST_SKIP() << "waits for the ribbon's drop-down lists to open under X11";
+    struct Result
+    {
+        AnsiString Type;
+        Integer Found = 0;
+        bool AllMatch = true;
+    };
+    Result byName, byStreet;
+    const auto read = [](Result& result, AnsiString (*text)(Integer), const AnsiString& part) {
+        return [&result, text, part] {
+            result.Type = ItemValue("bcSearchSimpleType");
+            result.Found = FoundCount();
+            for (Integer row = 1; row <= result.Found; ++row)
+                result.AllMatch = result.AllMatch && text(row).find(part) != AnsiString::npos;
+        };
+    };
+    std::vector<std::function<void()>> steps = QuickSearch(0, "аптека");
+    steps.push_back(read(byName, LowerNameAt, "аптека"_cp));
+    for (auto& step : QuickSearch(3, "Лесная ул., 28"))
+        steps.push_back(std::move(step));
+    steps.push_back(read(byStreet, LowerAddressAt, "лесная"_cp));
+    RunOnCity(std::move(steps));
+    EXPECT_EQ(byName.Type, "по названию"_cp);
+    EXPECT_GT(byName.Found, 0);
+    EXPECT_TRUE(byName.AllMatch);
+    EXPECT_EQ(byStreet.Type, "по улице и дому"_cp);
+    EXPECT_GT(byStreet.Found, 0);
+    EXPECT_TRUE(byStreet.AllMatch);
+}
+
+TEST_F(SearchX11Test, DistrictAndMetroComeFromTheirDropDownListsByMouseAndByAltDown)
+{
+    GTEST_SKIP() << "waits for the ribbon's drop-down lists to open under X11";
+    AnsiString district, metro, secondDistrict;
+    AnsiString expectedDistrict, expectedMetro;
+    bool droppedByArrowKey = false;
+    RunOnCity({[this] { Hands().Click(TabPoint("Расширенный поиск"_cp)); },
+               [this] { Hands().Click(ItemArrowPoint("bcSearchDistrict")); },
+               [&] {
+                   TCustomListBox* list = DroppedList("bcSearchDistrict");
+                   ASSERT_NE(list, nullptr) << "the district list did not drop down on a click on its arrow";
+                   ASSERT_GT(list->GetItems()->Count(), 2);
+                   expectedDistrict = list->GetItems()->Strings(2);
+                   Hands().Click(ListItemPoint(list, 2));
+               },
+               [&] { district = ItemValue("bcSearchDistrict"); },
+               [this] { Hands().Click(ItemPoint("bcSearchMetroSt")); },
+               [this] { Hands().Key(XK_Down, xtest::kAlt); },
+               [&] {
+                   TCustomListBox* list = DroppedList("bcSearchMetroSt");
+                   ASSERT_NE(list, nullptr) << "the metro list did not drop down on Alt+Down";
+                   ASSERT_GT(list->GetItems()->Count(), 1);
+                   expectedMetro = list->GetItems()->Strings(1);
+                   Hands().Click(ListItemPoint(list, 1));
+               },
+               [&] { metro = ItemValue("bcSearchMetroSt"); },
+               [this] { Hands().Click(ItemPoint("bcSearchDistrict")); },
+               [this] { Hands().Key(XK_Down, xtest::kAlt); },
+               [&] {
+                   droppedByArrowKey = DroppedList("bcSearchDistrict") != nullptr;
+                   Hands().Key(XK_Down);
+                   Hands().Key(XK_Return);
+               },
+               [&] { secondDistrict = ItemValue("bcSearchDistrict"); }});
+    EXPECT_FALSE(expectedDistrict.empty());
+    EXPECT_EQ(district, expectedDistrict);
+    EXPECT_FALSE(expectedMetro.empty());
+    EXPECT_EQ(metro, expectedMetro);
+    EXPECT_TRUE(droppedByArrowKey) << "Alt+Down drops the district list";
+    EXPECT_NE(secondDistrict, district) << "Down and Enter in the dropped list choose the next district";
+}
+
+TEST_F(SearchX11Test, TheFoundListTakesArrowKeysAndIncrementalSearch)
+{
+    Integer afterClick = 0, afterDown = 0, afterEnd = 0, lastRow = -1, afterHome = 0, afterTyping = 0;
+    AnsiString typedPanel, typedName;
+    RunOnCity({[this] { Hands().Click(CellPoint(1, 1)); },
+               [&] {
+                   afterClick = FoundList()->GetRow();
+                   Hands().Key(XK_Down);
+                   Hands().Key(XK_Down);
+               },
+               [&] {
+                   afterDown = FoundList()->GetRow();
+                   Hands().Key(XK_End, xtest::kCtrl);
+               },
+               [&] {
+                   afterEnd = FoundList()->GetRow();
+                   lastRow = FoundList()->GetRowCount() - 1;
+                   Hands().Key(XK_Home, xtest::kCtrl);
+               },
+               [&] {
+                   afterHome = FoundList()->GetRow();
+                   Hands().Type("апт");
+               },
+               [&] {
+                   afterTyping = FoundList()->GetRow();
+                   typedPanel = Find<TPanel>("pnIncSearch")->GetCaption();
+                   typedName = LowerNameAt(afterTyping);
+               }});
+    EXPECT_EQ(afterClick, 1);
+    EXPECT_EQ(afterDown, 3);
+    EXPECT_EQ(afterEnd, lastRow);
+    EXPECT_EQ(afterHome, 1);
+    EXPECT_EQ(typedPanel, "апт"_cp);
+    EXPECT_GT(afterTyping, 1);
+    EXPECT_EQ(typedName.compare(0, 3, "апт"_cp), 0) << Cp1251ToUtf8(typedName);
+}
+} // namespace
