@@ -1,0 +1,87 @@
+#include "tests/monkey/monkey_checks.h"
+
+#include "tests/monkey/monkey_windows.h"
+
+#include "platform/forms/custom_form.h"
+#include "platform/forms/screen.h"
+#include "platform/user/display_backend.h"
+#include "platform/user/window_api.h"
+#include "platform/user/window_styles.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace
+{
+std::vector<HWND> ModalWindows()
+{
+    std::vector<HWND> modals;
+    for (Integer i = 0; i < Screen()->FormCount(); ++i) {
+        TCustomForm* form = Screen()->Forms(i);
+        if (form->FormState().Contains(fsModal) && form->HandleAllocated())
+            modals.push_back(form->Handle());
+    }
+    return modals;
+}
+
+// Position in the program's stacking order, topmost 0; -1 for a window not shown.
+int StackingIndex(const std::vector<HWND>& tops, HWND wnd)
+{
+    auto found = std::find(tops.begin(), tops.end(), wnd);
+    return found == tops.end() ? -1 : int(found - tops.begin());
+}
+
+std::string CheckModalWindows(ScreenWitness* witness)
+{
+    const std::vector<HWND> modals = ModalWindows();
+    if (modals.empty())
+        return {};
+    const std::vector<HWND> tops = VisibleTopLevelWindows();
+    bool anyTakesInput = false;
+    for (HWND modal : modals) {
+        if (!IsWindowVisible(modal) || (witness && !witness->IsShown(modal)))
+            return "the modal window " + DescribeWindow(modal) + " is not on the screen";
+        anyTakesInput = anyTakesInput || IsWindowEnabled(modal);
+        const HWND owner = GetWindow(modal, GW_OWNER);
+        if (owner == nullptr || !IsWindowVisible(owner))
+            continue;
+        if (StackingIndex(tops, modal) > StackingIndex(tops, owner) || (witness && !witness->IsAbove(modal, owner)))
+            return "the modal window " + DescribeWindow(modal) + " is below its owner " + DescribeWindow(owner);
+    }
+    if (!anyTakesInput)
+        return "no modal window takes input: " + DescribeWindow(modals.back()) + " is disabled";
+    return {};
+}
+
+std::string CheckFocus()
+{
+    const HWND focus = GetFocus();
+    if (focus == nullptr)
+        return {};
+    if (!IsWindow(focus))
+        return "the focus is on a destroyed window";
+    if (!IsWindowVisible(focus))
+        return "the focus is on the hidden window " + DescribeWindow(focus);
+    return {};
+}
+
+std::string CheckWorkArea()
+{
+    const TRect workArea = CurrentBackend()->WorkArea();
+    for (HWND top : VisibleTopLevelWindows()) {
+        const TRect frame = ScreenRectOf(top);
+        TRect inside{};
+        if (frame.Width() > 0 && frame.Height() > 0 && !IntersectRect(inside, frame, workArea))
+            return "the window " + DescribeWindow(top) + " is outside the screen's work area";
+    }
+    return {};
+}
+} // namespace
+
+std::string CheckWindows(ScreenWitness* witness)
+{
+    for (const std::string& problem : {CheckModalWindows(witness), CheckFocus(), CheckWorkArea()})
+        if (!problem.empty())
+            return problem;
+    return {};
+}
