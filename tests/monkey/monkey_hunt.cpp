@@ -122,6 +122,7 @@ std::vector<Gesture> ShortestFailing(const ChildCommand& command, std::vector<Ge
                                      double budgetSeconds)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(budgetSeconds);
+    fs::create_directories(scratch);
     const std::string candidateFile = scratch + "/candidate.txt";
     const auto stillFails = [&](const std::vector<Gesture>& candidate) {
         WriteReplay(candidateFile, Replay{{}, candidate});

@@ -32,6 +32,7 @@
 #include <filesystem>
 #include <pthread.h>
 #include <thread>
+#include <time.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -40,6 +41,18 @@ namespace
 {
 // A finished run gets this long to take its dialogs down and answer the exit question.
 constexpr double kClosingSeconds = 30;
+// A gesture is a hang when the GUI thread spends the hang limit of its own processor time on it
+// (so that a busy machine does not make a slow gesture a hang), or when it waits this long for
+// something that never comes.
+constexpr std::int64_t kBlockedMs = 30000;
+
+// Processor time of a thread, from any thread.
+std::int64_t CpuMs(clockid_t clock)
+{
+    timespec now{};
+    clock_gettime(clock, &now);
+    return std::int64_t(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
 
 std::int64_t NowMs()
 {
@@ -105,6 +118,7 @@ public:
         : FOptions(options), FChooser(options.Seed), FInput(std::move(input)), FWitness(std::move(witness)),
           FLog(options.LogPath), FMainThread(pthread_self()), FStartMs(NowMs())
     {
+        pthread_getcpuclockid(FMainThread, &FMainClock);
         FLog.Line("# seed " + std::to_string(options.Seed));
         FLog.Line(std::string("# backend ") + (options.UseX11 ? "x11" : "headless"));
         FWatchdog = std::thread([this] { Watch(); });
@@ -163,6 +177,7 @@ private:
             FQuietUntilMs = NowMs() + gesture.Milliseconds;
             return;
         }
+        FSentCpuMs = CpuMs(FMainClock);
         FSentAtMs = NowMs();
         FInput->Send(gesture);
     }
@@ -215,10 +230,15 @@ private:
         while (!FStopWatching) {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             const std::int64_t sent = FSentAtMs;
-            if (sent == 0 || NowMs() - sent <= limitMs)
+            if (sent == 0)
                 continue;
-            std::fprintf(stderr, "monkey failure: hang: gesture %d not handled within %.1f s\n", FCount.load(),
-                         FOptions.HangSeconds);
+            const std::int64_t busyMs = CpuMs(FMainClock) - FSentCpuMs;
+            const std::int64_t waitedMs = NowMs() - sent;
+            if (FSentAtMs == 0 || (busyMs <= limitMs && waitedMs <= kBlockedMs))
+                continue;
+            std::fprintf(stderr,
+                         "monkey failure: hang: gesture %d not handled: %.1f s of processor time, %.1f s waited\n",
+                         FCount.load(), double(busyMs) / 1000, double(waitedMs) / 1000);
             std::fflush(stderr);
             // The sanitizer prints where the GUI thread is stuck when it takes the signal.
             pthread_kill(FMainThread, SIGABRT);
@@ -236,6 +256,8 @@ private:
     std::int64_t FStartMs;
     std::atomic<int> FCount{0};
     std::atomic<std::int64_t> FSentAtMs{0};
+    std::atomic<std::int64_t> FSentCpuMs{0};
+    clockid_t FMainClock{};
     std::atomic<bool> FStopWatching{false};
     std::thread FWatchdog;
     bool FAwaitingCheck = false;

@@ -19,7 +19,7 @@ struct SessionOptions
     std::optional<std::vector<Gesture>> Script;
     int MaxGestures = 1000;     // random gestures at most
     double MaxSeconds = 60;     // real time for random gestures
-    double HangSeconds = 2;     // a gesture not handled by then is a hang
+    double HangSeconds = 2;     // GUI-thread processor time after which a gesture is a hang
     std::string ProgramRoot;    // holds base/ and about/
     std::string WorkFolder;     // per-user folders, home, current folder; made fresh
     std::string LogPath;        // each gesture is appended before it is sent
