@@ -48,8 +48,14 @@ std::string CheckModalWindows(ScreenWitness* witness)
         if (StackingIndex(tops, modal) > StackingIndex(tops, owner) || (witness && !witness->IsAbove(modal, owner)))
             return "the modal window " + DescribeWindow(modal) + " is below its owner " + DescribeWindow(owner);
     }
-    if (!anyTakesInput)
-        return "no modal window takes input: " + DescribeWindow(modals.back()) + " is disabled";
+    // A window the modal one opened without being modal itself (the bars' customizing dialog)
+    // may disable it for a while; the user is locked out only when no shown window takes input.
+    // Hints and menus do not count: only a window with a caption is one the user can work in.
+    const bool anyWindowTakesInput = std::any_of(tops.begin(), tops.end(), [](HWND top) {
+        return IsWindowEnabled(top) && (GetWindowLong(top, GWL_STYLE) & WS_CAPTION) == WS_CAPTION;
+    });
+    if (!anyTakesInput && !anyWindowTakesInput)
+        return "no window takes input: the modal window " + DescribeWindow(modals.back()) + " is disabled";
     return {};
 }
 

@@ -19,6 +19,7 @@
 #include "platform/rtl/shell.h"
 #include "platform/user/display_backend.h"
 #include "platform/user/messages.h"
+#include "platform/user/test_driver.h"
 #include "platform/user/virtual_keys.h"
 #include "platform/user/window_api.h"
 #include "platform/user/x11_backend.h"
@@ -138,8 +139,12 @@ public:
         if (FAwaitingCheck) {
             FAwaitingCheck = false;
             const std::string problem = CheckWindows(FWitness.get());
-            if (!problem.empty())
+            if (!problem.empty()) {
+                // What the user saw, beside the gestures that led there.
+                if (!FOptions.LogPath.empty())
+                    test_driver::Screenshot(FOptions.LogPath + ".png");
                 Fail(problem, FCount);
+            }
         }
         if (Application()->Terminated())
             return false;

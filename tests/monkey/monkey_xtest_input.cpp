@@ -80,7 +80,11 @@ unsigned XModifiers(unsigned modifiers)
 class XTestInput : public GestureInput
 {
 public:
-    XTestInput() { FInput.InstallRussianGroup(); }
+    XTestInput()
+    {
+        if (FInput.IsOpen())
+            FInput.InstallRussianGroup();
+    }
     bool IsOpen() const { return FInput.IsOpen(); }
 
     void Send(const Gesture& gesture) override
