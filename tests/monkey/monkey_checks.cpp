@@ -5,6 +5,7 @@
 #include "platform/forms/custom_form.h"
 #include "platform/forms/screen.h"
 #include "platform/user/display_backend.h"
+#include "platform/user/messages.h"
 #include "platform/user/window_api.h"
 #include "platform/user/window_styles.h"
 
@@ -71,13 +72,21 @@ std::string CheckFocus()
     return {};
 }
 
+// A window the pointer passes through (a menu's shadow) is no window a user has to reach.
+bool IsPointerTransparent(HWND top, const TRect& frame)
+{
+    const LPARAM centre = MAKELPARAM(WORD((frame.Left + frame.Right) / 2), WORD((frame.Top + frame.Bottom) / 2));
+    return SendMessage(top, WM_NCHITTEST, 0, centre) == HTTRANSPARENT;
+}
+
 std::string CheckWorkArea()
 {
     const TRect workArea = CurrentBackend()->WorkArea();
     for (HWND top : VisibleTopLevelWindows()) {
         const TRect frame = ScreenRectOf(top);
         TRect inside{};
-        if (frame.Width() > 0 && frame.Height() > 0 && !IntersectRect(inside, frame, workArea))
+        if (frame.Width() > 0 && frame.Height() > 0 && !IntersectRect(inside, frame, workArea) &&
+            !IsPointerTransparent(top, frame))
             return "the window " + DescribeWindow(top) + " is outside the screen's work area";
     }
     return {};
