@@ -34,6 +34,20 @@ extern "C" const char* __asan_default_options()
 
 namespace
 {
+// A gesture must be handled within 2 s of an optimised build's time. The sanitizers run the
+// program about three times slower, so that a slow paint of the print preview would pass for a
+// hang there.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MONKEY_UNDER_SANITIZER 1
+#endif
+#endif
+#ifdef MONKEY_UNDER_SANITIZER
+constexpr double kDefaultHangSeconds = 2 * 3;
+#else
+constexpr double kDefaultHangSeconds = 2;
+#endif
+
 struct Arguments
 {
     std::string Mode;
@@ -90,7 +104,7 @@ SessionOptions SessionFrom(const Arguments& arguments)
     options.Seed = std::stoull(arguments.Get("--seed", "1"));
     options.MaxGestures = int(arguments.Number("--gestures", 1000));
     options.MaxSeconds = arguments.Number("--seconds", 60);
-    options.HangSeconds = arguments.Number("--hang", 2);
+    options.HangSeconds = arguments.Number("--hang", kDefaultHangSeconds);
     options.ProgramRoot = arguments.Get("--root", MONKEY_PROGRAM_ROOT);
     options.WorkFolder = arguments.Get("--work", (fs::temp_directory_path() / ("monkey_" + std::to_string(getpid()))).string());
     options.LogPath = arguments.Get("--log");
