@@ -26,10 +26,16 @@
 
 namespace fs = std::filesystem;
 
-// The sanitizer prints the GUI thread's stack when the watchdog stops a hung run.
+// The sanitizer prints the GUI thread's stack when the watchdog stops a hung run, and the stack
+// of undefined behaviour, so that a finding says where it happened.
 extern "C" const char* __asan_default_options()
 {
     return "handle_abort=1";
+}
+
+extern "C" const char* __ubsan_default_options()
+{
+    return "print_stacktrace=1";
 }
 
 namespace
