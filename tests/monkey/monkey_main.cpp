@@ -3,7 +3,7 @@
 //
 //   monkey run    [--seed N] [--gestures N] [--seconds S]   one run in this process
 //   monkey replay FILE                                      the gestures of a replay file
-//   monkey hunt   [--seed N] [--seconds S] [--gestures N] [--out DIR] [--seeds FILE]
+//   monkey hunt   [--seed N] [--seconds S] [--gestures N] [--out DIR] [--seeds FILE] [--cut-seconds S]
 //                 runs child by child (seeds of FILE first, then N, N+1 ...) until S seconds
 //                 have passed; each failure is cut down and written as DIR/<backend>-<seed>.txt
 // Common: --x11 (the display $DISPLAY names, input through XTest; headless otherwise),
