@@ -2,7 +2,7 @@
 # The random user over the whole program: scripts/monkey.sh [seconds] [seed]
 # Runs it headless for the given time (60 s by default), then as long again on a virtual X server
 # of its own with input through XTest, starting from the seed (a fresh one, printed, when none is
-# given) after the seeds of earlier findings (tests/data/monkey/seeds.txt). A failure is cut down
+# given) after the seeds of earlier findings (tests/data/monkey/seeds.list). A failure is cut down
 # to the shortest list of gestures that still fails and written, with the stack, to
 # $MONKEY_OUT/<backend>/ (default <build>/monkey-findings); the script then exits with status 1.
 # MONKEY_BACKENDS picks "headless", "x11" or both (the default); BUILD_DIR the build (build-test);
@@ -17,7 +17,7 @@ out=${MONKEY_OUT:-$build/monkey-findings}
 backends=${MONKEY_BACKENDS:-headless x11}
 program=$build/tests/monkey/monkey
 [ -x "$program" ] || { echo "monkey: $program is not built" >&2; exit 1; }
-options=(--seconds "$seconds" --seeds "$root/tests/data/monkey/seeds.txt" --cut-seconds "${MONKEY_CUT_SECONDS:-600}")
+options=(--seconds "$seconds" --seeds "$root/tests/data/monkey/seeds.list" --cut-seconds "${MONKEY_CUT_SECONDS:-600}")
 [ -n "$seed" ] && options+=(--seed "$seed")
 # fontconfig keeps its caches for the life of the process, as in the fuzz targets.
 export LSAN_OPTIONS="suppressions=$root/fuzz/lsan_suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"

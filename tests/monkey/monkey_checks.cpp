@@ -87,7 +87,8 @@ std::string CheckWorkArea()
         TRect inside{};
         if (frame.Width() > 0 && frame.Height() > 0 && !IntersectRect(inside, frame, workArea) &&
             !IsPointerTransparent(top, frame))
-            return "the window " + DescribeWindow(top) + " is outside the screen's work area";
+            return "the window " + DescribeWindow(top) + " is outside the screen's work area" +
+                   (IsIconic(top) ? " (minimised)" : "");
     }
     return {};
 }

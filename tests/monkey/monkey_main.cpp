@@ -146,10 +146,10 @@ std::vector<KnownSeed> ReadSeedList(const std::string& path)
     return seeds;
 }
 
-// One run of the hunt; a failure is cut down and written. Answers the gestures the run sent and
-// whether it failed.
+// One run of the hunt; a failure is written, cut down unless it is a known one (its replay is
+// kept already). Answers the gestures the run sent and whether it failed.
 std::pair<int, bool> HuntOnce(const ChildCommand& command, const Arguments& arguments, std::uint64_t seed,
-                              int gestures, double seconds, const std::string& out)
+                              int gestures, double seconds, const std::string& out, bool known = false)
 {
     const std::string backend = arguments.Has("--x11") ? "x11" : "headless";
     const std::string scratch = out + "/scratch";
@@ -165,8 +165,10 @@ std::pair<int, bool> HuntOnce(const ChildCommand& command, const Arguments& argu
     std::printf("monkey: seed %llu FAILED after %d gestures: %s\n", static_cast<unsigned long long>(seed), sent,
                 outcome.Signature.c_str());
     std::fflush(stdout);
-    const std::vector<Gesture> shortest = ShortestFailing(command, outcome.Log.Gestures, outcome.Signature,
-                                                          scratch + "/cut", arguments.Number("--cut-seconds", 600));
+    const std::vector<Gesture> shortest =
+        known ? outcome.Log.Gestures
+              : ShortestFailing(command, outcome.Log.Gestures, outcome.Signature, scratch + "/cut",
+                                arguments.Number("--cut-seconds", 600));
     Replay replay;
     replay.Header = {"seed " + std::to_string(seed), "backend " + backend, "failure " + outcome.Signature,
                      "cut from " + std::to_string(sent) + " gestures to " + std::to_string(shortest.size())};
@@ -202,7 +204,7 @@ int Hunt(const Arguments& arguments)
     for (const KnownSeed& known : ReadSeedList(arguments.Get("--seeds"))) {
         if (known.Backend != backend)
             continue;
-        const auto [sent, failed] = HuntOnce(command, arguments, known.Seed, known.Gestures, 600, out);
+        const auto [sent, failed] = HuntOnce(command, arguments, known.Seed, known.Gestures, 600, out, true);
         gestures += sent;
         failures += failed;
         ++runs;
