@@ -117,17 +117,23 @@ ChildOutcome RunChild(const ChildCommand& command, const std::vector<std::string
     return outcome;
 }
 
+bool ReplayFails(const ChildCommand& command, const std::vector<Gesture>& gestures, const std::string& signature,
+                 const std::string& scratch)
+{
+    fs::create_directories(scratch);
+    const std::string candidateFile = scratch + "/candidate.txt";
+    WriteReplay(candidateFile, Replay{{}, gestures});
+    const ChildOutcome outcome = RunChild(command, {"replay", candidateFile}, scratch + "/try", 600);
+    return outcome.Failed && outcome.Signature == signature;
+}
+
 std::vector<Gesture> ShortestFailing(const ChildCommand& command, std::vector<Gesture> gestures,
                                      const std::string& signature, const std::string& scratch,
                                      double budgetSeconds)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(budgetSeconds);
-    fs::create_directories(scratch);
-    const std::string candidateFile = scratch + "/candidate.txt";
     const auto stillFails = [&](const std::vector<Gesture>& candidate) {
-        WriteReplay(candidateFile, Replay{{}, candidate});
-        const ChildOutcome outcome = RunChild(command, {"replay", candidateFile}, scratch + "/try", 600);
-        return outcome.Failed && outcome.Signature == signature;
+        return ReplayFails(command, candidate, signature, scratch);
     };
     // Halves first, then ever smaller pieces: a piece whose removal keeps the failure goes.
     for (std::size_t piece = std::max<std::size_t>(1, gestures.size() / 2); piece >= 1; piece /= 2) {

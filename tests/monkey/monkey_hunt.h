@@ -28,6 +28,10 @@ struct ChildOutcome
 ChildOutcome RunChild(const ChildCommand& command, const std::vector<std::string>& arguments,
                       const std::string& scratch, double timeLimitSeconds);
 
+// Whether replaying the gestures fails with the signature.
+bool ReplayFails(const ChildCommand& command, const std::vector<Gesture>& gestures, const std::string& signature,
+                 const std::string& scratch);
+
 // Drops gestures while the replay still fails with the signature, for at most budgetSeconds.
 std::vector<Gesture> ShortestFailing(const ChildCommand& command, std::vector<Gesture> gestures,
                                      const std::string& signature, const std::string& scratch,

@@ -165,19 +165,25 @@ std::pair<int, bool> HuntOnce(const ChildCommand& command, const Arguments& argu
     std::printf("monkey: seed %llu FAILED after %d gestures: %s\n", static_cast<unsigned long long>(seed), sent,
                 outcome.Signature.c_str());
     std::fflush(stdout);
+    // A failure its own replay does not show again (timing on a real display) is kept whole.
+    const bool reproduces = !known && ReplayFails(command, outcome.Log.Gestures, outcome.Signature, scratch + "/cut");
     const std::vector<Gesture> shortest =
-        known ? outcome.Log.Gestures
-              : ShortestFailing(command, outcome.Log.Gestures, outcome.Signature, scratch + "/cut",
-                                arguments.Number("--cut-seconds", 600));
+        reproduces ? ShortestFailing(command, outcome.Log.Gestures, outcome.Signature, scratch + "/cut",
+                                     arguments.Number("--cut-seconds", 600))
+                   : outcome.Log.Gestures;
     Replay replay;
     replay.Header = {"seed " + std::to_string(seed), "backend " + backend, "failure " + outcome.Signature,
-                     "cut from " + std::to_string(sent) + " gestures to " + std::to_string(shortest.size())};
+                     known        ? "a known finding: not cut again"
+                     : reproduces ? "cut from " + std::to_string(sent) + " gestures to " + std::to_string(shortest.size())
+                                  : "the replay did not fail again: all " + std::to_string(sent) + " gestures kept"};
     replay.Gestures = shortest;
     const std::string file = out + "/" + backend + "-" + std::to_string(seed) + ".txt";
     WriteReplay(file, replay);
     std::ofstream(out + "/" + backend + "-" + std::to_string(seed) + ".report") << outcome.Report;
-    std::printf("monkey: seed %llu: %zu gestures still fail, replay in %s\n%s\n", static_cast<unsigned long long>(seed),
-                shortest.size(), file.c_str(), outcome.Report.c_str());
+    std::printf("monkey: seed %llu: %s; replay of %zu gestures in %s\n%s\n", static_cast<unsigned long long>(seed),
+                known ? "known" : reproduces ? "the replay fails again" : "the replay did not fail again", shortest.size(),
+                file.c_str(),
+                outcome.Report.c_str());
     std::fflush(stdout);
     return {sent, true};
 }
@@ -195,7 +201,7 @@ int Hunt(const Arguments& arguments)
         command.Common.push_back("--x11");
     const double total = arguments.Number("--seconds", 60);
     const int perRun = int(arguments.Number("--gestures", 400));
-    const auto start = std::chrono::steady_clock::now();
+    auto start = std::chrono::steady_clock::now();
     const auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
     int gestures = 0;
     int failures = 0;
@@ -211,6 +217,9 @@ int Hunt(const Arguments& arguments)
     }
     std::uint64_t seed = arguments.Has("--seed") ? std::stoull(arguments.Get("--seed")) : FreshSeed();
     std::printf("monkey: fresh seeds from %llu\n", static_cast<unsigned long long>(seed));
+    // The time given is the fresh seeds' own: the known ones above are run whole first.
+    const double knownSeconds = elapsed();
+    start = std::chrono::steady_clock::now();
     while (elapsed() < total) {
         const double left = std::max(5.0, total - elapsed());
         const auto [sent, failed] = HuntOnce(command, arguments, seed++, perRun, left, out);
@@ -218,7 +227,8 @@ int Hunt(const Arguments& arguments)
         failures += failed;
         ++runs;
     }
-    std::printf("monkey: %d runs, %d gestures, %d failures, %.0f s\n", runs, gestures, failures, elapsed());
+    std::printf("monkey: %d runs, %d gestures, %d failures, %.0f s\n", runs, gestures, failures,
+                knownSeconds + elapsed());
     return failures == 0 ? 0 : 1;
 }
 } // namespace
