@@ -169,10 +169,10 @@ void AnswerMessageBox(TModalResult answer)
 
 bool ClickMessageBoxButton(TModalResult answer)
 {
-    // The newest box: one raised over another has a name of its own.
+    // The newest box: one raised over another is named "MessageDialog_2", "_3", ...
     TCustomForm* dialog = nullptr;
     for (Integer i = Screen() != nullptr ? Screen()->FormCount() - 1 : -1; i >= 0 && dialog == nullptr; --i)
-        if (Screen()->Forms(i)->Name().rfind(kMessageDialogName, 0) == 0)
+        if (Screen()->Forms(i)->Name().rfind("MessageDialog", 0) == 0)
             dialog = Screen()->Forms(i);
     if (dialog == nullptr)
         return false;

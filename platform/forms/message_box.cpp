@@ -220,6 +220,11 @@ TModalResult RunDialog(TForm* dialog)
 }
 }  // namespace
 
+namespace
+{
+// A box's name, and the first part of the names of boxes opened over it ("MessageDialog_2", ...).
+constexpr std::string_view kMessageDialogName = "MessageDialog";
+
 AnsiString FreeMessageDialogName(TComponent* owner)
 {
     // A box raised while another is open (an error during a question) needs a name of its own,
@@ -229,6 +234,7 @@ AnsiString FreeMessageDialogName(TComponent* owner)
         name = AnsiString(kMessageDialogName) + "_" + std::to_string(n);
     return name;
 }
+} // namespace
 
 TForm* CreateMessageDialog(const AnsiString& msg, TMsgDlgType type, TMsgDlgButtons buttons, TMsgDlgBtn defaultButton,
                            const AnsiString& caption)

@@ -78,10 +78,7 @@ inline constexpr TMsgDlgButtons mbAbortRetryIgnore{mbAbort, mbRetry, mbIgnore};
 
 // A message dialog: the text, an icon by type, and one button per answer. Buttons are named
 // after their answer ("Yes", "No", "OK", "Cancel", ...) so that tests find them; the dialog is
-// named "MessageDialog", or "MessageDialog_2", "_3", ... while earlier ones are open. Enter
-// presses the default button, Escape the Cancel one (or the only one).
-inline constexpr std::string_view kMessageDialogName = "MessageDialog";
-AnsiString FreeMessageDialogName(TComponent* owner);
+// named "MessageDialog". Enter presses the default button, Escape the Cancel one (or the only one).
 TForm* CreateMessageDialog(const AnsiString& msg, TMsgDlgType type, TMsgDlgButtons buttons,
                            TMsgDlgBtn defaultButton = mbOK, const AnsiString& caption = AnsiString());
 TModalResult MessageDlg(const AnsiString& msg, TMsgDlgType type, TMsgDlgButtons buttons, Longint helpContext);

@@ -36,7 +36,8 @@ std::string FolderOf(const std::string& path)
 }
 
 // The file a path names once its symbolic links are followed, so that a user's file kept as a
-// link elsewhere is written where it lives and stays a link. A link that points nowhere names the
+// link elsewhere is written where it lives and stays a link (a replaced link would cut the user's
+// file off from where it is kept). A link that points nowhere names the
 // file to be made; a loop or a link that cannot be read leaves the path as it is.
 std::string FollowLinks(std::string path)
 {

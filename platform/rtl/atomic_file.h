@@ -10,8 +10,7 @@
 // which is flushed to disk and renamed over the old file; then the folder is flushed. A reader sees
 // the old contents or the new, never a mix. On any failure the old file is left as it was, the
 // temporary removed, and EFCreateError (the temporary cannot be made) or EWriteError (writing,
-// flushing or renaming failed) raised, naming the file. A replaced file keeps its permission bits;
-// a file that is a symbolic link is written where the link points, and the link stays.
+// flushing or renaming failed) raised, naming the file. A replaced file keeps its permission bits.
 void WriteFileAtomically(const AnsiString& fileName, std::string_view bytes);
 
 // The steps beneath WriteFileAtomically, for writers that produce their bytes in pieces (CopyFile).
