@@ -84,6 +84,8 @@ void TfmMain::FormCreate(TObject*)
     SelectFirstQuickSearchType(this);
     if (OrgList() != nullptr)
         OrgList()->SetSortKind(1);
+    // The button says what the list shows from the first press on.
+    Part<TdxBarButton>("bbListPostCodeVisible")->SetDown(GetShowPostalIndex());
     SizeGridsFromStore();
     Part<TdxBarItem>("lOrgCount")->SetCaption(AnsiString(kNoRegion));
     SelectGridCell(Part<TRxDrawGrid>("dgOrgList"), 1, 1);

@@ -281,6 +281,10 @@ private:
     // --- State of the banners and the about pages (main_window_banners.cpp) ---
     // Shows the n-th bottom banner, the animated control for a GIF picture, else the still one.
     void ShowBottomBanner(Integer n);
+    // The first bottom banner from n on (round the end) whose picture can be shown, or -1.
+    Integer NextShownBottomBanner(Integer n) const;
+    // Tells the user, once for the loaded region, that some of its pictures could not be read.
+    void TellPictureFailure();
     // Shows a page of the about folder in wbAbout; a missing file leaves the page shown.
     void ShowAboutPage(std::string_view fileName);
     // Sets what the card window asks of this window (main_window_card.cpp).

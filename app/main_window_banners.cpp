@@ -4,6 +4,7 @@
 #include "app/web_links.h"
 #include "controls/bars/bar_item_kinds.h"
 #include "directory/constraints.h"
+#include "directory/directory_messages.h"
 #include "directory/img_cache.h"
 #include "directory/integer_list.h"
 #include "directory/org_list.h"
@@ -26,7 +27,28 @@ namespace
 constexpr Integer kBottomBannersKind = 7;
 constexpr std::string_view kBannerPanels[] = {"pBottomAd", "pLeftAd", "pRightAd"};
 constexpr auto kMailCaption = "Обратная связь"_cpv;
+constexpr auto kPicturesNotRead = "Не удалось прочитать изображения региона, они не показываются.\r\n"_cpv;
 } // namespace
+
+Integer TfmMain::NextShownBottomBanner(Integer from) const
+{
+    TImgCache* cache = ImgCache();
+    const Integer count = cache != nullptr ? cache->CountOfKind(kBottomBannersKind) : 0;
+    for (Integer step = 0; step < count; ++step) {
+        const Integer n = (from + step) % count;
+        if (cache->GetImageByNumber(n, kBottomBannersKind) != nullptr)
+            return n;
+    }
+    return -1;
+}
+
+void TfmMain::TellPictureFailure()
+{
+    TImgCache* cache = ImgCache();
+    const AnsiString failure = cache != nullptr ? cache->TakeFailure() : AnsiString();
+    if (!failure.empty())
+        ShowDirectoryError(AnsiString(kPicturesNotRead) + failure);
+}
 
 void TfmMain::ShowBottomBanner(Integer n)
 {
@@ -56,15 +78,13 @@ void TfmMain::ShowBottomBanner(Integer n)
 void TfmMain::tmBannerRotatorTimer(TObject*)
 {
     // The bottom panel decides, not the still picture: a GIF banner hides the still picture, and
-    // the rotation must go on past it.
-    TImgCache* cache = ImgCache();
-    if (cache == nullptr || !Part<TControl>("pBottomAd")->GetVisible())
+    // the rotation must go on past it. A banner that cannot be read is passed over.
+    if (ImgCache() == nullptr || !Part<TControl>("pBottomAd")->GetVisible())
         return;
-    const Integer count = cache->CountOfKind(kBottomBannersKind);
-    if (count == 0)
-        return;
-    const Integer next = BottomBannerIndex + 1 > count - 1 ? 0 : BottomBannerIndex + 1;
-    ShowBottomBanner(next);
+    const Integer next = NextShownBottomBanner(BottomBannerIndex + 1);
+    if (next >= 0 && next != BottomBannerIndex)
+        ShowBottomBanner(next);
+    TellPictureFailure();
 }
 
 void TfmMain::bnrClick(TObject* sender)

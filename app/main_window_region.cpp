@@ -131,6 +131,7 @@ bool TfmMain::SwitchRegion(Integer code, const AnsiString& name)
     Part<TcxTabSheet>("tsHistory")->SetTabVisible(false);
     ActivateTab("rtCatalog");
     SetCaption(AnsiString(kCaptionPrefix) + name);
+    TellPictureFailure();
     return true;
 }
 
@@ -169,11 +170,13 @@ void TfmMain::FillBanners()
 {
     TImgCache* cache = ImgCache();
     const Integer bottomCount = cache != nullptr ? cache->CountOfKind(kBottomBannerKind) : 0;
+    // The panel shows only with a banner that can be read.
+    const Integer first = NextShownBottomBanner(0);
     auto* bottomPanel = Part<TPanel>("pBottomAd");
-    bottomPanel->SetVisible(bottomCount > 0);
-    if (bottomCount > 0) {
+    bottomPanel->SetVisible(first >= 0);
+    if (first >= 0) {
         Part<TTimer>("tmBannerRotator")->SetEnabled(bottomCount >= 2);
-        ShowBottomBanner(0);
+        ShowBottomBanner(first);
     }
     FillSideBanners("pLeftAd", "bnrLeft", kLeftBannerKind);
     FillSideBanners("pRightAd", "bnrRight", kRightBannerKind);
@@ -225,9 +228,12 @@ void TfmMain::bbRegionSelectClick(TObject*)
     bool setDefault = FSettings.SkipRegionDialog;
     if (!SelectRegion(code, name, FColorSchemeName, setDefault))
         return;
+    // Stored only once the region is here: a region that cannot load must not greet the next
+    // start with the same error instead of the region that works.
+    if (!SwitchRegion(code, name))
+        return;
     FSettings.SkipRegionDialog = setDefault;
     FSettings.RegionCode = code;
     FSettings.RegionName = name;
     WriteStartupSettings(FSettings);
-    SwitchRegion(code, name);
 }

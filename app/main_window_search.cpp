@@ -204,6 +204,19 @@ void TfmMain::bbSearchClearClick(TObject*)
 
 // --- Fields and keys -----------------------------------------------------------------------------
 
+namespace
+{
+// Sets an edit item's value and the value of the editor open in it, so that a field being edited
+// shows the change at once rather than when the focus leaves.
+void SetItemAndEditorValue(TcxBarEditItem* item, const Variant& value)
+{
+    item->SetEditValue(value);
+    if (auto* control = dynamic_cast<TcxBarEditItemControl*>(item->GetEditingControl()))
+        if (control->GetEditor() != nullptr)
+            control->GetEditor()->SetEditValue(value);
+}
+} // namespace
+
 void TfmMain::beSearchFieldCurChange(TObject* sender)
 {
     if (auto* item = dynamic_cast<TcxBarEditItem*>(sender))
@@ -213,7 +226,7 @@ void TfmMain::beSearchFieldCurChange(TObject* sender)
 void TfmMain::beSearchFieldKeyDown(TObject* sender, Word& key, TShiftState)
 {
     if (key == VK_DELETE && sender == Part<TcxBarEditItem>("bcSearchDistrict")) {
-        Part<TcxBarEditItem>("bcSearchDistrict")->SetEditValue(Null());
+        SetItemAndEditorValue(Part<TcxBarEditItem>("bcSearchDistrict"), Null());
     } else if (key == VK_RETURN) {
         if (auto* item = dynamic_cast<TcxBarEditItem*>(sender))
             item->SetEditValue(item->GetCurEditValue());
@@ -235,9 +248,7 @@ void TfmMain::bcSearchSimpleLineEnter(TObject*)
     auto* line = Part<TcxBarEditItem>("bcSearchSimpleLine");
     if (VarToStr(line->GetCurEditValue()) != AnsiString(kQuickSearchPlaceholder))
         return;
-    line->SetEditValue(Variant(AnsiString()));
-    if (auto* control = dynamic_cast<TcxBarEditItemControl*>(line->GetEditingControl()))
-        control->GetEditor()->SetEditValue(Variant(AnsiString()));
+    SetItemAndEditorValue(line, Variant(AnsiString()));
 }
 
 void TfmMain::bcSearchSimpleLineExit(TObject*)
@@ -252,8 +263,12 @@ void TfmMain::beSearchRubricKeyDown(TObject*, Word& key, TShiftState)
     if (key != VK_DOWN || Part<TcxPageControl>("pcCondition")->GetActivePage() != Part<TcxTabSheet>("tsRubricator"))
         return;
     auto* rubrics = Part<TRxDrawGrid>("dgRubrics");
-    if (rubrics->CanFocus())
-        rubrics->SetFocus();
+    if (!rubrics->CanFocus())
+        return;
+    rubrics->SetFocus();
+    // The key has done its work: passed on, it would reach the field's bar, which hands the focus
+    // it no longer has back to the form.
+    key = 0;
 }
 
 // --- The pickers ---------------------------------------------------------------------------------

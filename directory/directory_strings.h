@@ -68,6 +68,11 @@ inline constexpr std::string_view SDamagedFavouritesKept = "Повреждённ
 inline constexpr std::string_view SMapLoadFailed = "Не удалось загрузить карту"_cpv;
 inline constexpr std::string_view SUserDataNotSaved =
     "Избранное и заметки в этом сеансе не будут сохранены."_cpv;
+inline constexpr std::string_view SUserDataNotSavedNow = "Избранное и заметки не сохранены."_cpv;
+inline constexpr std::string_view SFavouritesBeyondData =
+    "В избранном есть организации, которых нет в данных региона, и они не показываются. Их число: "_cpv;
+inline constexpr std::string_view SFavouritesKeptAs = "Файл избранного, как он был, сохранён как "_cpv;
+inline constexpr std::string_view SFavouritesLeftAsTheyAre = "Избранное не будет записано поверх файла "_cpv;
 inline constexpr std::string_view SFavouritesSaveFailed = "Не удалось сохранить избранное"_cpv;
 inline constexpr std::string_view SNotesSaveFailed = "Не удалось сохранить заметки"_cpv;
 inline constexpr std::string_view SNotesUnreadable = "Файл заметок повреждён, заметки не прочитаны: "_cpv;

@@ -13,6 +13,7 @@
 #include "platform/rtl/streams.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace
@@ -239,9 +240,18 @@ const CachedPicture* TImgCache::Load(Integer code, Integer kind, Integer offset)
     while (Integer(FEntries.size()) > FCapacity)
         FEntries.pop_back();
     // On failure the entry stays without a picture, so the same request answers none until it is
-    // evicted instead of reading the broken file again.
-    TFileStream file(FPictureFile, fmOpenRead | fmShareDenyWrite);
-    ReadStoredPicture(&file, offset, entry);
+    // evicted instead of reading the broken file again. Pictures are read while windows paint and
+    // banners rotate, where a raised error would break the step it happens in: the failure is kept
+    // for the window to tell once, and the picture is simply not there.
+    try {
+        TFileStream file(FPictureFile, fmOpenRead | fmShareDenyWrite);
+        ReadStoredPicture(&file, offset, entry);
+    } catch (const Exception& e) {
+        entry.Picture.reset();
+        entry.Bytes.clear();
+        if (FFailure.empty() && !FFailureTold)
+            FFailure = e.Message();
+    }
     return &entry;
 }
 
@@ -271,6 +281,14 @@ const CachedPicture* TImgCache::GetPictureByNumber(Integer n, Integer kind)
     if (offset <= 0)
         return nullptr;
     return Load(GetRecordI32(r, 0), kind, offset);
+}
+
+AnsiString TImgCache::TakeFailure()
+{
+    if (FFailure.empty())
+        return {};
+    FFailureTold = true;
+    return std::exchange(FFailure, AnsiString());
 }
 
 TGraphic* TImgCache::GetImage(Integer code, Integer kind)

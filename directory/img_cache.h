@@ -78,6 +78,7 @@ public:
     const AnsiString& GetPictureFile() const { return FPictureFile; }
     TLinearStorage& Index() { return FIndex; }
 
+    // A picture that cannot be read answers no picture (nullptr), never an error.
     TGraphic* GetImage(Integer code, Integer kind);
     TGraphic* GetImageByNumber(Integer n, Integer kind);
     // The same lookups, answering the cache entry with the stored bytes and format.
@@ -86,6 +87,10 @@ public:
     Integer CountOfKind(Integer kind) const;
     void GetIndexRecord(Integer code, TPayedRecord& record) const;
     void GetIndexRecordByNumber(Integer n, Integer kind, TPayedRecord& record) const;
+
+    // The first picture that could not be read (the file missing, unreadable or damaged), once:
+    // answered a single time for the life of the cache, empty ever after and while all was read.
+    AnsiString TakeFailure();
 
     Integer GetEntryCount() const { return Integer(FEntries.size()); }
     Integer GetCapacity() const { return FCapacity; }
@@ -99,6 +104,8 @@ private:
     AnsiString FPictureFile;
     std::list<CachedPicture> FEntries; // front: most recently used
     Integer FCapacity = 200;
+    AnsiString FFailure;       // the first failure's message, until taken
+    bool FFailureTold = false; // a failure was taken: later ones are not told again
 };
 
 // Reads one picture at offset: the format and its bytes, then decodes it when it can. Raises

@@ -63,6 +63,7 @@ Integer TOrgListHistory::IndexOfText(std::string_view text) const
 void TOrgListHistory::Clear()
 {
     FItems.clear();
+    FDroppedCount = 0;
 }
 
 void TOrgListHistory::GetItem(Integer index, TOrgHistoryItem& item) const
@@ -130,6 +131,7 @@ void TOrgListHistory::SaveToStream(TStream* stream) const
 void TOrgListHistory::LoadFromStream(TStream* stream, Integer recordCount, bool showFailure)
 {
     FLoadFailed = false;
+    FDroppedCount = 0;
     try {
         const Integer count = stream->ReadI32LE();
         if (count < 0 || Int64(count) * kMinEntryBytes > Remaining(stream))
@@ -148,6 +150,8 @@ void TOrgListHistory::LoadFromStream(TStream* stream, Integer recordCount, bool 
                 const Integer org = stream->ReadI32LE();
                 if (recordCount < 0 || (org >= 0 && org < recordCount))
                     item.Orgs.push_back(org);
+                else
+                    ++FDroppedCount;
             }
             FItems.push_back(std::move(item));
         }

@@ -59,12 +59,15 @@ public:
     void SaveToFile(const AnsiString& fileName) const;
     void LoadFromFile(const AnsiString& fileName, Integer recordCount = -1, bool showFailure = true);
     bool LoadFailed() const { return FLoadFailed; }
+    // How many organisation indexes the last load dropped as outside the record count.
+    Integer DroppedCount() const { return FDroppedCount; }
 
 private:
     void CheckIndex(Integer index, std::string_view operation) const;
 
     TOrgHistoryItems FItems;
     bool FLoadFailed = false;
+    Integer FDroppedCount = 0;
     AnsiString FDamagedFile; // the file the last failed load read from
 };
 

@@ -101,18 +101,35 @@ bool LoadStep(const AnsiString& name, std::string_view failText, bool emptyIsErr
     }
 }
 
-// Renames a damaged file to the first free name "<file>.bad", "<file>.bad2", ... beside it, so
+// Renames a file to the first free name "<file><suffix>", "<file><suffix>2", ... beside it, so
 // that neither it nor a copy kept earlier is ever overwritten. Answers the new name, or an empty
 // string when the file could not be moved.
-AnsiString KeepDamagedFileAside(const AnsiString& path)
+AnsiString KeepFileAside(const AnsiString& path, std::string_view suffix = ".bad")
 {
     constexpr int kMaxKeptCopies = 100;
     for (int n = 1; n <= kMaxKeptCopies; ++n) {
-        const AnsiString aside = path + ".bad" + (n == 1 ? AnsiString() : IntToStr(n));
+        const AnsiString aside = path + AnsiString(suffix) + (n == 1 ? AnsiString() : IntToStr(n));
         if (!FileExists(aside))
             return RenameFile(path, aside) ? aside : AnsiString();
     }
     return {};
+}
+
+// The user's favourites name organisations this region's data does not have (data of another
+// release): they cannot be shown, and the next save would write the favourites without them. The
+// file as it was is set aside first, so they are never lost, and the user hears where it went;
+// when it cannot be moved, the favourites are not written over it.
+void KeepFavouritesOfOtherData(const AnsiString& path)
+{
+    const AnsiString aside = KeepFileAside(path, ".old");
+    AnsiString message = AnsiString(SFavouritesBeyondData) + IntToStr(gFavourites->DroppedCount()) + "\r\n";
+    if (aside.empty()) {
+        gFavouritesSaveBlocked = true;
+        message += AnsiString(SFavouritesLeftAsTheyAre) + path;
+    } else {
+        message += AnsiString(SFavouritesKeptAs) + aside;
+    }
+    ShowDirectoryError(message);
 }
 
 void LoadFavourites(bool orgsLoaded)
@@ -126,8 +143,11 @@ void LoadFavourites(bool orgsLoaded)
     } catch (const Exception&) {
         // A missing favourites file is the usual case; it leaves the favourites empty.
     }
-    if (!gFavourites->LoadFailed())
+    if (!gFavourites->LoadFailed()) {
+        if (orgsLoaded && gFavourites->DroppedCount() > 0 && path == userPath)
+            KeepFavouritesOfOtherData(path);
         return;
+    }
     // Nothing of a damaged file is taken, and the user hears of it once. A damaged program copy
     // is never written; the user's saves go to their own folder. A damaged user copy is moved
     // aside so the user's favourites can be saved again; when it cannot be moved, the favourites
@@ -135,7 +155,7 @@ void LoadFavourites(bool orgsLoaded)
     gFavourites->Clear();
     AnsiString message(SStreamReadError);
     if (path == userPath) {
-        const AnsiString aside = KeepDamagedFileAside(path);
+        const AnsiString aside = KeepFileAside(path);
         if (!aside.empty())
             message += "\r\n" + AnsiString(SDamagedFavouritesKept) + aside;
     }
@@ -237,7 +257,7 @@ void LoadNotes()
     delete std::exchange(gNotesLayer, NewNotesLayer());
     AnsiString message = AnsiString(SNotesUnreadable) + path;
     if (path == userPath) {
-        const AnsiString aside = KeepDamagedFileAside(path);
+        const AnsiString aside = KeepFileAside(path);
         if (aside.empty())
             gNotesSaveBlocked = true;
         else
@@ -268,19 +288,31 @@ Integer RegionCodeOfFolder(std::string_view regionRel)
     return code;
 }
 
+namespace
+{
+// Whether the folder is there, made now when missing.
+bool MakeFolderIfMissing(const AnsiString& folder)
+{
+    if (DirectoryExists(folder))
+        return true;
+    try {
+        return ForceDirectories(folder);
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
+AnsiString UserDataFolderPath()
+{
+    return AppDataFolder() + "/"_cp + "Тальвир/CD Ормилан. 2010/"_cp;
+}
+} // namespace
+
 AnsiString GetUserDataFolder()
 {
-    const AnsiString folder = AppDataFolder() + "/"_cp + "Тальвир/CD Ормилан. 2010/"_cp;
-    if (!DirectoryExists(folder)) {
-        bool made = false;
-        try {
-            made = ForceDirectories(folder);
-        } catch (const Exception&) {
-            made = false;
-        }
-        if (!made)
-            throw Exception(AnsiString(SCannotCreateFolder) + folder);
-    }
+    const AnsiString folder = UserDataFolderPath();
+    if (!MakeFolderIfMissing(folder))
+        throw Exception(AnsiString(SCannotCreateFolder) + folder);
     return folder;
 }
 
@@ -288,7 +320,9 @@ namespace
 {
 // The per-user region folder for a load. When the per-user folder cannot be made the region still
 // loads from the program's data set alone: the user hears once in the run that nothing will be
-// saved, and saving is switched off so that no later step fails on the same folder.
+// saved, and saving is switched off so that no later step fails on the same folder. The folder
+// answered is still the user's own, missing: whatever would be written there fails on it, and
+// nothing of the user's ever lands in the program's data set.
 AnsiString UsableUserFolder(const AnsiString& rel)
 {
     try {
@@ -299,7 +333,7 @@ AnsiString UsableUserFolder(const AnsiString& rel)
             gUserFolderProblemShown = true;
             ShowDirectoryError(e.Message() + "\r\n" + AnsiString(SUserDataNotSaved));
         }
-        return ProgramDataFolder() + rel;
+        return UserDataFolderPath() + rel;
     }
 }
 } // namespace
@@ -409,15 +443,9 @@ bool SaveUserData()
     if (gUserDataSaveDisabled || !gDataLoaded)
         return true;
     const AnsiString& folder = UserFolder();
-    if (!DirectoryExists(folder)) {
-        bool made = false;
-        try {
-            made = ForceDirectories(folder);
-        } catch (const Exception&) {
-            made = false;
-        }
-        if (!made)
-            throw Exception(AnsiString(SCannotCreateFolder) + folder);
+    if (!MakeFolderIfMissing(folder)) {
+        ShowDirectoryError(AnsiString(SCannotCreateFolder) + folder + "\r\n" + AnsiString(SUserDataNotSavedNow));
+        return false;
     }
     // A failed save never stops a region switch or the exit, but the user hears of each one with
     // its reason, so that nothing is lost silently.

@@ -107,7 +107,7 @@ void CreateCommonData();
 // Fills the objects from "base\<code>\" beside the program, per-user copies first. Errors are
 // shown and swallowed, file by file.
 void LoadRegionData(std::string_view regionRel);
-// False when a file could not be saved; each failure was shown with its reason. Raises when the
-// per-user region folder cannot be made.
+// False when a file could not be saved, or the per-user region folder could not be made; each
+// failure was shown with its reason.
 bool SaveUserData();
 void FreeCommonData();

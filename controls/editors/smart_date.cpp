@@ -117,12 +117,18 @@ bool HasOverlongNumber(std::string_view text)
 
 // A text that is only a number names no date: both readers would take it for a count of days or
 // hours ("25" the 24th of January 1900, "3" three o'clock), which no one typing a date means.
-// A text with the date separator is a date written short ("25.12"), even where the decimal
-// separator is the same character.
+// A text with the date separator between its parts is a date written short ("25.12"), even where
+// the decimal separator is the same character. Separators and blanks at the ends are what a mask
+// leaves of its empty places ("25.  .    "): they do not make a number a date.
 bool IsBareNumber(std::string_view text)
 {
     const TFormatSettings& settings = FormatSettings();
-    if (text.find(settings.DateSeparator) != std::string_view::npos)
+    const auto isPadding = [&](char c) { return c == settings.DateSeparator || c == ' ' || c == '_'; };
+    while (!text.empty() && isPadding(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isPadding(text.back()))
+        text.remove_suffix(1);
+    if (text.empty() || text.find(settings.DateSeparator) != std::string_view::npos)
         return false;
     Extended number = 0;
     return TryStrToFloat(text, number, settings);

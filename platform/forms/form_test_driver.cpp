@@ -169,7 +169,11 @@ void AnswerMessageBox(TModalResult answer)
 
 bool ClickMessageBoxButton(TModalResult answer)
 {
-    TCustomForm* dialog = FindForm("MessageDialog");
+    // The newest box: one raised over another is named "MessageDialog_2", "_3", ...
+    TCustomForm* dialog = nullptr;
+    for (Integer i = Screen() != nullptr ? Screen()->FormCount() - 1 : -1; i >= 0 && dialog == nullptr; --i)
+        if (Screen()->Forms(i)->Name().rfind("MessageDialog", 0) == 0)
+            dialog = Screen()->Forms(i);
     if (dialog == nullptr)
         return false;
     TControl* button = FindIn(dialog, ButtonNameOf(answer));

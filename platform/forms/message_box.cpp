@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <string>
 
 namespace
 {
@@ -219,12 +220,28 @@ TModalResult RunDialog(TForm* dialog)
 }
 }  // namespace
 
+namespace
+{
+// A box's name, and the first part of the names of boxes opened over it ("MessageDialog_2", ...).
+constexpr std::string_view kMessageDialogName = "MessageDialog";
+
+AnsiString FreeMessageDialogName(TComponent* owner)
+{
+    // A box raised while another is open (an error during a question) needs a name of its own,
+    // or naming it fails and its message is lost.
+    AnsiString name(kMessageDialogName);
+    for (int n = 2; owner != nullptr && owner->FindComponent(name) != nullptr; ++n)
+        name = AnsiString(kMessageDialogName) + "_" + std::to_string(n);
+    return name;
+}
+} // namespace
+
 TForm* CreateMessageDialog(const AnsiString& msg, TMsgDlgType type, TMsgDlgButtons buttons, TMsgDlgBtn defaultButton,
                            const AnsiString& caption)
 {
     auto* form = new TMessageForm(ApplicationOrNull());
     try {
-        form->SetName("MessageDialog");
+        form->SetName(FreeMessageDialogName(form->Owner()));
         form->SetBorderStyle(bsDialog);
         form->SetPosition(poScreenCenter);
         form->SetText(caption.empty() ? CaptionOf(type) : caption);

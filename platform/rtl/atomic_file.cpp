@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,6 +33,29 @@ std::string FolderOf(const std::string& path)
     if (slash == std::string::npos)
         return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The file a path names once its symbolic links are followed, so that a user's file kept as a
+// link elsewhere is written where it lives and stays a link (a replaced link would cut the user's
+// file off from where it is kept). A link that points nowhere names the
+// file to be made; a loop or a link that cannot be read leaves the path as it is.
+std::string FollowLinks(std::string path)
+{
+    constexpr int kMaxLinks = 40;
+    for (int hop = 0; hop < kMaxLinks; ++hop) {
+        struct stat info;
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return path;
+        char target[4096];
+        const ssize_t length = ::readlink(path.c_str(), target, sizeof target);
+        if (length <= 0 || std::size_t(length) >= sizeof target)
+            return path;
+        std::string next(target, std::size_t(length));
+        if (next.front() != '/')
+            next = FolderOf(path) + "/" + next;
+        path = std::move(next);
+    }
+    return path;
 }
 
 void SyncFolder(const std::string& folder)
@@ -74,6 +98,7 @@ int AtomicFileWriter::Open(const AnsiString& fileName)
     FTarget = NativePath(fileName);
     if (FTarget.back() == '/')
         return EISDIR;
+    FTarget = FollowLinks(std::move(FTarget));
     if (Faulty(AtomicWriteFault::Create))
         return EACCES;
     const std::string folder = FolderOf(FTarget);

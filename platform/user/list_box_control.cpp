@@ -735,7 +735,9 @@ void OnButtonDown(ListBox& lb, WPARAM keys, LPARAM lParam, bool doubleClick)
     lb.Caret = index;
     Invalidate(lb);
     lb.Tracking = true;
-    lb.ChangedWhileTracking = changed;
+    // A click on an item tells the owner even when the item was already the selected one: a
+    // dialog waiting for the user's choice takes the preselected line as chosen once clicked.
+    lb.ChangedWhileTracking = changed || (lb.Style() & LBS_NOSEL) == 0;
     if (!lb.IsComboList || !lb.Dropped)
         SetCapture(lb.Wnd);
     // The second press of a double click selects like the first, then reports the double click.

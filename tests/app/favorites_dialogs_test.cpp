@@ -104,6 +104,21 @@ TEST_F(FavoritesDialogs, AddModeListsEverySectionPreselectsTheGivenOneAndCancelC
     EXPECT_TRUE(ShownMessageBoxes().empty());
 }
 
+// A user whose section is already selected clicks it: that is a choice, and the button takes it.
+TEST_F(FavoritesDialogs, ClickingThePreselectedSectionChoosesIt)
+{
+    bool okEnabled = false;
+    WhenModal([&](TCustomForm* dialog) {
+        ClickLine(dialog, List(dialog)->GetItemIndex());
+        okEnabled = Button(dialog, "btnOK")->GetEnabled();
+        form_test_driver::Click(Button(dialog, okEnabled ? "btnOK" : "btnCancel"));
+    });
+    Integer section = 1;
+    EXPECT_TRUE(SelectFavoritesSection(section, /*addMode=*/true, {}, kSkinPart65));
+    EXPECT_TRUE(okEnabled);
+    EXPECT_EQ(section, 1);
+}
+
 TEST_F(FavoritesDialogs, PreselectionFindsTheGivenSectionInAFilteredList)
 {
     Integer preselected = -1;

@@ -171,6 +171,69 @@ TEST_F(BannersTest, BottomBannersAlternateEveryTenSecondsAnimatedOneIncluded)
     EXPECT_EQ(seen, expected);
 }
 
+// Pictures that cannot be read never stop the region: it loads without them, the user hears of
+// it in one box, and the rotation goes on with the banners it can show.
+TEST_F(BannersTest, UnreadablePicturesLoadTheRegionWithoutThemAndAreToldOnce)
+{
+    const auto pictureBoxes = [] {
+        int boxes = 0;
+        for (const MessageBoxRecord& box : ShownMessageBoxes())
+            boxes += box.Text.rfind("Не удалось прочитать изображения региона"_cp, 0) == 0;
+        return boxes;
+    };
+    {
+        const std::string program = CopyProgram();
+        std::filesystem::remove(program + "base/78/logo.dat");
+        AnsiString caption;
+        int boxes = -1;
+        bool bottomShown = true;
+        EXPECT_EQ(Run({PickCity(),
+                       [&] {
+                           caption = fmMain()->GetCaption();
+                           bottomShown = PanelShown("pBottomAd");
+                           test_driver::AdvanceClock(10000);
+                           test_driver::PumpUntilIdle();
+                           boxes = pictureBoxes();
+                       },
+                       CloseMainWindow()},
+                      {mrOk}),
+                  0);
+        EXPECT_EQ(caption, "CD Ормилан. 2010 - Норвель и Норвельская область"_cp) << "without logo.dat";
+        EXPECT_FALSE(bottomShown) << "no banner can be read";
+        EXPECT_EQ(boxes, 1) << "without logo.dat";
+        TearDown();
+        SetUp();
+    }
+    const std::string program = CopyProgram();
+    std::vector<BottomBannerView> seen;
+    BottomBannerView first;
+    int boxes = -1;
+    EXPECT_EQ(Run({PickCity(),
+                   [&] {
+                       first = ReadBottomBanner();
+                       // The second banner's entry now announces more bytes than the file holds.
+                       TPayedRecord record;
+                       ImgCache()->GetIndexRecordByNumber(1, kBottomBannerPictures, record);
+                       std::fstream logo(program + "base/78/logo.dat", std::ios::in | std::ios::out | std::ios::binary);
+                       logo.seekp(record.Offset());
+                       const char cut[8] = {0, 0, 0, 0, '\xff', '\xff', '\xff', 0x7f}; // JPEG, 2 GB
+                       logo.write(cut, sizeof cut);
+                   },
+                   [&] {
+                       for (int tick = 0; tick < 3; ++tick) {
+                           test_driver::AdvanceClock(10000);
+                           test_driver::PumpUntilIdle();
+                           seen.push_back(ReadBottomBanner());
+                       }
+                       boxes = pictureBoxes();
+                   },
+                   CloseMainWindow()},
+                  {mrOk}),
+              0);
+    EXPECT_EQ(seen, std::vector<BottomBannerView>(3, first)) << "the damaged banner is passed over";
+    EXPECT_EQ(boxes, 1) << "a damaged banner";
+}
+
 TEST_F(BannersTest, HiddenAdvertisementsStopTheRotationAndReleasingShowsEveryPanel)
 {
     struct Panels

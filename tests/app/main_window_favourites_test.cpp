@@ -70,11 +70,18 @@ protected:
             if (lines != nullptr)
                 for (Integer i = 0; i < list->GetItems()->Count(); ++i)
                     lines->push_back(list->GetItems()->Strings(i));
-            list->SetItemIndex(line);
-            DialogPart<TButton>(dialog, "btnOK")->SetEnabled(true);
+            // Clicked as a user does: the line already selected included.
+            TcxInnerListBox* inner = list->GetInnerListBox();
+            const TRect item = inner->ItemRect(line);
+            test_driver::Click(form_test_driver::ScreenPointOf(inner, {item.Left + 10, (item.Top + item.Bottom) / 2}));
+            test_driver::PumpUntilIdle();
+            ASSERT_EQ(list->GetItemIndex(), line);
             if (shot != nullptr)
                 Shot(shot);
-            form_test_driver::Click(DialogPart<TButton>(dialog, "btnOK"));
+            // A button left disabled fails the test; Cancel then closes the dialog so the run ends.
+            auto* ok = DialogPart<TButton>(dialog, "btnOK");
+            EXPECT_TRUE(ok->GetEnabled()) << "line " << line << " clicked";
+            form_test_driver::Click(ok->GetEnabled() ? ok : DialogPart<TButton>(dialog, "btnCancel"));
         };
     }
     static TOrgSelections& Sections() { return *Favourites(); }

@@ -168,6 +168,32 @@ TEST_F(MapTabTest, TheHiddenMapIsDrawnOnceWhenItsTabOpens)
               0);
 }
 
+// The map's status panel is wide enough for its longest texts, the distance included.
+TEST_F(MapTabTest, TheMapStatusPanelHoldsItsLongestTexts)
+{
+    std::vector<std::string> cut;
+    EXPECT_EQ(Run({PickRegion("nbiNorvel"),
+                   [&] {
+                       OpenMapTab();
+                       auto* bar = MapWindowPart<TdxCustomStatusBar>("StatusBar");
+                       const Integer panel = bar->GetViewInfo()->PanelRect(bar->PanelAreaBounds(), 0).Width();
+                       TCanvas* canvas = bar->GetCanvas();
+                       canvas->GetFont()->Assign(bar->GetFont());
+                       for (const AnsiString text : {"сдвиг карты, расстояние 12,35 km"_cp,
+                                                     "увеличение выделения на карте, расстояние 12,35 km"_cp,
+                                                     "выделение области для поиска организаций, расстояние 12,35 km"_cp})
+                           if (canvas->TextWidth(text) + 8 > panel)
+                               cut.push_back(Utf8(text) + ": " + std::to_string(canvas->TextWidth(text)) +
+                                             " of " + std::to_string(panel));
+                       bar->GetPanels()->GetItem(0)->SetText(
+                           "выделение области для поиска организаций, расстояние 12,35 km"_cp);
+                       Shot("map_status_longest.png");
+                   },
+                   CloseMainWindow()}),
+              0);
+    EXPECT_TRUE(cut.empty()) << ::testing::PrintToString(cut);
+}
+
 TEST_F(MapTabTest, PanZoomWheelBackAndWholeMapWithTheirStatusTexts)
 {
     EXPECT_EQ(Run({PickRegion("nbiNorvel"),

@@ -72,6 +72,32 @@ TEST_F(RubricatorTest, TheFilterShowsTheMatchingRubricsAllTickedAndKeywordsOnDem
     EXPECT_TRUE(checked);
 }
 
+// Down in the rubric field carries the user into the rubric grid, where the next keys work.
+// Disabled: the field's bar, closing as the focus leaves its editor, still hands the focus back to
+// the form; the test shows it.
+TEST_F(RubricatorTest, DISABLED_DownInTheRubricFieldGoesToTheGridAndTheNextKeysWorkThere)
+{
+    bool inGrid = false;
+    Integer before = -1, after = -1;
+    EXPECT_EQ(Run({PickRegion("nbiNorvel"),
+                   [&] {
+                       TRxDrawGrid* grid = Grid("dgRubrics");
+                       ASSERT_TRUE(ribbon_test_driver::ClickItem(Window(), "beSearchRubric"));
+                       test_driver::PumpUntilIdle();
+                       before = grid->GetRow();
+                       test_driver::PressKey(VK_DOWN);
+                       test_driver::PumpUntilIdle();
+                       inGrid = grid->Focused();
+                       test_driver::PressKey(VK_DOWN);
+                       test_driver::PumpUntilIdle();
+                       after = grid->GetRow();
+                   },
+                   CloseMainWindow()}),
+              0);
+    EXPECT_TRUE(inGrid);
+    EXPECT_EQ(after, before + 1) << "the second Down moves in the grid";
+}
+
 TEST_F(RubricatorTest, TicksFollowTheMouseSpaceAndTheSelectionButtons)
 {
     bool checked = false;

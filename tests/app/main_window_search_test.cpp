@@ -7,6 +7,10 @@
 #include "controls/pagecontrol/page_control.h"
 #include "controls/editors/combo_box_properties.h"
 #include "controls/ribbon/bar_edit_item.h"
+#include "controls/ribbon/bar_edit_item_control.h"
+#include "controls/editors/custom_edit.h"
+#include "controls/editors/edit_buttons.h"
+#include "controls/editors/edit_properties.h"
 #include "controls/ribbon/ribbon.h"
 #include "controls/ribbon/ribbon_test_driver.h"
 #include "directory/org_history.h"
@@ -403,7 +407,8 @@ TEST_F(MainWindowSearch, TheTableViewSortsByItsHeadersAndButtonsKeepingTheCurren
     Integer picked = -1;
     Integer tableColumns = 0, tableRight = 0, listClientWidth = 0;
     std::vector<SearchTestSortStep> steps;
-    AnsiString address;
+    AnsiString address, addressAtStart;
+    bool postalButtonDownAtStart = false;
     Integer postalIndex = -1;
     const auto pressHeader = [&](Integer col) {
         return [&, col] {
@@ -439,6 +444,10 @@ TEST_F(MainWindowSearch, TheTableViewSortsByItsHeadersAndButtonsKeepingTheCurren
                },
                openMenu,
                [&] {
+                   // The list shows the indexes from the start, the button down with it; the
+                   // first press hides them.
+                   postalButtonDownAtStart = Find<TdxBarButton>("bbListPostCodeVisible")->GetDown();
+                   OrgList()->GetAddressText(Grid("dgOrgList")->GetRow() - 1, addressAtStart);
                    ASSERT_TRUE(ribbon_test_driver::ClickItem(Window(), "bbListPostCodeVisible"));
                    OrgList()->GetAddressText(Grid("dgOrgList")->GetRow() - 1, address);
                    for (const SampleOrg& org : SearchTestCity().Orgs)
@@ -465,7 +474,9 @@ TEST_F(MainWindowSearch, TheTableViewSortsByItsHeadersAndButtonsKeepingTheCurren
         EXPECT_EQ(steps[i].Beeps, expected[i].beeps) << expected[i].press;
     }
     ASSERT_GT(postalIndex, 0);
-    EXPECT_EQ(address.rfind(std::to_string(postalIndex), 0), 0u) << address;
+    EXPECT_TRUE(postalButtonDownAtStart) << "the button agrees with the list";
+    EXPECT_EQ(addressAtStart.rfind(std::to_string(postalIndex), 0), 0u) << addressAtStart;
+    EXPECT_NE(address.rfind(std::to_string(postalIndex), 0), 0u) << address;
 }
 
 // A region whose organisation file does not read: every command of the search panel, the found
@@ -599,9 +610,28 @@ TEST_F(MainWindowSearch, TheCityPickerFillsTheCityFieldAndItsXButtonEmptiesIt)
     EXPECT_EQ(afterX, "");
 }
 
+// The fields whose button opens a picker dialog show the dialog button (three dots), not the
+// arrow of a list that would drop down.
+TEST_F(MainWindowSearch, ThePickerFieldsShowADialogButton)
+{
+    std::vector<std::string> wrong;
+    RunOnCity({[&] {
+        ASSERT_TRUE(ribbon_test_driver::PickTab(Ribbon(), "Расширенный поиск"_cp));
+        Shot("search_tab_pickers.png");
+        for (const char* field : {"beSearchCity", "beSearchStreet"}) {
+            auto* properties = dynamic_cast<TcxCustomEditProperties*>(Find<TcxBarEditItem>(field)->GetProperties());
+            ASSERT_NE(properties, nullptr) << field;
+            if (properties->GetButtons()->GetItem(0)->GetKind() != bkEllipsis)
+                wrong.push_back(field);
+        }
+    }});
+    EXPECT_TRUE(wrong.empty()) << ::testing::PrintToString(wrong);
+}
+
 TEST_F(MainWindowSearch, TheQuickLinePlaceholderAndTheFieldKeys)
 {
-    AnsiString lineOnEnter, lineOnExit, districtChosen, districtAfterDelete, descriptionAfterMetroEnter;
+    AnsiString lineOnEnter, lineOnExit, districtChosen, districtAfterDelete, districtShownAfterDelete;
+    AnsiString descriptionAfterMetroEnter;
     bool sortImagesFound = false;
     const auto districtValue = [] { return VarToStr(Find<TcxBarEditItem>("bcSearchDistrict")->GetEditValue()); };
     RunOnCity({[&] {
@@ -621,7 +651,13 @@ TEST_F(MainWindowSearch, TheQuickLinePlaceholderAndTheFieldKeys)
                    districtChosen = districtValue();
                    ASSERT_TRUE(ribbon_test_driver::ClickItem(Window(), "bcSearchDistrict"));
                    test_driver::PressKey(VK_DELETE);
+                   test_driver::PumpUntilIdle();
                    districtAfterDelete = districtValue();
+                   // What the editor shows while the focus is still in it.
+                   auto* control = dynamic_cast<TcxBarEditItemControl*>(district->GetEditingControl());
+                   ASSERT_NE(control, nullptr) << "the district field is still being edited";
+                   ASSERT_NE(control->GetEditor(), nullptr);
+                   districtShownAfterDelete = control->GetEditor()->GetDisplayValue();
                },
                [&] {
                    ASSERT_TRUE(ribbon_test_driver::ClickItem(Window(), "bcSearchMetroSt"));
@@ -633,6 +669,7 @@ TEST_F(MainWindowSearch, TheQuickLinePlaceholderAndTheFieldKeys)
     EXPECT_EQ(lineOnExit, "быстрый поиск"_cp);
     EXPECT_FALSE(districtChosen.empty());
     EXPECT_EQ(districtAfterDelete, "");
+    EXPECT_EQ(districtShownAfterDelete, "");
     EXPECT_EQ(descriptionAfterMetroEnter, "") << "Enter in the metro list runs no search";
 }
 

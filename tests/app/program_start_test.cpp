@@ -16,6 +16,7 @@
 #include "directory/org_list.h"
 #include "directory/region_data.h"
 #include "platform/classes/registry.h"
+#include "platform/classes/settings_store.h"
 #include "platform/forms/form_test_driver.h"
 #include "platform/forms/message_box.h"
 #include "platform/rtl/program_paths.h"
@@ -173,7 +174,10 @@ TEST_F(ProgramTest, TheSkipFlagLoadsTheStoredRegionWithoutTheDialogAndWritesNoth
 
     EXPECT_TRUE(view.Enabled);
     EXPECT_EQ(view.Caption, "CD Ормилан. 2010 - Поморье"_cp);
-    EXPECT_EQ(SettingsFileBytes(), before);
+    // The program's own values stay as they were; only the window's property store adds its key.
+    const std::string after = SettingsFileBytes();
+    EXPECT_EQ(after.substr(0, before.size()), before);
+    EXPECT_EQ(after.find("[HKEY_CURRENT_USER\\Software", before.size()), std::string::npos);
 }
 
 // A damaged or hostile store never stops the start-up: each unusable value counts as missing.
@@ -236,6 +240,29 @@ TEST_F(ProgramTest, AStoredRegionWithoutDataGivesOneMessageAndTheDialogAgain)
     EXPECT_EQ(view.Caption, "CD Ормилан. 2010 - Норвель и Норвельская область"_cp);
 }
 
+// A region picked from the menu that cannot load is not stored: the next start shows the region
+// that works.
+TEST_F(ProgramTest, AMenuPickedRegionWithoutDataIsNotStored)
+{
+    std::vector<AnsiString> errors;
+    EXPECT_EQ(Run({PickRegion("nbiNorvel"),
+                   [] {
+                       QueueMessageBoxAnswer(mrOk);  // the region has no data
+                       dynamic_cast<TdxBarItem*>(fmMain()->FindComponent("bbRegionSelect"))->Click();
+                   },
+                   PickRegion("nbiVologda"),
+                   [&] {
+                       for (const MessageBoxRecord& box : ShownMessageBoxes())
+                           errors.push_back(box.Text);
+                   },
+                   CloseMainWindow()}),
+              0);
+    ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+    const StoredSettings stored = ReadStoredSettings();
+    EXPECT_EQ(stored.Code, 78);
+    EXPECT_EQ(stored.Name, "Норвель и Норвельская область"_cp);
+}
+
 TEST_F(ProgramTest, ColourButtonsStoreTheSchemeForTheNextStart)
 {
     StartupView second;
@@ -258,6 +285,22 @@ TEST_F(ProgramTest, TheExitQuestionKeepsTheWindowOnNoAndSavesFavouritesOnYes)
               0);
     EXPECT_TRUE(stillThere);
     EXPECT_TRUE(std::filesystem::exists(TempRoot + "data/Тальвир/CD Ормилан. 2010/base/78/selections.dat"));
+}
+
+// The main window's property store writes its one empty entry at exit, replacing whatever the key
+// held before.
+TEST_F(ProgramTest, TheExitRewritesThePropertyStoresKey)
+{
+    StoreSettings([](TRegistry& r) {
+        ASSERT_TRUE(r.OpenKey("\\cxPropertiesStore1\\Stale", true));
+        r.WriteInteger("Old", 1);
+    });
+    EXPECT_EQ(Run({PickRegion("nbiNorvel"), CloseMainWindow()}), 0);
+    UseSettingsStore(nullptr);
+    TRegistry registry(KEY_READ);
+    EXPECT_FALSE(registry.KeyExists("\\cxPropertiesStore1\\Stale")) << "the key is written anew";
+    ASSERT_TRUE(registry.OpenKeyReadOnly("\\cxPropertiesStore1\\Component0\\[ClassName]"));
+    EXPECT_EQ(registry.ReadString("ClassName"), "TcxPropertiesStoreComponent");
 }
 
 // Only folders hold information pages: a plain file whose name is a number is no page.
@@ -427,6 +470,38 @@ TEST_F(ProgramTest, AFailedSaveIsReportedAndTheExitAsksAgain)
     EXPECT_TRUE(keptOpen);
     ASSERT_EQ(captions.size(), 3u);
     EXPECT_EQ(captions[1].rfind("Не удалось сохранить избранное\r\n"_cp, 0), 0u) << captions[1];
+}
+
+// A region folder that cannot be made at exit (a file where it should be) is told with what was
+// not saved, and the user can still leave.
+TEST_F(ProgramTest, ARegionFolderThatCannotBeMadeAtExitIsToldAndTheUserCanLeave)
+{
+    const std::string userData = TempRoot + "data/Тальвир/CD Ормилан. 2010/";
+    std::filesystem::create_directories(userData);
+    std::ofstream(userData + "base") << "a file where the region folders should be";
+    bool stillOpen = false;
+    std::vector<AnsiString> texts;
+    EXPECT_EQ(Run({PickRegion("nbiNorvel"),
+                   [&] {
+                       QueueMessageBoxAnswer(mrYes);  // the exit question
+                       QueueMessageBoxAnswer(mrOk);   // what could not be saved
+                       QueueMessageBoxAnswer(mrYes);  // close all the same
+                       fmMain()->Close();
+                       for (const MessageBoxRecord& box : ShownMessageBoxes())
+                           texts.push_back(box.Text);
+                       // Without the question whether to close all the same the window stays.
+                       stillOpen = texts.size() < 3;
+                       if (stillOpen) {
+                           // Clear the way so that the run ends.
+                           std::filesystem::remove(userData + "base");
+                           CloseMainWindow()();
+                       }
+                   }}),
+              0);
+    EXPECT_FALSE(stillOpen);
+    ASSERT_EQ(texts.size(), 3u) << ::testing::PrintToString(texts);
+    EXPECT_EQ(texts[1].rfind("Не удалось создать папку "_cp, 0), 0u) << texts[1];
+    EXPECT_NE(texts[1].find("Избранное и заметки не сохранены."_cp), AnsiString::npos) << texts[1];
 }
 
 // Without a display nobody can answer: the region dialog is closed as by Escape, the default

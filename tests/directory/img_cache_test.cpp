@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <unistd.h>
 
@@ -60,7 +61,34 @@ TEST(ImgCache, TheLeastRecentlyUsedGoesFirstAndAHitProtects)
     // Without the file only cached entries can answer: code 1 still is, code 2 was evicted.
     fs::remove(f.LogoPath);
     EXPECT_NE(f.Cache.GetPicture(1, kPictureLogo), nullptr);
-    EXPECT_THROW(f.Cache.GetPicture(2, kPictureLogo), EFOpenError);
+    EXPECT_EQ(f.Cache.GetImage(2, kPictureLogo), nullptr);
+}
+
+// Pictures are read while windows paint and banners rotate: a file that is gone, or an entry cut
+// short, answers no picture instead of an error, and the first failure is told once.
+TEST(ImgCache, AnUnreadablePictureIsNoPictureAndItsFailureIsToldOnce)
+{
+    CacheFixture f(3);
+    EXPECT_EQ(f.Cache.TakeFailure(), "") << "nothing failed yet";
+    {
+        // Entry 2 announces more bytes than the file holds.
+        TFileStream logo(f.LogoPath, fmOpenReadWrite);
+        logo.SetPosition(logo.Size());
+        const Integer damaged = WriteStoredPicture(&logo, kPictureJpeg, "");
+        logo.SetPosition(damaged + 4);
+        logo.WriteI32LE(1000);
+        TPayedRecord r;
+        r.Set(2, damaged, kPictureLogo, "");
+        std::memcpy(f.Cache.Index().GetItemPtr(1), r.Bytes.data(), TPayedRecord::kSize);
+    }
+    const CachedPicture* cut = nullptr;
+    ASSERT_NO_THROW(cut = f.Cache.GetPicture(2, kPictureLogo));
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(cut->Picture, nullptr);
+    EXPECT_NE(f.Cache.TakeFailure(), "");
+    fs::remove(f.LogoPath);
+    EXPECT_NO_THROW(EXPECT_EQ(f.Cache.GetImage(3, kPictureLogo), nullptr));
+    EXPECT_EQ(f.Cache.TakeFailure(), "") << "told once for the cache's life";
 }
 
 TEST(ImgCache, NoPictureCases)

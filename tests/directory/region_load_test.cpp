@@ -323,6 +323,40 @@ TEST(RegionLoadErrors, FavouritesBeyondTheRecordsAreDropped)
     FreeCommonData();
 }
 
+// A per-user folder that cannot be made leaves nothing of the user's to be written into the
+// program's data set: the user folder handed out is the user's own, missing one.
+TEST(RegionLoadErrors, AUserFolderThatCannotBeMadeIsNeverTheProgramsFolder)
+{
+    const std::string root = CopySampleRoot("no_user_folder");
+    WriteFileBytes(root + "blocker", "a file where the data folder should be");
+    LoadRegion(root, root + "blocker");
+    EXPECT_TRUE(GetUserDataSaveDisabled());
+    EXPECT_NE(UserFolder(), DataFolder());
+    EXPECT_EQ(Cp1251ToUtf8(UserFolder()).rfind(root + "blocker/", 0), 0u) << Cp1251ToUtf8(UserFolder());
+    EXPECT_GT(OrgList()->GetOrgCount(), 0) << "the region still loads from the data set";
+    FreeCommonData();
+    SetUserDataSaveDisabled(false);
+}
+
+// The per-user region folder that cannot be made at save (a file where it should be) is told with
+// what was not saved; the save answers false instead of raising, so an exit can go on.
+TEST(RegionLoadErrors, AFolderThatCannotBeMadeAtSaveIsToldAndAnswersFalse)
+{
+    const std::string root = CopySampleRoot("save_no_folder");
+    const std::string user = root + "user";
+    LoadRegion(root, user);
+    const std::string userFolder = Cp1251ToUtf8(UserFolder());
+    fs::remove_all(userFolder);
+    fs::create_directories(fs::path(userFolder).parent_path().parent_path());
+    WriteFileBytes(userFolder.substr(0, userFolder.size() - 1), "a file where the region folder should be");
+    bool saved = true;
+    const std::string errors = CollectDirectoryErrors([&] { EXPECT_NO_THROW(saved = SaveUserData()); });
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(errors.rfind("Не удалось создать папку "_cp, 0), 0u) << errors;
+    EXPECT_NE(errors.find("Избранное и заметки не сохранены."_cp), std::string::npos) << errors;
+    FreeCommonData();
+}
+
 namespace
 {
 // Loads the region and saves the user's data once, so that the user folder holds "selections.dat";
@@ -336,6 +370,33 @@ std::string SaveUserCopyOnce(const std::string& root, const std::string& user)
     return userCopy;
 }
 } // namespace
+
+// The user's own favourites naming organisations this data does not have (another release's
+// data): the file as it was is set aside and the user told where, before any save writes the
+// favourites without them.
+TEST(RegionLoadErrors, UserFavouritesBeyondTheRecordsAreSetAsideAndTold)
+{
+    const std::string root = CopySampleRoot("favourites_beyond");
+    const std::string user = root + "user";
+    const std::string userCopy = SaveUserCopyOnce(root, user);
+    const Integer orgs = Integer(Sample().Region78.Orgs.size());
+    {
+        TOrgSelections favourites;
+        favourites.AddSection("A", "");
+        for (Integer index : {1, orgs + 5, 7})
+            favourites.AddOrg(0, index);
+        favourites.SaveToFile(Utf8ToCp1251(userCopy) + "selections.dat");
+    }
+    const std::string written = ReadFileBytes(userCopy + "selections.dat");
+
+    const std::string errors = LoadRegion(root, user);
+    EXPECT_NE(errors.find("Их число: 1\r\n"_cp), std::string::npos) << errors;
+    EXPECT_NE(errors.find(Utf8ToCp1251(userCopy) + "selections.dat.old"), std::string::npos) << errors;
+    EXPECT_EQ(Favourites()->Item(0).Orgs, (TIndexArray{1, 7}));
+    SaveUserData();
+    FreeCommonData();
+    EXPECT_EQ(ReadFileBytes(userCopy + "selections.dat.old"), written) << "nothing of the user's is lost";
+}
 
 TEST(RegionLoadErrors, ADamagedUserFavouritesFileIsKeptAsideAndNewFavouritesAreSaved)
 {

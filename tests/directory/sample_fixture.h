@@ -2,6 +2,7 @@
 
 #include "directory/sample_region.h"
 
+#include <functional>
 #include <string>
 
 // The sample data set written once per test program into a temporary folder, with its model.
@@ -20,3 +21,5 @@ void WriteFileBytes(const std::string& path, const std::string& bytes);
 // Loads base/78/ of root with the given per-user folder into fresh global objects; answers the
 // error boxes shown, joined by '|'.
 std::string LoadRegion(const std::string& root, const std::string& userData, const char* regionRel = "base\\78\\");
+// Runs an action; answers the error boxes it showed, joined by '|'.
+std::string CollectDirectoryErrors(const std::function<void()>& action);

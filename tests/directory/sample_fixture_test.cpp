@@ -72,11 +72,18 @@ std::string LoadRegion(const std::string& root, const std::string& userData, con
 {
     setenv("XDG_DATA_HOME", userData.c_str(), 1);
     SetProgramFolderForTests(root);
+    return CollectDirectoryErrors([regionRel] {
+        FreeCommonData();
+        CreateCommonData();
+        LoadRegionData(regionRel);
+    });
+}
+
+std::string CollectDirectoryErrors(const std::function<void()>& action)
+{
     std::string errors;
     SetDirectoryErrorSink(&CollectError, &errors);
-    FreeCommonData();
-    CreateCommonData();
-    LoadRegionData(regionRel);
+    action();
     SetDirectoryErrorSink(nullptr, nullptr);
     return errors;
 }

@@ -68,8 +68,9 @@ TEST_F(SmartDateTest, TextThatIsNoDateAnswersFalse)
         TDateTime date = 0;
         EXPECT_FALSE(SmartTextToDate(text, date)) << text;
     }
-    // A bare number is no date: neither a count of days nor an hour.
-    for (const char* text : {"25", " 3 ", "-7", "3,5", "1E5"}) {
+    // A bare number is no date: neither a count of days nor an hour, nor with the empty places a
+    // date mask leaves around it.
+    for (const char* text : {"25", " 3 ", "-7", "3,5", "1E5", "25.", "25.  .    ", "31..", ". .-5"}) {
         TDateTime date = 0;
         EXPECT_FALSE(SmartTextToDate(text, date)) << text;
         EXPECT_EQ(date, NullDate) << text;

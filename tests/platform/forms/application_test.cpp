@@ -203,6 +203,24 @@ TEST_F(Application_, MessageDialogsAnswerByButtonKeysAndQueuedAnswers)
     EXPECT_EQ(ShownMessageBoxes()[3].Caption, "c");
 }
 
+// An error raised while a box is open (a question whose answer fails, say) opens a box of its
+// own over the first; the buttons of each answer their own box.
+TEST_F(Application_, ABoxOpenedOverAnotherShowsItsOwnMessage)
+{
+    TModalResult inner = mrNone;
+    test_driver::QueueIdleAction([&] {
+        test_driver::QueueIdleAction([] { EXPECT_TRUE(form_test_driver::ClickMessageBoxButton(mrOk)); });
+        inner = MessageDlg("Не удалось сохранить"_cp, mtError, TMsgDlgButtons{mbOK}, 0);
+        test_driver::QueueIdleAction([] { EXPECT_TRUE(form_test_driver::ClickMessageBoxButton(mrNo)); });
+    });
+    EXPECT_EQ(MessageDlg("Закрыть?"_cp, mtConfirmation, TMsgDlgButtons{mbYes, mbNo}, 0), mrNo);
+    test_driver::ClearIdleActions();
+    EXPECT_EQ(inner, mrOk);
+    ASSERT_EQ(ShownMessageBoxes().size(), 2u);
+    EXPECT_EQ(ShownMessageBoxes()[0].Text, "Не удалось сохранить"_cp);
+    EXPECT_EQ(form_test_driver::FindForm("MessageDialog"), nullptr);
+}
+
 TEST_F(Application_, MessageDialogsSpeakRussian)
 {
     struct Case { TMsgDlgType Type; AnsiString Caption; };

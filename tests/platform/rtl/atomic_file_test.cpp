@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sys/stat.h>
 
 namespace {
@@ -32,6 +33,29 @@ TEST(AtomicFile, WritesNewAndReplacesOldKeepingPermissions)
     WriteFileAtomically(folder / "empty", "");
     EXPECT_TRUE(folder.Has("empty"));
     EXPECT_EQ(folder.EntryCount(), 2) << "no temporary file is left behind";
+}
+
+// A user's file kept as a link elsewhere stays a link: the bytes go where it points, through a
+// relative link, a chain of links and a link to a file not yet made alike.
+TEST(AtomicFile, ALinkIsWrittenThroughAndStaysALink)
+{
+    namespace fs = std::filesystem;
+    ScratchFolder folder;
+    fs::create_directories(folder.Path() + "real");
+    folder.Put("real/kept.dat", "old");
+    fs::create_symlink("real/kept.dat", folder.Path() + "relative");
+    fs::create_symlink(folder.Path() + "relative", folder.Path() + "chain");
+    fs::create_symlink("real/new.dat", folder.Path() + "dangling");
+    for (const char* link : {"relative", "chain", "dangling"}) {
+        WriteFileAtomically(folder / link, link);
+        EXPECT_TRUE(fs::is_symlink(folder.Path() + link)) << link;
+        EXPECT_EQ(folder.Get(link), link);
+    }
+    EXPECT_EQ(folder.Get("real/kept.dat"), "chain");
+    EXPECT_EQ(folder.Get("real/new.dat"), "dangling");
+    EXPECT_EQ(folder.EntryCount(), 4);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder.Path() + "real"), fs::directory_iterator()), 2)
+        << "no temporary file is left behind";
 }
 
 TEST(AtomicFile, AnyFailureLeavesTheOldFileAndNoTemporary)

@@ -233,6 +233,28 @@ TEST_F(DateEditTest, ATextThatIsOnlyANumberIsNoDateInEveryInputKind)
     }
 }
 
+// The same as a user meets it: a number typed and validated as the field is left, through the
+// mask or the regular expression that the input kind puts between the keys and the value, never
+// becomes a date.
+TEST_F(DateEditTest, ABareNumberTypedAndLeftIsNoDateInEveryInputKind)
+{
+    for (TcxInputKind kind : {ikStandard, ikMask, ikRegExpr}) {
+        for (const char* text : {"25", "31", "-5"}) {
+            TcxDateEdit* edit = MakeEdit(10, kind);
+            edit->GetProperties()->SetDateOnError(deNull);
+            ShowForm();
+            edit->SetFocus();
+            test_driver::PumpUntilIdle();
+            test_driver::TypeText(text);
+            edit->ValidateEdit(false);
+            test_driver::PumpUntilIdle();
+            EXPECT_EQ(edit->GetDate(), NullDate) << text << " in input kind " << int(kind) << " gave "
+                                                 << edit->GetDate();
+            delete edit;
+        }
+    }
+}
+
 TEST_F(DateEditTest, AValidateHandlerDecidesOnAnUnreadableText)
 {
     TcxDateEdit* edit = MakeFocusedEdit();
