@@ -99,7 +99,6 @@ protected:
 
 TEST_F(CardX11Test, TheCardOpensAboveItsOwnerTakesItsCommandsAndClosesByItsCloseBoxAndEscape)
 {
-    GTEST_SKIP() << "waits for the card toolbars' temporary items to belong to the card's bar manager (freed item at exit today)";
     int cardIndex = -1, mainIndex = -1;
     bool closedByBox = false, closedByEscape = false;
     int chevrons = 0;

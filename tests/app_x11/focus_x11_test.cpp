@@ -12,7 +12,6 @@ using FocusX11Test = X11ProgramTest;
 
 TEST_F(FocusX11Test, EditingAFieldClickingItAgainAndLeavingWithEnterOrEscapeKeepsTheProgramAnswering)
 {
-    GTEST_SKIP() << "waits for the focus hand-off between a bar window and its form to end (stack overflow today)";
     struct Route
     {
         const char* Name;

@@ -41,7 +41,6 @@ protected:
 
 TEST_F(ListsX11Test, ASectionIsMadeAndAnOrganisationAddedByClickingTheSelectedSection)
 {
-    GTEST_SKIP() << "waits for the list box to tell a click on the item already selected";
     Integer sectionsBefore = -1, sectionsAfter = -1, record = -1, clickedSection = -1;
     bool addEnabled = false, added = false;
     RunOnCity({[this] { Hands().Click(TabPoint("Избранное"_cp)); },
