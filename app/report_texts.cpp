@@ -1,8 +1,14 @@
 #include "app/report_texts.h"
 
 #include "platform/classes/resources.h"
+#include "platform/forms/application.h"
+#include "platform/forms/message_box.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/files.h"
 #include "report/report.h"
+#include "report/report_locale.h"
 #include "report/report_page.h"
+#include "report/report_strings.h"
 
 AnsiString PublisherNotice()
 {
@@ -17,10 +23,60 @@ AnsiString MapCredit()
            "Карта не является официальным документом."_cp;
 }
 
+namespace
+{
+// The engine's texts that reach the user when a template fails, in the program's language; the
+// others keep the engine's own.
+AnsiString ProgramReportText(Integer id)
+{
+    switch (id) {
+    case kResErrorCaption:
+        return "Ошибка"_cp;
+    case kResUnsupportedFormat:
+        return "Шаблон отчёта повреждён или записан в неизвестном формате."_cp;
+    default:
+        return {};
+    }
+}
+
+void ShowTemplateProblem(std::string_view text, std::string_view templateFile, const AnsiString& reason = {})
+{
+    AnsiString message = AnsiString(text) + "«"_cp + AnsiString(templateFile) + "»."_cp;
+    if (!reason.empty())
+        message += "\r\n" + reason;
+    Application()->MessageBox(message, "Печать"_cp, MB_OK | MB_ICONERROR);
+}
+
+// Loads the template file when there is one. False when there is none, or when it gave nothing to
+// print: the user is told (unless the engine's own box already did) and the report holds no pages.
+bool LoadTemplateFile(TfrReport& report, std::string_view templateFile)
+{
+    ReportLocale().OnLocalize = &ProgramReportText;
+    if (!FileExists(AnsiString(templateFile)))
+        return false;
+    // An empty file would leave the template held before in place; it is cleared first, so that
+    // what prints is the file's or nothing.
+    report.Clear();
+    try {
+        report.LoadFromFile(AnsiString(templateFile));
+    } catch (const Exception& e) {
+        report.Clear();
+        ShowTemplateProblem("Не удалось прочитать шаблон отчёта "_cp, templateFile, e.Message());
+        return false;
+    }
+    if (report.LastMessage().empty() && report.Pages().Count() > 0)
+        return true;
+    if (report.LastMessage().empty())
+        ShowTemplateProblem("Шаблон отчёта пуст или повреждён: "_cp, templateFile);
+    report.Clear();
+    return false;
+}
+} // namespace
+
 void PrintReport(TfrReport& report, std::string_view templateFile)
 {
-    report.LoadFromFile(AnsiString(templateFile));
-    report.ShowReport();
+    if (LoadTemplateFile(report, templateFile))
+        report.ShowReport();
 }
 
 void LoadBuiltInTemplate(TfrReport& report, const char* resourceName)
@@ -34,7 +90,7 @@ void LoadBuiltInTemplate(TfrReport& report, const char* resourceName)
 
 void PrintReport(TfrReport& report, std::string_view templateFile, const char* builtInResource)
 {
-    if (!report.LoadFromFile(AnsiString(templateFile)))
+    if (!LoadTemplateFile(report, templateFile))
         LoadBuiltInTemplate(report, builtInResource);
     report.ShowReport();
 }

@@ -25,10 +25,12 @@ inline constexpr const char* kCardReportResource = "CARD_REPORT";
 // Gives a report that holds no template yet the built-in one of this resource name.
 void LoadBuiltInTemplate(TfrReport& report, const char* resourceName);
 
-// A print of a report: its template file from the current folder when one is there (a damaged one
-// is reported by the engine in its "Error" box), else the template it holds; then the report is
-// built and previewed.
+// A print of a report: its template file from the current folder when one is there, else the
+// template it holds; then the report is built and previewed. A template file that cannot be read,
+// is empty or damaged is reported in a box ("Ошибка", or "Печать" where the engine says nothing)
+// and nothing is printed.
 void PrintReport(TfrReport& report, std::string_view templateFile);
 // The same for a window's report, which holds the built-in template of this resource name until a
-// file replaces it.
+// file replaces it; a template file that gives nothing to print is reported and the built-in
+// template printed instead.
 void PrintReport(TfrReport& report, std::string_view templateFile, const char* builtInResource);

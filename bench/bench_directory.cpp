@@ -39,6 +39,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -504,6 +505,47 @@ void BM_SqlitePrefixScan(benchmark::State& state)
         state.SkipWithError("an address matched the key");
 }
 
+// 400,000 favourites in 4,000 sections, as the file holds them.
+std::string& FavouritesBytes()
+{
+    static std::string bytes = [] {
+        TOrgSelections favourites;
+        for (Integer section = 0; section < 4000; ++section) {
+            favourites.AddSection("Раздел "_cp + std::to_string(section), "");
+            for (Integer k = 0; k < 100; ++k)
+                favourites.AddOrg(section, section * 100 + k);
+        }
+        TMemoryStream stream;
+        favourites.SaveToStream(&stream);
+        return std::string(static_cast<const char*>(stream.Memory()), std::size_t(stream.Size()));
+    }();
+    return bytes;
+}
+
+// The favourites file read from disk, beside the same bytes read from memory: reading field by
+// field must not cost a system call per field.
+void BM_FavouritesLoadFile(benchmark::State& state)
+{
+    const std::string path = program_bench::TemporaryFolder() + "bench-favourites.dat";
+    std::ofstream(path, std::ios::binary) << FavouritesBytes();
+    for (auto _ : state) {
+        TOrgSelections favourites;
+        favourites.LoadFromFile(Utf8ToCp1251(path), -1, false);
+        benchmark::DoNotOptimize(favourites.GetCount());
+    }
+    std::remove(path.c_str());
+}
+
+void BM_FavouritesLoadMemory(benchmark::State& state)
+{
+    for (auto _ : state) {
+        BytesStream stream(FavouritesBytes());
+        TOrgSelections favourites;
+        favourites.LoadFromStream(&stream, -1, false);
+        benchmark::DoNotOptimize(favourites.GetCount());
+    }
+}
+
 void SearchArgs(benchmark::internal::Benchmark* b)
 {
     b->ArgNames({"search"});
@@ -512,6 +554,8 @@ void SearchArgs(benchmark::internal::Benchmark* b)
 }
 }
 
+BENCHMARK(BM_FavouritesLoadFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FavouritesLoadMemory)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadOrgList)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InflateOrgFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadCommList)->Unit(benchmark::kMillisecond);

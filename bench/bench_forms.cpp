@@ -7,12 +7,15 @@
 #include "platform/forms/forms.h"
 #include "platform/forms/forms_graphics_startup.h"
 #include "platform/forms/graphic_control.h"
+#include "platform/forms/menus.h"
 #include "platform/gdi/gdi_startup.h"
 #include "platform/user/display_backend.h"
 #include "platform/user/test_driver.h"
 #include "platform/user/window_api.h"
 
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 namespace
 {
@@ -74,4 +77,20 @@ void BM_RepaintFormWith200Controls(benchmark::State& state)
     FinalizeGdi();
 }
 BENCHMARK(BM_RepaintFormWith200Controls)->Unit(benchmark::kMillisecond);
+
+// Creating and freeing menu items without names under one owner, as a generated menu does. Each
+// item takes a command number and a place in its owner's name index; the cost per item must not
+// grow with the count, also past the 65,535 command numbers there are.
+void BM_UnnamedMenuItems(benchmark::State& state)
+{
+    const auto count = Integer(state.range(0));
+    for (auto _ : state) {
+        auto owner = std::make_unique<TComponent>(nullptr);
+        for (Integer i = 0; i < count; ++i)
+            new TMenuItem(owner.get());
+        owner.reset();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_UnnamedMenuItems)->Arg(8'000)->Arg(80'000)->Unit(benchmark::kMillisecond);
 }  // namespace

@@ -64,6 +64,8 @@ inline constexpr std::string_view SRubricsLoadFailed = "Не удалось за
 inline constexpr std::string_view SSettlementsLoadFailed = "Не удалось загрузить список населённых пунктов"_cpv;
 inline constexpr std::string_view SOrgsLoadFailed = "Не удалось загрузить список организаций"_cpv;
 inline constexpr std::string_view SCommsLoadFailed = "Не удалось загрузить список средств связи"_cpv;
+inline constexpr std::string_view SFavouritesUnreadable =
+    "Файл избранного не удалось прочитать; он оставлен как есть, и изменения избранного в него не записываются."_cpv;
 inline constexpr std::string_view SDamagedFavouritesKept = "Повреждённый файл избранного сохранён как "_cpv;
 inline constexpr std::string_view SMapLoadFailed = "Не удалось загрузить карту"_cpv;
 inline constexpr std::string_view SUserDataNotSaved =

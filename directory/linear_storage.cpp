@@ -29,11 +29,14 @@ namespace
     throw EStorageError(SStoragePackError);
 }
 
-// Deflate never expands data by more than this factor's inverse: the densest a zlib stream gets is
-// about 1032 bytes of output per byte of input. A count that would need more output than the rest
-// of the file can give is corrupt, and is refused before any address space is reserved.
-constexpr Int64 kMaxInflateRatio = 1100;
-constexpr Int64 kInflateSlack = 65536;
+// Deflate can turn one stored byte into about a thousand, but only for runs of one byte: directory
+// records are text in fixed-width fields, and a list of them stores at about ten to one. A count
+// whose records would need more than this many bytes for each byte left in the file is padding, not
+// records, and is refused before any address space is reserved: a few megabytes of zeros would
+// otherwise commit gigabytes and sort them for a minute. The slack admits small lists, where the
+// stream's fixed costs outweigh the records.
+constexpr Int64 kMaxRecordInflateRatio = 100;
+constexpr Int64 kInflateSlack = Int64(4) << 20;
 
 class DeflateStream
 {
@@ -332,7 +335,7 @@ Cardinal TLinearStorage::ReadRecordCount(TStream* stream, Integer itemSize)
     if (n < 0)
         BadParameter();
     const Int64 remaining = stream->Size() - stream->Position();
-    if (Int64(n) * Int64(itemSize) > remaining * kMaxInflateRatio + kInflateSlack)
+    if (Int64(n) * Int64(itemSize) > remaining * kMaxRecordInflateRatio + kInflateSlack)
         BadParameter();
     return Cardinal(n);
 }

@@ -138,14 +138,23 @@ void LoadFavourites(bool orgsLoaded)
     gFavouritesSaveBlocked = !orgsLoaded;
     const AnsiString userPath = UserFolder() + "selections.dat";
     const AnsiString path = ChooseExistingFile(userPath, DataFolder() + "selections.dat");
+    AnsiString openFailure;
     try {
         gFavourites->LoadFromFile(path, Integer(gOrgList->GetCount()), /*showFailure=*/false);
-    } catch (const Exception&) {
+    } catch (const EFOpenError& e) {
         // A missing favourites file is the usual case; it leaves the favourites empty.
+        openFailure = e.Message();
+    } catch (const Exception&) {
     }
     if (!gFavourites->LoadFailed()) {
         if (orgsLoaded && gFavourites->DroppedCount() > 0 && path == userPath)
             KeepFavouritesOfOtherData(path);
+        return;
+    }
+    if (!openFailure.empty()) {
+        // A file that is there but could not be opened may well be whole: it is left where it is,
+        // and the favourites list refuses to write over it.
+        ShowDirectoryError(AnsiString(SFavouritesUnreadable) + "\r\n" + openFailure);
         return;
     }
     // Nothing of a damaged file is taken, and the user hears of it once. A damaged program copy

@@ -19,6 +19,8 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/verify.h"
 #include "platform/user/display_backend.h"
+#include "platform/user/test_driver.h"
+#include "platform/user/window_api.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -61,6 +63,18 @@ inline TdxBarManager* BuildLayoutManager(TForm* form)
     return manager;
 }
 
+// Shows the manager's form with the bars the layout left, docked and floating, and paints them, as a
+// user would see what was read.
+inline void PaintLoadedLayout(TdxBarManager* manager)
+{
+    auto* form = dynamic_cast<TForm*>(manager->GetOwner());
+    Verify(form != nullptr);
+    form->SetBounds(0, 0, 640, 480);
+    form->Show();
+    RedrawWindow(form->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    test_driver::PumpUntilIdle();
+}
+
 // Loads the bytes as the manager's layout in INI text, runs afterLoad, then saves twice: what it
 // saves once it must save the same again. Refusals with the library's own exception are fine.
 inline void LoadIniLayoutAndSaveTwice(TdxBarManager* manager, const std::uint8_t* data, std::size_t size,
@@ -71,6 +85,7 @@ inline void LoadIniLayoutAndSaveTwice(TdxBarManager* manager, const std::uint8_t
         ini.SetText(std::string_view(reinterpret_cast<const char*>(data), size));
         manager->LoadFromIniFile(&ini, manager->GetLayoutBase(), kBarLayoutIniKind);
         Verify(manager->GetBars()->GetCount() <= 1024);
+        PaintLoadedLayout(manager);
         if (afterLoad)
             afterLoad();
         TMemIniFile once(""), twice("");

@@ -25,6 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         try {
             manager->LoadFromRegistry("Software\\Fuzz\\Layout");
             Verify(manager->GetBars()->GetCount() <= 1024);
+            PaintLoadedLayout(manager);
             manager->SaveToRegistry("Software\\Fuzz\\Layout");
             const std::string once = CurrentSettingsStore().SaveText();
             manager->SaveToRegistry("Software\\Fuzz\\Layout");

@@ -19,6 +19,8 @@
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/verify.h"
 #include "platform/user/display_backend.h"
+#include "platform/user/test_driver.h"
+#include "platform/user/window_api.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -31,8 +33,10 @@ namespace
 
 TdxNavBar* BuildBar(TForm* form)
 {
-    // Not placed on the form: the bar makes no window, and a load is all model work.
+    // On the form, so that what a load leaves is laid out and painted as a user would see it.
     auto* bar = new TdxNavBar(form);
+    bar->SetParent(form);
+    bar->SetBounds(0, 0, 200, 400);
     bar->SetView(12);
     bar->GetStyles()->Add();
     bar->GetStyles()->Add()->GetStyle()->SetBackColor(clYellow);
@@ -112,6 +116,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Nothing in a store is an error: a load never stops half applied.
     bar->LoadLayout(&ini, true);
     VerifyConsistent(bar, sections.Count());
+    form->Show();
+    RedrawWindow(form->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    test_driver::PumpUntilIdle();
     TMemIniFile once(""), twice("");
     bar->SaveLayout(&once, true);
     bar->SaveLayout(&twice, true);

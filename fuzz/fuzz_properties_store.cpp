@@ -48,6 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         TcxPropertiesStore* store = StoredForm(&form);
         try {
             store->Restore();
+            PaintWhatWasRead(form);
             store->Store();
             const std::string once = CurrentSettingsStore().SaveText();
             store->Restore();

@@ -43,6 +43,7 @@ inline void RestorePlacementInput(const std::uint8_t* data, std::size_t size, st
         TFormPlacement* placement = build(&form, useRegistry, useRegistry ? registryKey : AnsiString(file.Name()));
         try {
             placement->RestoreFormPlacement();
+            PaintWhatWasRead(form);
             placement->SaveFormPlacement();
             const std::string once = storedText();
             placement->RestoreFormPlacement();

@@ -13,11 +13,14 @@
 #include "platform/gdi/gdi_startup.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/user/display_backend.h"
+#include "platform/user/test_driver.h"
+#include "platform/user/window_api.h"
 
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 
 inline void InitializeHeadlessForms()
@@ -28,12 +31,24 @@ inline void InitializeHeadlessForms()
     (void)initialized;
 }
 
+// The folder of the inputs' files: one in memory where the system has it, since the stores write
+// their files back with a flush to the disk each time, which would hold a target to a few runs a
+// second.
+inline std::string InputFolder()
+{
+    struct stat info
+    {
+    };
+    return ::stat("/dev/shm", &info) == 0 && S_ISDIR(info.st_mode) && ::access("/dev/shm", W_OK) == 0 ? "/dev/shm/"
+                                                                                                    : "/tmp/";
+}
+
 // The input written to a file of its own, removed again when this goes.
 class StoredInputFile
 {
 public:
     StoredInputFile(std::string_view stem, std::string_view bytes)
-        : FName("/tmp/" + std::string(stem) + "_" + std::to_string(getpid()) + ".ini")
+        : FName(InputFolder() + std::string(stem) + "_" + std::to_string(getpid()) + ".ini")
     {
         if (std::FILE* out = std::fopen(FName.c_str(), "wb")) {
             std::fwrite(bytes.data(), 1, bytes.size(), out);
@@ -49,6 +64,14 @@ public:
 private:
     std::string FName;
 };
+
+// Shows the form and paints it with everything in it, as a user would see what was read.
+inline void PaintWhatWasRead(TWinControl& form)
+{
+    form.Show();
+    RedrawWindow(form.GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    test_driver::PumpUntilIdle();
+}
 
 // The input as the text of an in-memory settings store, which the registry classes then read;
 // false when the store refuses the text (then no store of the input is in use).

@@ -2,6 +2,9 @@
 
 #include "platform/classes/registry.h"
 #include "platform/forms/custom_form.h"
+#include "platform/forms/screen.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -10,6 +13,23 @@ constexpr const char* kPositionKey = "Software\\Dorlan";
 AnsiString SectionOf(const TCustomForm& form)
 {
     return "Form\\" + AnsiString(form.ClassName());
+}
+
+// The smallest stored width or height taken as it is; below it the form keeps its own.
+constexpr Integer kSmallestSpan = 100;
+
+struct Span
+{
+    Integer Start;
+    Integer Size;
+};
+
+// One axis of a stored place fitted into the work area's: whole, and wholly on it.
+Span FitSpan(Span stored, Integer ownSize, Integer areaStart, Integer areaSize)
+{
+    Integer size = stored.Size < kSmallestSpan ? ownSize : stored.Size;
+    size = std::clamp(size, std::min(kSmallestSpan, areaSize), std::max(areaSize, 1));
+    return {std::clamp(stored.Start, areaStart, areaStart + std::max(areaSize - size, 0)), size};
 }
 }  // namespace
 
@@ -30,10 +50,16 @@ void RestoreFormPosition(TCustomForm& form)
     const AnsiString section = SectionOf(form);
     const bool maximized = store.ReadBool(section, "Maximized", true);
     form.SetWindowState(wsNormal);
-    form.SetBounds(store.ReadInteger(section, "XPosition", form.GetLeft()),
-                   store.ReadInteger(section, "YPosition", form.GetTop()),
-                   store.ReadInteger(section, "Width", form.GetWidth()),
-                   store.ReadInteger(section, "Height", form.GetHeight()));
+    // The stored place may come from a larger screen or a damaged file; a modal window off the
+    // screen would leave the program looking hung, so it is kept on the work area.
+    const TRect area = Screen()->WorkAreaRect();
+    const Span x = FitSpan({store.ReadInteger(section, "XPosition", form.GetLeft()),
+                            store.ReadInteger(section, "Width", form.GetWidth())},
+                           form.GetWidth(), area.Left, area.Width());
+    const Span y = FitSpan({store.ReadInteger(section, "YPosition", form.GetTop()),
+                            store.ReadInteger(section, "Height", form.GetHeight())},
+                           form.GetHeight(), area.Top, area.Height());
+    form.SetBounds(x.Start, y.Start, x.Size, y.Size);
     if (maximized)
         form.SetWindowState(wsMaximized);
 }

@@ -434,10 +434,15 @@ void TcxContainer::ApplyStyleToControl()
     FIsApplyingStyle = true;
     if (!GetParentColor() || style->GetAssignedValues().Contains(csvColor))
         SetColor(style->GetPaintColor());
+    // Giving the control the style's font is no choice of the user's: unless the style's font was
+    // set, a control that took its parent's font still does, and writes nothing about it.
+    const bool parentFont = GetParentFont();
     SetFont(style->GetFont());
     FIsApplyingStyle = false;
     if (style->IsValueAssigned(csvFont))
         SetParentFont(false);
+    else if (parentFont)
+        SetParentFont(true);
 }
 
 void TcxContainer::HandleColorChanged()

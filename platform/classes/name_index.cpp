@@ -13,16 +13,12 @@ constexpr std::size_t kLinearSearchEntries = 8;
 std::uint32_t NameIndex::HashOf(std::string_view name)
 {
     const auto& upper = AnsiUpperTable();
-    std::uint32_t hash = 2166136261u;  // FNV-1a over the upper-cased bytes
+    std::uint32_t hash = name_hash::kFnvBasis;  // FNV-1a over the upper-cased bytes
     for (char c : name) {
         hash ^= upper[static_cast<unsigned char>(c)];
         hash *= 16777619u;
     }
-    // FNV leaves the low bits, which pick the slot, weakly mixed: fold the high ones in.
-    hash ^= hash >> 16;
-    hash *= 0x85EBCA6Bu;
-    hash ^= hash >> 13;
-    return hash;
+    return name_hash::Mix(hash);
 }
 
 void NameIndex::Append(std::uint32_t hash)
@@ -95,6 +91,8 @@ void NameIndex::Rebuild()
 
 void NameIndex::Place(std::size_t position)
 {
+    if (FHashes[position] == kUnnamedHash)
+        return;
     const std::size_t mask = FSlots.size() - 1;
     std::size_t slot = FHashes[position] & mask;
     while (FSlots[slot] != 0)
@@ -104,6 +102,8 @@ void NameIndex::Place(std::size_t position)
 
 void NameIndex::Unplace(std::size_t position)
 {
+    if (FHashes[position] == kUnnamedHash)
+        return;
     const std::size_t mask = FSlots.size() - 1;
     std::size_t hole = FHashes[position] & mask;
     while (FSlots[hole] != position + 1)

@@ -5,6 +5,20 @@
 #include <string_view>
 #include <vector>
 
+namespace name_hash
+{
+inline constexpr std::uint32_t kFnvBasis = 2166136261u;
+
+// FNV leaves the low bits, which pick the slot, weakly mixed: fold the high ones in.
+constexpr std::uint32_t Mix(std::uint32_t hash)
+{
+    hash ^= hash >> 16;
+    hash *= 0x85EBCA6Bu;
+    hash ^= hash >> 13;
+    return hash;
+}
+} // namespace name_hash
+
 // Finds entries of an ordered list by name, ignoring case, without making an upper-cased copy of
 // any name: a settings key's sub-keys and values, a component's owned components. The entries
 // stay in their owner's vector; the index keeps one hash per entry, in the entries' order, and
@@ -28,7 +42,7 @@ public:
     template <typename IsNamed>
     std::size_t Find(std::uint32_t hash, IsNamed isNamed) const
     {
-        if (FSlots.empty()) {
+        if (FSlots.empty() || hash == kUnnamedHash) {
             for (std::size_t position = 0; position < FHashes.size(); ++position)
                 if (FHashes[position] == hash && isNamed(position))
                     return position;
@@ -56,6 +70,12 @@ public:
     void Rehash(std::size_t position, std::uint32_t hash);
 
 private:
+    // Unnamed entries (a component without a name, a key's default value) all share one hash, and
+    // a list may hold tens of thousands of them: placed in the table they would form one run that
+    // every placement and removal walks. They stay out of it; a lookup of the empty name walks the
+    // list instead, which only a key's default value asks for.
+    static constexpr std::uint32_t kUnnamedHash = name_hash::Mix(name_hash::kFnvBasis);
+
     void Rebuild();
     void Place(std::size_t position);
     void Unplace(std::size_t position);

@@ -6,6 +6,7 @@
 #include "platform/rtl/collation.h"
 #include "platform/rtl/cp1251.h"
 #include "platform/rtl/file_names.h"
+#include "platform/rtl/file_stream.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/program_paths.h"
 #include "platform/rtl/verify.h"
@@ -13,8 +14,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <system_error>
 
@@ -49,6 +48,32 @@ void ReportProblem(const AnsiString& message)
         DefaultProblemHook(message);
 }
 
+// The texts the user reads about the settings file; %s are filled in order.
+constexpr std::string_view SSettingsUnreadable =
+    "Файл настроек %s не удалось прочитать: %s. Программа работает с настройками по умолчанию и не "
+    "изменяет этот файл."_cpv;
+constexpr std::string_view SSettingsDamagedMoved =
+    "Файл настроек %s повреждён (%s). Он переименован в %s, настройки начаты заново."_cpv;
+constexpr std::string_view SSettingsDamagedKept =
+    "Файл настроек %s повреждён (%s) и не может быть переименован; настройки начаты заново."_cpv;
+constexpr std::string_view SSettingsNotSaved = "Не удалось сохранить настройки в файл %s: %s"_cpv;
+constexpr std::string_view SSettingsTooLarge = "файл больше 16 МБ"_cpv;
+constexpr std::string_view SNotASettingsFile = "это не файл настроек"_cpv;
+constexpr std::string_view SSettingsLine = "строка %s: %s"_cpv;
+
+// The whole file, when it is a regular file the user may read and within the size the store
+// takes; raises with the reason otherwise.
+std::string ReadSettingsFile(const AnsiString& fileName)
+{
+    TFileStream in(fileName, fmOpenRead | fmShareDenyWrite);
+    const Int64 size = in.Size();
+    if (size < 0 || std::uint64_t(size) > kMaxSettingsFileBytes)
+        throw EReadError(AnsiString(SSettingsTooLarge));
+    std::string bytes(std::size_t(size), '\0');
+    in.ReadBuffer(bytes.data(), Longint(size));
+    return bytes;
+}
+
 int HexDigitValue(char c)
 {
     if (c >= '0' && c <= '9')
@@ -68,14 +93,14 @@ public:
 
     [[noreturn]] void Fail(std::string_view what) const
     {
-        throw EParserError(FormatMessage(SParseError, {what, std::to_string(FNumber)}));
+        throw EParserError(FormatMessage(SSettingsLine, {std::to_string(FNumber), what}));
     }
     bool AtEnd() const { return FPos >= FLine.size(); }
     char Peek() const { return AtEnd() ? '\0' : FLine[FPos]; }
     void Expect(char c)
     {
         if (Peek() != c)
-            Fail(AnsiString("'") + c + "' expected");
+            Fail("ожидался символ «"_cp + c + "»"_cp);
         ++FPos;
     }
     std::string_view Rest() const { return FLine.substr(FPos); }
@@ -87,7 +112,7 @@ public:
         std::string utf8;
         for (;;) {
             if (AtEnd())
-                Fail("Unterminated string");
+                Fail("незакрытая строка"_cpv);
             const char c = FLine[FPos++];
             if (c == '"')
                 break;
@@ -96,7 +121,7 @@ public:
                 continue;
             }
             if (AtEnd())
-                Fail("Unterminated string");
+                Fail("незакрытая строка"_cpv);
             const char e = FLine[FPos++];
             switch (e) {
             case '\\': utf8 += '\\'; break;
@@ -106,13 +131,13 @@ public:
             case 't': utf8 += '\t'; break;
             case 'x': {
                 if (FPos + 2 > FLine.size() || HexDigitValue(FLine[FPos]) < 0 || HexDigitValue(FLine[FPos + 1]) < 0)
-                    Fail("Invalid escape");
+                    Fail("неверная экранирующая последовательность"_cpv);
                 utf8 += char(HexDigitValue(FLine[FPos]) * 16 + HexDigitValue(FLine[FPos + 1]));
                 FPos += 2;
                 break;
             }
             default:
-                Fail("Invalid escape");
+                Fail("неверная экранирующая последовательность"_cpv);
             }
         }
         return Utf8ToCp1251(utf8);
@@ -133,10 +158,10 @@ public:
         while (!AtEnd() && HexDigitValue(Peek()) >= 0 && HexDigitValue(Peek()) < base) {
             value = value * UInt64(base) + UInt64(HexDigitValue(FLine[FPos++]));
             if (++digits > maxDigits || value > 0xFFFFFFFFu)
-                Fail("Number out of range");
+                Fail("число вне допустимых пределов"_cpv);
         }
         if (digits == 0)
-            Fail("Number expected");
+            Fail("ожидалось число"_cpv);
         return DWORD(value);
     }
 
@@ -147,7 +172,7 @@ public:
             return bytes;
         for (;;) {
             if (FPos + 2 > FLine.size() || HexDigitValue(FLine[FPos]) < 0 || HexDigitValue(FLine[FPos + 1]) < 0)
-                Fail("Invalid binary data");
+                Fail("неверные двоичные данные"_cpv);
             bytes += char(HexDigitValue(FLine[FPos]) * 16 + HexDigitValue(FLine[FPos + 1]));
             FPos += 2;
             if (AtEnd())
@@ -298,21 +323,21 @@ SettingsStore::SettingsStore() = default;
 
 SettingsStore::SettingsStore(const AnsiString& fileName) : FFileName(fileName)
 {
-    const std::filesystem::path path(NativePath(fileName));
-    std::error_code error;
-    if (!std::filesystem::exists(path, error))
+    std::error_code missing;
+    if (!std::filesystem::exists(std::filesystem::path(NativePath(fileName)), missing))
         return;
+    std::string bytes;
+    try {
+        bytes = ReadSettingsFile(fileName);
+    } catch (const Exception& e) {
+        // Nothing of it was understood, and it may hold other programs' keys: it stays as it is,
+        // and this run writes nothing over it.
+        FSaveRefused = true;
+        ReportProblem(FormatMessage(SSettingsUnreadable, {fileName, e.Message()}));
+        return;
+    }
     AnsiString problem;
     try {
-        const auto size = std::filesystem::file_size(path, error);
-        if (error)
-            throw EParserError("The file cannot be read");
-        if (size > kMaxSettingsFileBytes)
-            throw EParserError("The file is too large");
-        std::ifstream in(path, std::ios::binary);
-        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        if (!in.good() && !in.eof())
-            throw EParserError("The file cannot be read");
         LoadText(bytes);
         return;
     } catch (const Exception& e) {
@@ -323,11 +348,9 @@ SettingsStore::SettingsStore(const AnsiString& fileName) : FFileName(fileName)
     for (int n = 2; FileExists(aside) && n < 1000; ++n)
         aside = fileName + ".corrupt-" + std::to_string(n);
     if (RenameFile(fileName, aside))
-        ReportProblem("The settings file " + fileName + " could not be read (" + problem + "); it was moved to " +
-                      aside + " and the settings start empty.");
+        ReportProblem(FormatMessage(SSettingsDamagedMoved, {fileName, problem, aside}));
     else
-        ReportProblem("The settings file " + fileName + " could not be read (" + problem +
-                      ") nor moved aside; the settings start empty.");
+        ReportProblem(FormatMessage(SSettingsDamagedKept, {fileName, problem}));
 }
 
 SettingsStore::~SettingsStore()
@@ -392,7 +415,7 @@ void SettingsStore::LoadText(std::string_view text)
         LineParser parser(line, number);
         if (!sawHeader) {
             if (line != kHeader)
-                parser.Fail("Not a settings file");
+                parser.Fail(SNotASettingsFile);
             sawHeader = true;
             continue;
         }
@@ -400,7 +423,7 @@ void SettingsStore::LoadText(std::string_view text)
             continue;
         if (line.front() == '[') {
             if (line.back() != ']' || line.size() < 3)
-                parser.Fail("Invalid key line");
+                parser.Fail("неверная строка раздела"_cpv);
             const AnsiString path = Utf8ToCp1251(line.substr(1, line.size() - 2));
             const std::size_t slash = path.find('\\');
             const std::string_view rootName = std::string_view(path).substr(0, slash);
@@ -409,25 +432,25 @@ void SettingsStore::LoadText(std::string_view text)
                 if (known.Name == rootName)
                     root = Root(HandleFromId<HKEY>(known.Id));
             if (root == nullptr)
-                parser.Fail("Unknown root key");
+                parser.Fail("неизвестный корневой раздел"_cpv);
             std::size_t depth = 0;
             for (char c : path)
                 depth += c == '\\';
             if (depth > kMaxSettingsKeyDepth)
-                parser.Fail("Key nested too deep");
+                parser.Fail("слишком глубокая вложенность разделов"_cpv);
             const std::string_view rest = slash == AnsiString::npos ? std::string_view() : std::string_view(path).substr(slash + 1);
             for (std::size_t s = 0, e; !rest.empty() && s <= rest.size(); s = e + 1) {
                 e = rest.find('\\', s);
                 if (e == std::string_view::npos)
                     e = rest.size();
                 if (e == s || e - s > kMaxSettingsKeyName)
-                    parser.Fail("Invalid key name");
+                    parser.Fail("неверное имя раздела"_cpv);
             }
             current = Walk(root, rest, /*create=*/true);
             continue;
         }
         if (current == nullptr)
-            parser.Fail("Value outside a key");
+            parser.Fail("значение вне раздела"_cpv);
         SettingsValue value;
         if (parser.Peek() == '@')
             parser.Expect('@');
@@ -442,7 +465,7 @@ void SettingsStore::LoadText(std::string_view text)
         } else if (type == "dword") {
             parser.Expect(':');
             if (parser.Rest().size() != 8)
-                parser.Fail("Invalid number");
+                parser.Fail("неверное число"_cpv);
             const DWORD n = parser.Number(16, 8);
             value.Type = REG_DWORD;
             value.Data = {char(n & 0xFF), char(n >> 8 & 0xFF), char(n >> 16 & 0xFF), char(n >> 24 & 0xFF)};
@@ -456,16 +479,16 @@ void SettingsStore::LoadText(std::string_view text)
             parser.Expect(':');
             value.Data = parser.HexBytes();
         } else {
-            parser.Fail("Unknown value type");
+            parser.Fail("неизвестный тип значения"_cpv);
         }
         if (!parser.AtEnd())
-            parser.Fail("Unexpected text after the value");
+            parser.Fail("лишний текст после значения"_cpv);
         if (current->FindValue(value.Name) != nullptr)
-            parser.Fail("Duplicate value");
+            parser.Fail("значение повторяется"_cpv);
         current->AddValue(std::move(value));
     }
     if (!sawHeader)
-        throw EParserError(FormatMessage(SParseError, {"Not a settings file", "1"}));
+        throw EParserError(FormatMessage(SSettingsLine, {"1", SNotASettingsFile}));
     FDirty = false;
 }
 
@@ -484,6 +507,8 @@ bool SettingsStore::Flush()
 {
     if (!FDirty)
         return true;
+    if (FSaveRefused)
+        return false;
     if (FFileName.empty()) {
         FDirty = false;
         return true;
@@ -496,7 +521,7 @@ bool SettingsStore::Flush()
         return true;
     } catch (const Exception& e) {
         if (!FSaveProblemShown)
-            ReportProblem("The settings could not be saved to " + FFileName + ": " + e.Message());
+            ReportProblem(FormatMessage(SSettingsNotSaved, {FFileName, e.Message()}));
         FSaveProblemShown = true;
         return false;
     }

@@ -29,8 +29,10 @@
 // Strings are quoted; \\ \" \n \r \t and \xHH stand for the backslash, the quote and control
 // bytes. A key with no values still gets its line, so empty keys survive. Writes replace the
 // whole file atomically (temporary file, fsync, rename): a crash leaves the old file or the new.
-// A file that cannot be read is moved aside (name + ".corrupt", then ".corrupt-2" ...), reported
-// once through the problem hook, and the store starts empty.
+// A file whose text is damaged is moved aside (name + ".corrupt", then ".corrupt-2" ...), reported
+// once through the problem hook, and the store starts empty. A file that cannot be read at all (no
+// permission, not a regular file, beyond kMaxSettingsFileBytes) is reported and left as it is:
+// the store starts empty and writes nothing over it, as it may hold other programs' keys.
 
 inline constexpr DWORD REG_NONE = 0;
 inline constexpr DWORD REG_SZ = 1;
@@ -53,7 +55,7 @@ inline constexpr PredefinedKey HKEY_USERS{0x80000003u};
 inline constexpr PredefinedKey HKEY_CURRENT_CONFIG{0x80000005u};
 inline constexpr PredefinedKey HKEY_DYN_DATA{0x80000006u};
 
-// Limits of the file reader; a larger file or name is treated as unreadable.
+// Limits of the file reader; a larger file is left unread, a longer name or deeper key is damage.
 inline constexpr std::size_t kMaxSettingsFileBytes = 16u << 20;
 inline constexpr std::size_t kMaxSettingsKeyName = 255;
 inline constexpr std::size_t kMaxSettingsKeyDepth = 512;
@@ -100,8 +102,8 @@ class SettingsStore
 public:
     // A store kept only in memory (tests, or a program that must not touch the disk).
     SettingsStore();
-    // A store backed by a file (CP1251 name); loads it now. An unreadable file is moved aside
-    // and reported; a missing file is an empty store.
+    // A store backed by a file (CP1251 name); loads it now. A damaged file is moved aside, an
+    // unreadable one kept and never written; both are reported. A missing file is an empty store.
     explicit SettingsStore(const AnsiString& fileName);
     ~SettingsStore();
 
@@ -130,6 +132,7 @@ private:
     AnsiString FFileName;
     bool FDirty = false;
     bool FSaveProblemShown = false;  // one report per run of failures, not one per attempt
+    bool FSaveRefused = false;       // the file could not be read: it is never written over
 };
 
 // The per-user settings file: ConfigFolder()/ormilan/registry.

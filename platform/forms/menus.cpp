@@ -47,6 +47,9 @@ Word NextCommand()
 {
     static Word next = 0;
     std::set<Word>& used = UsedCommands();
+    // With every number taken, a search would walk all of them for each new item.
+    if (used.size() >= 0xFFFF)
+        return 0;
     for (int tries = 0; tries < 0x10000; ++tries) {
         next = Word(next + 1);
         if (next != 0 && used.insert(next).second)

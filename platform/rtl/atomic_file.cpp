@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <string>
@@ -70,6 +71,14 @@ void SyncFolder(const std::string& folder)
 }
 } // namespace
 
+void IgnoreFileSizeLimitSignal()
+{
+    // SIGXFSZ's default ends the program on the spot, leaving a temporary file behind; ignored,
+    // the write fails with EFBIG and the writer reports it and cleans up as after any failure.
+    static const bool ignored = ::signal(SIGXFSZ, SIG_IGN) != SIG_ERR;
+    (void)ignored;
+}
+
 void SetAtomicWriteFaultForTests(AtomicWriteFault fault)
 {
     gFault.store(fault, std::memory_order_relaxed);
@@ -92,6 +101,7 @@ void AtomicFileWriter::Discard()
 
 int AtomicFileWriter::Open(const AnsiString& fileName)
 {
+    IgnoreFileSizeLimitSignal();
     Discard();
     if (fileName.empty())
         return ENOENT;

@@ -40,6 +40,10 @@ private:
     int FHandle = -1;
 };
 
+// Makes a write past the process's file-size limit fail with EFBIG instead of ending the program;
+// every writer of files calls it before its first write. Idempotent.
+void IgnoreFileSizeLimitSignal();
+
 // Test hook: make one step of the next atomic writes fail as if the OS had refused it.
 enum class AtomicWriteFault
 {

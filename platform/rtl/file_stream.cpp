@@ -1,11 +1,15 @@
 #include "platform/rtl/file_stream.h"
 
+#include "platform/rtl/atomic_file.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/file_names.h"
 #include "platform/rtl/files.h"
+#include "platform/rtl/format.h"
 #include "platform/rtl/rtl_strings.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,22 +41,32 @@ TFileStream::TFileStream(const AnsiString& fileName, Word mode) : FFileName(file
     };
     if (fileName.empty())
         fail(ENOENT);
+    if ((flags & O_ACCMODE) != O_RDONLY)
+        IgnoreFileSizeLimitSignal();
+    // Without O_NONBLOCK, opening a pipe for reading waits for a writer; the check below refuses
+    // it before anything reads.
     do {
-        FHandle = ::open(NativePath(fileName).c_str(), flags, 0666);
+        FHandle = ::open(NativePath(fileName).c_str(), flags | O_NONBLOCK, 0666);
     } while (FHandle < 0 && errno == EINTR);
     if (FHandle < 0)
         fail(errno);
-    // A folder opens for reading on this OS; a stream over it would only fail later, so refuse it
-    // here, as the caller expects of a folder name.
     struct stat info
     {
     };
-    const int error = ::fstat(FHandle, &info) != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : 0;
-    if (error != 0) {
-        ::close(FHandle);
-        FHandle = -1;
+    int error = ::fstat(FHandle, &info) != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : 0;
+    const bool regular = error != 0 || S_ISREG(info.st_mode);
+    if (error == 0 && regular && ::fcntl(FHandle, F_SETFL, ::fcntl(FHandle, F_GETFL) & ~O_NONBLOCK) != 0)
+        error = errno;
+    if (error == 0 && regular)
+        return;
+    ::close(FHandle);
+    FHandle = -1;
+    if (error != 0)
         fail(error);
-    }
+    const AnsiString message = Format(format, {fileName}) + ". " + AnsiString(SNotARegularFile);
+    if (create)
+        throw EFCreateError(message);
+    throw EFOpenError(message);
 }
 
 TFileStream::~TFileStream()
@@ -61,15 +75,12 @@ TFileStream::~TFileStream()
         ::close(FHandle);
 }
 
-Longint TFileStream::Read(void* buffer, Longint count)
+Longint TFileStream::ReadHandle(char* buffer, Longint count)
 {
-    if (count <= 0)
-        return 0;
     // A read stops early only at the end of the file or on an error; both are a short read.
-    char* p = static_cast<char*>(buffer);
     Longint done = 0;
     while (done < count) {
-        const ssize_t n = ::read(FHandle, p + done, std::size_t(count - done));
+        const ssize_t n = ::read(FHandle, buffer + done, std::size_t(count - done));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -79,10 +90,56 @@ Longint TFileStream::Read(void* buffer, Longint count)
     return done;
 }
 
+bool TFileStream::FillReadBuffer()
+{
+    const off_t start = ::lseek(FHandle, 0, SEEK_CUR);
+    if (start < 0)
+        return false;
+    if (!FReadBuffer)
+        FReadBuffer = std::make_unique<char[]>(std::size_t(kReadBufferSize));
+    FBufferStart = Int64(start);
+    FBufferNext = 0;
+    FBufferEnd = ReadHandle(FReadBuffer.get(), kReadBufferSize);
+    return FBufferEnd > 0;
+}
+
+void TFileStream::DropReadBuffer()
+{
+    if (FBufferEnd == 0)
+        return;
+    ::lseek(FHandle, off_t(FBufferStart + FBufferNext), SEEK_SET);
+    FBufferNext = FBufferEnd = 0;
+}
+
+Longint TFileStream::Read(void* buffer, Longint count)
+{
+    if (count <= 0)
+        return 0;
+    char* p = static_cast<char*>(buffer);
+    Longint done = 0;
+    while (done < count) {
+        if (FBufferNext == FBufferEnd) {
+            // A read as large as the buffer gains nothing from it: straight into the caller's memory.
+            if (count - done >= kReadBufferSize) {
+                DropReadBuffer();
+                return done + ReadHandle(p + done, count - done);
+            }
+            if (!FillReadBuffer())
+                break;
+        }
+        const Longint n = std::min(count - done, FBufferEnd - FBufferNext);
+        std::memcpy(p + done, FReadBuffer.get() + FBufferNext, std::size_t(n));
+        FBufferNext += n;
+        done += n;
+    }
+    return done;
+}
+
 Longint TFileStream::Write(const void* buffer, Longint count)
 {
     if (count <= 0)
         return 0;
+    DropReadBuffer();
     const char* p = static_cast<const char*>(buffer);
     Longint done = 0;
     while (done < count) {
@@ -98,13 +155,34 @@ Longint TFileStream::Write(const void* buffer, Longint count)
 
 Int64 TFileStream::Seek(Int64 offset, TSeekOrigin origin)
 {
+    // Moving within the bytes already read needs no system call; readers step back a field often.
+    if (FBufferEnd > 0) {
+        const bool inBuffer =
+            origin == soCurrent ? offset >= -Int64(FBufferNext) && offset <= Int64(FBufferEnd - FBufferNext)
+            : origin == soBeginning ? offset >= FBufferStart && offset <= FBufferStart + FBufferEnd
+                                    : false;
+        if (inBuffer) {
+            FBufferNext = Longint(origin == soCurrent ? FBufferNext + offset : offset - FBufferStart);
+            return FBufferStart + FBufferNext;
+        }
+        DropReadBuffer();
+    }
     const int whence = origin == soCurrent ? SEEK_CUR : origin == soEnd ? SEEK_END : SEEK_SET;
     const off_t result = ::lseek(FHandle, off_t(offset), whence);
     return result < 0 ? -1 : Int64(result);
 }
 
+Int64 TFileStream::Size()
+{
+    struct stat info
+    {
+    };
+    return ::fstat(FHandle, &info) == 0 ? Int64(info.st_size) : -1;
+}
+
 void TFileStream::SetSize(Int64 newSize)
 {
+    DropReadBuffer();
     const Int64 position = Position();
     if (newSize < 0 || ::ftruncate(FHandle, off_t(newSize)) != 0)
         throw EWriteError(FileErrorMessage(SFWriteError, FFileName, newSize < 0 ? EINVAL : errno));

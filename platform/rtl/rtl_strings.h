@@ -24,6 +24,7 @@ inline constexpr std::string_view SArgumentMissing = "No argument for format '%s
 inline constexpr std::string_view SFCreateError = "Cannot create file \"%s\"";
 inline constexpr std::string_view SFOpenError = "Cannot open file \"%s\"";
 inline constexpr std::string_view SFWriteError = "Cannot write file \"%s\"";
+inline constexpr std::string_view SNotARegularFile = "Not a regular file";
 inline constexpr std::string_view SCannotCreateDir = "Unable to create directory";
 inline constexpr std::string_view SInvalidSeekOrigin = "Invalid stream seek origin (%d)";
 inline constexpr std::string_view SInvalidVarCast = "Invalid variant type conversion";

@@ -35,6 +35,14 @@ constexpr std::array kListItemStops{
 // apart from one outside it.
 constexpr std::array kParagraphStops{"applet", "caption", "html", "table", "td", "th", "marquee", "object",
                                      "template", "button"};
+// The start of one of these closes a paragraph open up to the nearest paragraph stop, as the
+// parser does: a paragraph never holds a block, so "<div><p><div><p>" nests the blocks and not the
+// paragraphs. (A table is left out: it closes a paragraph only outside quirks mode.)
+constexpr std::array kParagraphClosers{
+    "address", "article", "aside",   "blockquote", "center", "details", "dialog", "dir",     "div",     "dl",
+    "fieldset", "figcaption", "figure", "footer", "header", "hgroup",  "main",   "menu",    "nav",     "ol",
+    "p",       "search",  "section", "summary",    "ul",     "h1",      "h2",     "h3",      "h4",      "h5",
+    "h6",      "pre",     "listing", "form",       "li",     "dd",      "dt"};
 // The parts of a table close their open kind up to the nearest table (a row ends the cell and the
 // row before it).
 constexpr std::array kTablePartKinds{"tr", "td", "th", "tbody", "thead", "tfoot", "colgroup", "caption"};
@@ -215,7 +223,7 @@ private:
             FOpen.CloseThrough({"li"}, kListItemStops);
         else if (name == "dd" || name == "dt")
             FOpen.CloseThrough({"dd", "dt"}, kListItemStops);
-        else if (name == "p")
+        if (IsOneOf(name, kParagraphClosers))
             FOpen.CloseThrough({"p"}, kParagraphStops);
         else if (IsOneOf(name, kTablePartKinds))
             FOpen.CloseThrough({name}, kTableStops);

@@ -1,3 +1,4 @@
+#include "app/app_resources.h"
 #include "app/print_card_report.h"
 #include "app/print_list_report.h"
 #include "app/print_map_picture.h"
@@ -215,12 +216,36 @@ TEST_F(ListPrintTest, ATemplateFileInTheCurrentFolderIsUsedAndADamagedOneIsRepor
     EXPECT_EQ(Report->FindObject("Memo11"), nullptr);
     delete Report->FindComponent("frPreviewForm"); // the preview the print opened, closed
 
-    std::ofstream(std::string(kListReportFile), std::ios::binary | std::ios::trunc) << "\x18 not a template";
-    QueueMessageBoxAnswer(mrOk);
-    PrintReport(*Report, kListReportFile);
-    ASSERT_FALSE(ShownMessageBoxes().empty());
-    EXPECT_EQ(ShownMessageBoxes().back().Caption, "Error");
-    EXPECT_EQ(Report->FindObject("Own"), nullptr) << "the damaged template is not used";
+    // Damaged, empty or unreadable template files: each is told of, in Russian, and nothing of it
+    // prints; the window's report prints its built-in template instead.
+    struct Damage
+    {
+        const char* What;
+        std::string Bytes;
+        AnsiString Caption;
+    };
+    RegisterAppResources(); // the built-in templates
+    const Damage damages[] = {
+        {"a damaged template", "\x18 not a template", "Ошибка"_cp},
+        {"five zero bytes", std::string(5, '\0'), "Печать"_cp},
+        {"an empty file", "", "Печать"_cp},
+    };
+    for (const Damage& d : damages) {
+        std::ofstream(std::string(kListReportFile), std::ios::binary | std::ios::trunc) << d.Bytes;
+        const std::size_t shown = ShownMessageBoxes().size();
+        QueueMessageBoxAnswer(mrOk);
+        PrintReport(*Report, kListReportFile);
+        ASSERT_EQ(ShownMessageBoxes().size(), shown + 1) << d.What;
+        EXPECT_EQ(ShownMessageBoxes().back().Caption, d.Caption) << d.What;
+        EXPECT_EQ(Report->FindObject("Own"), nullptr) << d.What << ": the damaged template is not used";
+        EXPECT_EQ(Report->FindComponent("frPreviewForm"), nullptr) << d.What << ": nothing was printed";
+
+        QueueMessageBoxAnswer(mrOk);
+        PrintReport(*Report, kListReportFile, kListReportResource);
+        ASSERT_EQ(ShownMessageBoxes().size(), shown + 2) << d.What;
+        EXPECT_NE(Report->FindObject("Memo11"), nullptr) << d.What << ": the built-in template was printed";
+        delete Report->FindComponent("frPreviewForm");
+    }
     std::filesystem::remove(std::string(kListReportFile));
     std::filesystem::current_path(previous);
     test_driver::PumpUntilIdle();

@@ -215,6 +215,41 @@ TEST(LinearStorage, RecordCountsBeyondTheFileAreRefused)
     EXPECT_EQ(storage.GetCapacity(), 0u);
 }
 
+// Blank records deflate two hundred to one and more: a small file of them must not commit the memory it
+// would inflate to. Real lists store at about ten to one and still load.
+TEST(LinearStorage, ListsOfPaddingAreRefusedBeforeTheyInflate)
+{
+    constexpr Cardinal kBlank = 64'000; // 42 MB of records in under 200 KB
+    TMemoryStream blank;
+    {
+        TLinearStorage written(666);
+        written.Reserve(kBlank);
+        written.SetCount(kBlank);
+        written.SaveRecordList(&blank);
+    }
+    ASSERT_LT(blank.Size(), 200'000);
+    blank.SetPosition(0);
+    TLinearStorage storage(666);
+    EXPECT_THROW(storage.LoadRecordList(&blank), EStorageError);
+    EXPECT_EQ(storage.GetCapacity(), 0u);
+
+    // Records with a name's worth of varied bytes each, the rest of their fields blank.
+    constexpr Cardinal kReal = 20'000;
+    std::vector<Byte> records = Records(kReal, 666, true);
+    for (std::size_t i = 0; i < records.size(); ++i)
+        if (i % 666 >= 40)
+            records[i] = 0;
+    TLinearStorage written(666);
+    written.Reserve(kReal);
+    written.Append(records.data(), kReal);
+    TMemoryStream real;
+    written.SaveRecordList(&real);
+    real.SetPosition(0);
+    storage.LoadRecordList(&real);
+    ASSERT_EQ(storage.GetCount(), kReal);
+    EXPECT_EQ(std::memcmp(storage.GetItemPtr(0), records.data(), records.size()), 0);
+}
+
 TEST(IntegerList, KeepsDistinctValuesWithoutTheNotFoundCode)
 {
     TIntegerList list;

@@ -2,6 +2,7 @@
 
 #include "directory/comm_list.h"
 #include "directory/constraints.h"
+#include "directory/directory_strings.h"
 #include "directory/img_cache.h"
 #include "directory/lookup_lists.h"
 #include "directory/org_history.h"
@@ -20,6 +21,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -430,6 +432,29 @@ TEST(RegionLoadErrors, ADamagedUserFavouritesFileIsKeptAsideAndNewFavouritesAreS
     EXPECT_EQ(ReadFileBytes(userCopy + "selections.dat.bad"), bytes);
     EXPECT_EQ(ReadFileBytes(userCopy + "selections.dat.bad2"), bytes);
     FreeCommonData();
+}
+
+// A favourites file that cannot be opened (a pipe here; no permission for a user other than the
+// superuser) is not damage: the load neither waits on it nor moves it aside, and the exit does
+// not write over it.
+TEST(RegionLoadErrors, AFavouritesFileThatCannotBeOpenedIsReportedAndLeftAlone)
+{
+    const std::string root = CopySampleRoot("unreadable_user");
+    const std::string user = root + "user";
+    const std::string userCopy = SaveUserCopyOnce(root, user);
+    const std::string path = userCopy + "selections.dat";
+    std::filesystem::remove(path);
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+
+    const std::string errors = LoadRegion(root, user);
+    EXPECT_EQ(errors.rfind(std::string(SFavouritesUnreadable) + "\r\n", 0), 0u) << errors;
+    EXPECT_NE(errors.find(Utf8ToCp1251(path)), std::string::npos) << errors;
+    EXPECT_EQ(Favourites()->GetCount(), 0);
+    Favourites()->AddSection("Новый"_cp, "");
+    SaveUserData();
+    FreeCommonData();
+    EXPECT_TRUE(std::filesystem::is_fifo(path));
+    EXPECT_FALSE(std::filesystem::exists(path + ".bad"));
 }
 
 TEST(RegionLoadErrors, ADamagedProgramFavouritesFileDoesNotStopSaving)

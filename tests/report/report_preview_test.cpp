@@ -207,6 +207,56 @@ TEST_F(PreviewTest, RemovePageAsksFirst)
     EXPECT_EQ(preview->PageCount(), 1);
 }
 
+// A stored place from a damaged file or a larger screen must not open the modal preview where the
+// user cannot reach it: it opens whole on the work area (800 x 600 here).
+TEST_F(PreviewTest, AStoredPlaceOffTheScreenOpensOnIt)
+{
+    struct Case
+    {
+        Integer x, y, width, height;
+        TRect expected;
+    };
+    const Case cases[] = {
+        {40, 30, 500, 400, {40, 30, 540, 430}},
+        {-2147483647, -2147483647, 500, 400, {0, 0, 500, 400}},
+        {2147483647, 5000, 500, 400, {300, 200, 800, 600}},
+        {100, 100, 2147483647, 2147483647, {0, 0, 800, 600}},
+    };
+    for (const Case& c : cases) {
+        {
+            TRegIniFile store("Software\\Dorlan");
+            store.WriteInteger("Form\\TfrPreviewForm", "XPosition", c.x);
+            store.WriteInteger("Form\\TfrPreviewForm", "YPosition", c.y);
+            store.WriteInteger("Form\\TfrPreviewForm", "Width", c.width);
+            store.WriteInteger("Form\\TfrPreviewForm", "Height", c.height);
+            store.WriteBool("Form\\TfrPreviewForm", "Maximized", false);
+        }
+        TfrPreviewForm* preview = OpenPreview();
+        ASSERT_NE(preview, nullptr);
+        const TRect area = Screen()->WorkAreaRect();
+        ASSERT_EQ(area, (TRect{0, 0, 800, 600}));
+        EXPECT_EQ(preview->GetBoundsRect(), c.expected) << c.x << "," << c.y << " " << c.width << "x" << c.height;
+        preview->Close();
+        test_driver::PumpUntilIdle();
+    }
+    // A size too small to use keeps the form's own, still on the screen.
+    {
+        TRegIniFile store("Software\\Dorlan");
+        store.WriteInteger("Form\\TfrPreviewForm", "Width", -5);
+        store.WriteInteger("Form\\TfrPreviewForm", "Height", 0);
+    }
+    TfrPreviewForm* preview = OpenPreview();
+    ASSERT_NE(preview, nullptr);
+    const TRect bounds = preview->GetBoundsRect();
+    EXPECT_GE(bounds.Width(), 100);
+    EXPECT_GE(bounds.Height(), 100);
+    EXPECT_GE(bounds.Left, 0);
+    EXPECT_LE(bounds.Right, 800);
+    EXPECT_LE(bounds.Bottom, 600);
+    preview->Close();
+    test_driver::PumpUntilIdle();
+}
+
 TEST_F(PreviewTest, TheWindowReopensWhereAndHowItWasClosed)
 {
     TfrPreviewForm* preview = OpenPreview();

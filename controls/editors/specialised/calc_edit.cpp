@@ -40,14 +40,23 @@ AnsiString TrimMantissaZeros(const AnsiString& text, char decimalSeparator)
     return mantissa + exponent;
 }
 
-bool IsTypedNumber(AnsiString text)
+namespace {
+// The text reads as a number a double holds: the value is kept as one, so "1E600", which the
+// wider reading type takes, would become infinity.
+bool ReadsAsDouble(const AnsiString& text)
 {
-    RemoveThousandSeparators(text);
     Extended value = 0;
     if (!TryStrToFloat(text, value))
         return false;
     const long double magnitude = std::fabs(value);
     return magnitude == 0 || (magnitude >= 5.0E-324L && magnitude <= 1.7E+308L);
+}
+} // namespace
+
+bool IsTypedNumber(AnsiString text)
+{
+    RemoveThousandSeparators(text);
+    return ReadsAsDouble(text);
 }
 
 // --- Settings -----------------------------------------------------------------------------------
@@ -200,9 +209,10 @@ Variant TcxCustomCalcEditProperties::TextToValue(AnsiString text) const
     if (!FScientificFormat && FUseThousandSeparator)
         RemoveThousandSeparators(text);
     text = Trim(text);
-    Extended value = 0;
-    if (text.empty() || !TryStrToFloat(text, value))
+    if (text.empty() || !ReadsAsDouble(text))
         return Null();
+    Extended value = 0;
+    TryStrToFloat(text, value);
     return Variant(double(value));
 }
 
@@ -223,8 +233,7 @@ bool TcxCustomCalcEditProperties::IsEditValueValid(const Variant& editValue, boo
         return true;
     if (VarIsStr(editValue)) {
         const AnsiString text = VarToStr(editValue);
-        Extended value = 0;
-        return text.empty() || TryStrToFloat(text, value);
+        return text.empty() || ReadsAsDouble(text);
     }
     return false;
 }

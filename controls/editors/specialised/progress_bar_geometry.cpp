@@ -43,18 +43,20 @@ TcxProgressBarGeometry CalculateProgressBarGeometry(const TcxProgressBarGeometry
     out.PeakVisible = in.ShowPeak;
     if (out.PeakVisible) {
         out.PeakRect = c;
+        // A peak mark wider than the bar (a stored size may be anything) covers the bar, no more.
+        const int peakSize = std::clamp(in.PeakSize, 0, std::max(size, 0));
         if (in.Vertical) {
             int bottom = c.Bottom - length(in.Peak);
-            if (bottom - in.PeakSize < c.Top)
-                bottom = c.Top + in.PeakSize;
+            if (bottom - peakSize < c.Top)
+                bottom = c.Top + peakSize;
             out.PeakRect.Bottom = bottom;
-            out.PeakRect.Top = bottom - in.PeakSize;
+            out.PeakRect.Top = bottom - peakSize;
         } else {
             int left = c.Left + length(in.Peak);
-            if (left + in.PeakSize > c.Right)
-                left = c.Right - in.PeakSize;
+            if (left + peakSize > c.Right)
+                left = c.Right - peakSize;
             out.PeakRect.Left = left;
-            out.PeakRect.Right = left + in.PeakSize;
+            out.PeakRect.Right = left + peakSize;
         }
     }
     return out;

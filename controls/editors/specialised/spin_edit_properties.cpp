@@ -406,12 +406,20 @@ bool TcxCustomSpinEditProperties::AddDelta(double& value, double delta)
     case sbmToBound:
         value = (delta < lo ? GetTypedMinValue() : GetTypedMaxValue()).AsDouble();
         return true;
-    case sbmCircular:
-        if (delta < lo)
-            value = GetTypedMaxValue().AsDouble() + delta + 1 - lo;
-        else
-            value = GetTypedMinValue().AsDouble() + delta - 1 - hi;
+    case sbmCircular: {
+        // Round the range as often as the step needs: a page step longer than a short range
+        // still lands inside it. One past the maximum is the minimum, as a clock's minutes go.
+        const double min = GetTypedMinValue().AsDouble();
+        const double max = GetTypedMaxValue().AsDouble();
+        const double span = max - min + 1;
+        if (!(span > 0))
+            return false;
+        double offset = std::fmod(value - min + delta, span);
+        if (offset < 0)
+            offset += span;
+        value = min + offset > max ? min : min + offset;
         return true;
+    }
     }
     return false;
 }

@@ -6,6 +6,7 @@
 #include "controls/foundation/scroll_bar.h"
 #include "platform/classes/class_registry.h"
 #include "platform/classes/form_reader.h"
+#include "platform/classes/form_writer.h"
 #include "platform/forms/form_test_driver.h"
 #include "platform/forms/std_buttons.h"
 #include "platform/user/clipboard.h"
@@ -424,6 +425,37 @@ TEST_F(MemoFormTest, ReadFromAFormDescriptionTheLinesBecomeTheValue)
     EXPECT_EQ(EditValueText(memo), "first\r\n\r\nthird");
     EXPECT_EQ(memo->GetProperties()->GetScrollBars(), ssVertical);
     EXPECT_TRUE(memo->GetProperties()->GetWantTabs());
+}
+
+// A memo that takes its parent's font reads back taking it, on a form or alone, so that writing it
+// again gives the text it was read from.
+TEST_F(MemoFormTest, ADefaultMemoReadFromADescriptionWritesBackTheSame)
+{
+    RegisterClasses({ClassOf<TcxMemo>(), ClassOf<TMemoRoot>()});
+    const std::string alone = "object Root: TMemoRoot\n"
+                              "  object Notes: TcxMemo\n"
+                              "    Left = 8\n"
+                              "    Top = 8\n"
+                              "    TabOrder = 0\n"
+                              "    Height = 89\n"
+                              "    Width = 185\n"
+                              "  end\n"
+                              "end\n";
+    TMemoRoot root(nullptr);
+    ReadComponentText(&root, alone);
+    auto* memo = dynamic_cast<TcxMemo*>(root.FindComponent("Notes"));
+    ASSERT_NE(memo, nullptr);
+    EXPECT_TRUE(memo->GetParentFont());
+    const std::string once = WriteComponentText(&root);
+    EXPECT_EQ(once.find("ParentFont"), std::string::npos) << once;
+    TMemoRoot again(nullptr);
+    ReadComponentText(&again, once);
+    EXPECT_EQ(WriteComponentText(&again), once);
+
+    auto* onForm = new TcxMemo(Form);
+    onForm->SetParent(Form);
+    ShowForm();
+    EXPECT_TRUE(onForm->GetParentFont());
 }
 
 TEST_F(MemoFormTest, KindAndFilterHelperAreRegistered)

@@ -31,10 +31,14 @@ struct IndexedNames
 };
 
 // Names from a small pool in varying case, so that lists hold duplicates and lookups hit runs of
-// equal hashes as well as misses.
+// equal hashes as well as misses; one in eleven is unnamed, as a default value or a component
+// without a name is.
 std::string PoolName(std::mt19937& random)
 {
-    std::string name = "Item" + std::to_string(random() % 60);
+    const unsigned number = random() % 66;
+    if (number >= 60)
+        return {};
+    std::string name = "Item" + std::to_string(number);
     for (char& c : name)
         if (random() % 2 == 0 && c >= 'a' && c <= 'z')
             c = char(c - 32);

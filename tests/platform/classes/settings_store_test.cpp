@@ -12,9 +12,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -186,7 +190,7 @@ TEST_F(SettingsFile, AFailedWriteLeavesTheOldFile)
         SetAtomicWriteFaultForTests(AtomicWriteFault::None);
         EXPECT_EQ(TempFolder::Read(FileName()), before);
         ASSERT_EQ(FProblems.size(), 1u);
-        EXPECT_NE(FProblems[0].find("could not be saved"), std::string::npos);
+        EXPECT_NE(FProblems[0].find("Не удалось сохранить настройки"_cp), std::string::npos);
         FProblems.clear();
         // A crash now would leave the old value: a new run reads 78.
         CurrentSettingsStore().DiscardChanges();
@@ -211,7 +215,7 @@ TEST_F(SettingsFile, ACorruptFileIsMovedAsideReportedOnceAndTheStoreStartsEmpty)
         Restart();
         ASSERT_EQ(FProblems.size(), 1u) << aside;
         EXPECT_NE(FProblems[0].find(aside), std::string::npos) << FProblems[0];
-        EXPECT_NE(FProblems[0].find("line 3"), std::string::npos) << FProblems[0];
+        EXPECT_NE(FProblems[0].find("строка 3"_cp), std::string::npos) << FProblems[0];
         EXPECT_EQ(TempFolder::Read(FFolder.File(aside)), garbage);
         EXPECT_FALSE(std::filesystem::exists(FileName()));
         TRegistry reg;
@@ -230,23 +234,74 @@ TEST_F(SettingsFile, ACorruptFileIsMovedAsideReportedOnceAndTheStoreStartsEmpty)
     EXPECT_TRUE(reg.KeyExists("\\Software"));
 }
 
+// A file the store cannot read at all may be another program's as much as ours: it is reported,
+// left where it is with its keys, and not written over, even when this run changes settings.
+TEST_F(SettingsFile, AnUnreadableOrOversizedFileIsReportedAndLeftAlone)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        AnsiString reason;
+    };
+    const std::string kept = "ORMILAN SETTINGS 1\n[HKEY_CURRENT_USER\\Software\\Other]\n\"x\"=dword:00000001\n";
+    const Case cases[] = {
+        {"no permission",
+         [&](const std::string& path) {
+             TempFolder::Write(path, kept);
+             ::chmod(path.c_str(), 0);
+         },
+         "Permission denied"},
+        {"beyond the size cap",
+         [&](const std::string& path) { TempFolder::Write(path, kept + std::string(kMaxSettingsFileBytes, '\n')); },
+         "файл больше 16 МБ"_cp},
+        {"a pipe", [](const std::string& path) { ::mkfifo(path.c_str(), 0600); }, "Not a regular file"},
+    };
+    for (const Case& c : cases) {
+        if (c.reason == "Permission denied" && ::geteuid() == 0)
+            continue; // the superuser reads any file
+        UseSettingsStore(nullptr);
+        std::filesystem::remove(FileName());
+        c.make(FileName());
+        const auto before = std::filesystem::status(FileName());
+        const auto size = std::filesystem::is_regular_file(before) ? std::filesystem::file_size(FileName()) : 0;
+        Restart();
+        ASSERT_EQ(FProblems.size(), 1u) << c.name;
+        EXPECT_NE(FProblems[0].find("не удалось прочитать"_cp), std::string::npos) << FProblems[0];
+        EXPECT_NE(FProblems[0].find(c.reason), std::string::npos) << FProblems[0];
+        {
+            TRegistry reg;
+            ASSERT_TRUE(reg.OpenKey("\\Software\\Ours", true));
+            reg.WriteInteger("y", 2);
+        }
+        EXPECT_FALSE(CurrentSettingsStore().Flush()) << c.name;
+        UseSettingsStore(nullptr);
+        EXPECT_EQ(std::filesystem::status(FileName()).type(), before.type()) << c.name;
+        if (std::filesystem::is_regular_file(before))
+            EXPECT_EQ(std::filesystem::file_size(FileName()), size) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(FileName() + ".corrupt")) << c.name;
+        ::chmod(FileName().c_str(), 0600);
+        FProblems.clear();
+    }
+}
+
 TEST(SettingsText, MalformedTextIsRefusedWithItsLine)
 {
-    struct Case { const char* text; const char* message; };
+    struct Case { const char* text; AnsiString message; };
     const Case cases[] = {
-        {"", "Not a settings file on line 1"},
-        {"REGEDIT4\n", "Not a settings file on line 1"},
-        {"ORMILAN SETTINGS 1\n\"a\"=sz:\"x\"\n", "Value outside a key on line 2"},
-        {"ORMILAN SETTINGS 1\n[HKEY_NOWHERE\\A]\n", "Unknown root key on line 2"},
-        {"ORMILAN SETTINGS 1\n[HKEY_CURRENT_USER\\A\\\\B]\n", "Invalid key name on line 2"},
-        {"ORMILAN SETTINGS 1\n[HKEY_CURRENT_USER]\n\"a\"=text:\"x\"\n", "Unknown value type on line 3"},
-        {"ORMILAN SETTINGS 1\n[HKEY_CURRENT_USER]\n\"a\"=sz:\"x\n", "Unterminated string on line 3"},
-        {"ORMILAN SETTINGS 1\n[HKEY_CURRENT_USER]\n\"a\"=sz:\"\\q\"\n", "Invalid escape on line 3"},
-        {"ORMILAN SETTINGS 1\n[HKEY_CURRENT_USER]\n\"a\"=dword:123\n", "Invalid number on line 3"},
-        {"ORMILAN SETTINGS 1\n[HKEY_CURRENT_USER]\n\"a\"=hex:0,1\n", "Invalid binary data on line 3"},
-        {"ORMILAN SETTINGS 1\n[HKEY_CURRENT_USER]\n\"a\"=hex(99999999999):00\n", "Number out of range on line 3"},
-        {"ORMILAN SETTINGS 1\n[HKEY_CURRENT_USER]\n@=sz:\"x\"\n@=sz:\"y\"\n", "Duplicate value on line 4"},
-        {"ORMILAN SETTINGS 1\n[HKEY_CURRENT_USER]\n\"a\"=sz:\"x\" junk\n", "Unexpected text after the value on line 3"},
+        {"", "строка 1: это не файл настроек"_cp},
+        {"REGEDIT4\n", "строка 1: это не файл настроек"_cp},
+        {"ORMILAN SETTINGS 1\n\"a\"=sz:\"x\"\n", "строка 2: значение вне раздела"_cp},
+        {"ORMILAN SETTINGS 1\n[HKEY_NOWHERE\\A]\n", "строка 2: неизвестный корневой раздел"_cp},
+        {"ORMILAN SETTINGS 1\n[HKEY_CURRENT_USER\\A\\\\B]\n", "строка 2: неверное имя раздела"_cp},
+        {"ORMILAN SETTINGS 1\n[HKEY_CURRENT_USER]\n\"a\"=text:\"x\"\n", "строка 3: неизвестный тип значения"_cp},
+        {"ORMILAN SETTINGS 1\n[HKEY_CURRENT_USER]\n\"a\"=sz:\"x\n", "строка 3: незакрытая строка"_cp},
+        {"ORMILAN SETTINGS 1\n[HKEY_CURRENT_USER]\n\"a\"=sz:\"\\q\"\n", "строка 3: неверная экранирующая последовательность"_cp},
+        {"ORMILAN SETTINGS 1\n[HKEY_CURRENT_USER]\n\"a\"=dword:123\n", "строка 3: неверное число"_cp},
+        {"ORMILAN SETTINGS 1\n[HKEY_CURRENT_USER]\n\"a\"=hex:0,1\n", "строка 3: неверные двоичные данные"_cp},
+        {"ORMILAN SETTINGS 1\n[HKEY_CURRENT_USER]\n\"a\"=hex(99999999999):00\n", "строка 3: число вне допустимых пределов"_cp},
+        {"ORMILAN SETTINGS 1\n[HKEY_CURRENT_USER]\n@=sz:\"x\"\n@=sz:\"y\"\n", "строка 4: значение повторяется"_cp},
+        {"ORMILAN SETTINGS 1\n[HKEY_CURRENT_USER]\n\"a\"=sz:\"x\" junk\n", "строка 3: лишний текст после значения"_cp},
     };
     for (const Case& c : cases) {
         SettingsStore store;

@@ -6,7 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
 
 namespace {
 // Resets the fault hook whatever the test does.
@@ -115,4 +119,33 @@ TEST(AtomicFile, WriterCanRefuseToReplace)
     ASSERT_EQ(writer.Write("new", 3), 0);
     EXPECT_EQ(writer.Commit(/*failIfExists=*/true), EEXIST);
     EXPECT_EQ(folder.Get("target"), "kept");
+}
+
+// A file-size limit must fail the write like any other refusal, not end the program with the
+// temporary file left beside the old one. A child process takes the limit and exits with what it
+// saw: 0 when the write failed with its reason and left only the old file.
+[[noreturn]] void WriteUnderAFileSizeLimit()
+{
+    int code = 1;
+    {
+        ScratchFolder folder;
+        folder.Put("registry", "old contents");
+        const AnsiString name = folder / "registry";
+        rlimit limit{};
+        limit.rlim_cur = limit.rlim_max = 100;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            WriteFileAtomically(name, std::string(4096, 'x'));
+        } catch (const EWriteError& e) {
+            code = e.Message() == "Cannot write file \"" + name + "\". File too large" ? 0 : 2;
+        }
+        if (code == 0 && (folder.EntryCount() != 1 || folder.Get("registry") != "old contents"))
+            code = 3;
+    }
+    std::exit(code);
+}
+
+TEST(AtomicFileDeathTest, AFileSizeLimitFailsTheWriteAndLeavesNoTemporary)
+{
+    EXPECT_EXIT(WriteUnderAFileSizeLimit(), ::testing::ExitedWithCode(0), "");
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <unistd.h>
 #include <sys/stat.h>
 #include <string>
 
@@ -13,6 +14,9 @@ TEST(FileStream, FailuresNameTheFileAsGivenAndTheReason)
 {
     ScratchFolder folder;
     folder.Put("present.txt", "x");
+    // Reading either would block or never end; both must be refused at once.
+    ASSERT_EQ(::mkfifo((folder.Path() + "pipe").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/zero", (folder.Path() + "zero").c_str()), 0);
     struct Case
     {
         AnsiString name;
@@ -31,6 +35,9 @@ TEST(FileStream, FailuresNameTheFileAsGivenAndTheReason)
         {folder / "present.txt/child", fmCreate, true,
          "Cannot create file \"" + folder.Path() + "present.txt/child\". Not a directory"},
         {"", fmOpenRead, false, "Cannot open file \"\". No such file or directory"},
+        {folder / "zero", fmOpenRead, false, "Cannot open file \"" + folder.Path() + "zero\". Not a regular file"},
+        {folder / "pipe", fmOpenRead, false, "Cannot open file \"" + folder.Path() + "pipe\". Not a regular file"},
+        {folder / "zero", fmCreate, true, "Cannot create file \"" + folder.Path() + "zero\". Not a regular file"},
     };
     for (const Case& c : cases) {
         try {
@@ -88,4 +95,58 @@ TEST(FileStream, ModesDecideWhatMayBeDone)
         EXPECT_EQ(truncating.Size(), 0);
     }
     EXPECT_EQ(folder.Get("data.bin"), "");
+}
+
+// Reads are served from a buffer; every mix of reads, seeks and writes must still see the file as
+// an unbuffered stream would. The steps cross the buffer's edges and write over bytes read ahead.
+TEST(FileStream, ReadsThroughItsBufferAgreeWithTheFile)
+{
+    ScratchFolder folder;
+    constexpr Longint kBuffer = TFileStream::kReadBufferSize;
+    std::string bytes(std::size_t(kBuffer * 3 + 123), '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 7 + i / 251);
+    folder.Put("data.bin", bytes);
+    TFileStream stream(folder / "data.bin", fmOpenReadWrite);
+    std::string expected = bytes;
+    Int64 at = 0;
+    const auto read = [&](Longint count) {
+        std::string got(std::size_t(count), '\0');
+        const Longint n = stream.Read(got.data(), count);
+        const Longint want = Longint(std::min<Int64>(count, Int64(expected.size()) - at));
+        ASSERT_EQ(n, want) << "at " << at;
+        EXPECT_EQ(got.substr(0, std::size_t(n)), expected.substr(std::size_t(at), std::size_t(n))) << "at " << at;
+        at += n;
+        EXPECT_EQ(stream.Position(), at);
+    };
+    read(4);
+    read(kBuffer - 6);                           // stops two bytes short of the buffer's end
+    read(8);                                     // straddles it
+    EXPECT_EQ(stream.Seek(-10, soCurrent), at - 10);
+    at -= 10;
+    read(3);
+    EXPECT_EQ(stream.Seek(kBuffer * 2, soBeginning), kBuffer * 2); // beyond the buffer
+    at = kBuffer * 2;
+    read(5);
+    stream.WriteBuffer("WXYZ", 4);               // lands right after what was read, not after the buffer
+    expected.replace(std::size_t(at), 4, "WXYZ");
+    at += 4;
+    read(2);
+    EXPECT_EQ(stream.Seek(-6, soCurrent), at - 6);
+    at -= 6;
+    read(6);
+    EXPECT_EQ(stream.Size(), Int64(expected.size()));
+    EXPECT_EQ(stream.Position(), at);
+    read(kBuffer * 2);                           // a large read to the end, short by what is left
+    read(1);
+    EXPECT_EQ(stream.Seek(-3, soEnd), Int64(expected.size()) - 3);
+    at = Int64(expected.size()) - 3;
+    read(3);
+    stream.Seek(1, soBeginning);
+    at = 1;
+    read(2);
+    stream.SetSize(2);
+    expected.resize(2);
+    EXPECT_EQ(stream.Position(), 2);
+    EXPECT_EQ(folder.Get("data.bin"), expected);
 }

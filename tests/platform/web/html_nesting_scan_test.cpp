@@ -44,6 +44,12 @@ TEST(HtmlNestingScan, CountsOnlyWhatStaysOpen)
         {"markup inside noscript", "<noscript>" + Repeat("<div>", 30), true},
         {"a paragraph in a cell leaves the outer one open", Repeat("<p><table><tr><td>", 10), true},
         {"a row ends the cell before it", "<table>" + Repeat("<tr><td><b>x", 30), false},
+        // A block closes the paragraph open before it, so the blocks nest and the paragraphs do not.
+        {"blocks, each holding a paragraph", Repeat("<div><p>", 30), true},
+        {"sections, each holding a paragraph", Repeat("<section><p>x", 30), true},
+        {"quotes, each holding a paragraph", Repeat("<blockquote><p>", 30), true},
+        {"paragraphs, each followed by a block", Repeat("<p><div>", 30), true},
+        {"headings after paragraphs", Repeat("<p>x<h2>y</h2>", 30), false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(NestingMayExceed(c.Page, 20), c.Exceeds) << c.What;

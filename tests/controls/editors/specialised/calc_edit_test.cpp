@@ -94,6 +94,12 @@ TEST_F(CalcEditTest, TextsValuesPrecisionAndGroups)
     EXPECT_EQ(p.TextToValue("1,234,567.5").AsDouble(), 1234567.5);
     EXPECT_TRUE(VarIsNull(p.TextToValue("  ")));
     EXPECT_TRUE(VarIsNull(p.TextToValue("12x")));
+    // Beyond what a double holds: no value, and not a valid edit value (no infinity kept).
+    for (const char* beyond : {"1E600", "-1E600", "1E-400"}) {
+        EXPECT_TRUE(VarIsNull(p.TextToValue(beyond))) << beyond;
+        EXPECT_FALSE(p.IsEditValueValid(Variant(AnsiString(beyond)), false)) << beyond;
+    }
+    EXPECT_TRUE(p.IsEditValueValid(Variant(AnsiString("1E300")), false));
 
     struct Case
     {

@@ -349,6 +349,12 @@ TEST_F(ImageEditTest, TheGraphicClassIsAskedWithTheHostsItemOrTheEditor)
 
 TEST_F(ImageEditTest, LoadAnsweredByTheTestAndCancelled)
 {
+    // The answered dialogs move the process into the temporary folder, as they do for a user.
+    const struct FolderKept
+    {
+        AnsiString Folder = GetCurrentDir();
+        ~FolderKept() { SetCurrentDir(Folder); }
+    } folderKept;
     TcxImage* image = Build();
     const std::filesystem::path file = std::filesystem::temp_directory_path() / "image_edit_load_test.bmp";
     Landscape(50, 40)->SaveToFile(AnsiString(file.string()));

@@ -79,6 +79,18 @@ TEST(ProgressBarGeometry, RectanglesOfTheFilledPartTheOverloadZoneAndThePeak)
          false,
          {},
          {0, 0, 20, 4}},
+        {"a peak wider than the bar covers it",
+         {h, false, 0, 100, 100, false, 80, true, 50, 2147483647},
+         {0, 0, 200, 20},
+         false,
+         {},
+         {0, 0, 200, 20}},
+        {"a vertical peak taller than the bar covers it",
+         {v, true, 0, 100, 100, false, 80, true, 50, 2147483647},
+         {0, 0, 20, 100},
+         false,
+         {},
+         {0, 0, 20, 100}},
     };
     for (const Case& c : cases) {
         const TcxProgressBarGeometry g = CalculateProgressBarGeometry(c.Input);

@@ -141,9 +141,11 @@ TEST_F(RichEditStringsTest, PlainBytesFallBackToTextAndBreaksSurviveChunkEnds)
     EXPECT_EQ(lines[4], "");
     EXPECT_EQ(lines[5], "gh");
 
-    // A rich document's bytes pass to the edit as they are, breaks and all.
+    // A rich document's bytes pass to the edit as they are, breaks and all. The reader ignores
+    // breaks in text, but not in the raw bytes of a \bin run: a CR added before its LF would be
+    // skipped in the LF's place, and the "A" after it would show.
     edit->SetPlainText(false);
-    TStringStream rich("{\\rtf1 one\\par\r\ntwo\\par}");
+    TStringStream rich("{\\rtf1 one\\par\r\n\\bin2 \nAtwo\\par}");
     lines.LoadFromStream(&rich);
     EXPECT_EQ(lines.GetLastFormat(), 2);
     EXPECT_EQ(lines.Count(), 2);

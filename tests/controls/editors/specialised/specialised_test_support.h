@@ -4,6 +4,7 @@
 #include "controls/editors/edit_view_data.h"
 #include "controls/editors/specialised/specialised_editors_unit.h"
 #include "controls/foundation/look_and_feel.h"
+#include "platform/rtl/files.h"
 #include "tests/controls/editors/custom_edit_test_support.h"
 #include "tests/controls/foundation/fake_theme.h"
 
@@ -23,6 +24,7 @@ class SpecialisedFormTest : public EditFormTest
 protected:
     void SetUp() override
     {
+        FFolderAtStart = GetCurrentDir();
         EditFormTest::SetUp();
         InitializeSpecialisedEditors();
     }
@@ -32,7 +34,14 @@ protected:
         Form = nullptr;
         FinalizeSpecialisedEditors();
         EditFormTest::TearDown();
+        // A file dialog moves the process into the chosen file's folder; a test that answers one
+        // must move back, or whatever runs after it writes its files there.
+        EXPECT_EQ(GetCurrentDir(), FFolderAtStart) << "the test left the process in another folder";
+        SetCurrentDir(FFolderAtStart);
     }
+
+private:
+    AnsiString FFolderAtStart;
 };
 
 // Paints an editor of the properties in place, as a host without a window for it does: a view data

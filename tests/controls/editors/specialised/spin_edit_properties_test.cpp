@@ -95,6 +95,10 @@ TEST_F(SpinPropertiesTest, StepsStopWrapOrClampAtTheBounds)
         {"circular down from 0", true, 0, 59, true, 0, skDown, true, 59},
         {"circular fast up from 55", true, 0, 59, true, 55, skFastUp, true, 5},
         {"circular fast down from 3", true, 0, 59, true, 3, skFastDown, true, 53},
+        // A page step of 10 round a range of six values goes round more than once.
+        {"circular fast up round a short range", true, 0, 5, true, 3, skFastUp, true, 1},
+        {"circular fast down round a short range", true, 0, 5, true, 3, skFastDown, true, 5},
+        {"circular fast up from the top of a short range", true, 0, 5, true, 5, skFastUp, true, 3},
         {"above the maximum, down", true, 1, 10, false, 15, skDown, true, 10},
         {"above the maximum, up", true, 1, 10, false, 15, skUp, false, 15},
         {"above the maximum, circular up", true, 0, 59, true, 70, skUp, true, 0},
