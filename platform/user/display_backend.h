@@ -116,6 +116,8 @@ void SetHeadlessIdleHandler(std::function<bool()> handler);
 // last ResetHeadlessPresentLog (window coordinates). For tests of what reaches the screen.
 int HeadlessPresentCount(HWND wnd);
 void ResetHeadlessPresentLog();
+// The title the desktop would show for the native window (its task bar, window lists).
+AnsiString HeadlessNativeTitle(HWND wnd);
 
 // ---------------------------------------------------------------------------------------------
 // Choosing the backend, once at start-up.

@@ -135,6 +135,12 @@ public:
             FIdle.reset();
     }
 
+    AnsiString Title(HWND wnd) const
+    {
+        auto it = FWindows.find(wnd);
+        return it == FWindows.end() ? AnsiString() : it->second.Title;
+    }
+
     int PresentCount(HWND wnd) const
     {
         auto it = FWindows.find(wnd);
@@ -190,6 +196,12 @@ int HeadlessPresentCount(HWND wnd)
 {
     HeadlessBackend* backend = CurrentHeadless();
     return backend ? backend->PresentCount(wnd) : 0;
+}
+
+AnsiString HeadlessNativeTitle(HWND wnd)
+{
+    HeadlessBackend* backend = CurrentHeadless();
+    return backend ? backend->Title(wnd) : AnsiString();
 }
 
 int HeadlessNativeOpacity(HWND wnd)
