@@ -50,7 +50,8 @@ public:
     bool HasCapability(BackendCapability capability) const override
     {
         return capability == BackendCapability::VirtualTime || capability == BackendCapability::PointerGrab ||
-               (capability == BackendCapability::TranslucentWindows && FConfig.Composited);
+               (capability == BackendCapability::TranslucentWindows && FConfig.Composited) ||
+               (capability == BackendCapability::MinimizedWindows && FConfig.WindowManager);
     }
 
     TSize ScreenSize() const override { return {FConfig.ScreenWidth, FConfig.ScreenHeight}; }

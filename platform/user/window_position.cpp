@@ -376,6 +376,14 @@ void SetWindowPosInternal(Window& windowIn, HWND insertAfter, int x, int y, int 
         OnWindowHidden(*window);
 }
 
+bool CanMinimize(const Window& window)
+{
+    if (window.Parent || !window.HasNativeWindow)
+        return true;
+    DisplayBackend* backend = CurrentBackend();
+    return backend == nullptr || backend->HasCapability(BackendCapability::MinimizedWindows);
+}
+
 }  // namespace user_internal
 
 BOOL SetWindowPos(HWND wnd, HWND insertAfter, int x, int y, int cx, int cy, UINT flags)
@@ -456,6 +464,8 @@ BOOL ShowWindow(HWND wnd, int command)
     case SW_MINIMIZE:
     case SW_SHOWMINNOACTIVE:
     case kForceMinimize: {
+        if (!CanMinimize(*window))
+            return wasVisible;
         if (!wasVisible)
             SendMessage(wnd, WM_SHOWWINDOW, TRUE, 0);
         if ((window = FindWindowObject(wnd)) == nullptr)

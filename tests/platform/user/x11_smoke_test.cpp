@@ -239,6 +239,14 @@ public:
         return names;
     }
 
+    // Claims the screen's window manager selection, as a desktop that keeps minimised windows as
+    // icons does; without one nothing on the display could bring a minimised window back.
+    void ClaimWindowManager()
+    {
+        XSetSelectionOwner(FDisplay, Intern("WM_S0"), Helper(), CurrentTime);
+        XSync(FDisplay, 0);
+    }
+
     // Takes CLIPBOARD with text that ServeClipboard hands out.
     void OwnClipboard(const std::string& utf8)
     {
@@ -720,6 +728,12 @@ TEST_F(X11Smoke, MinimisingIconifiesAndTheDesktopRestores)
         << "no X window carries the title";
     ASSERT_TRUE(PumpUntil([&] { return IsShown(display, native); }));
 
+    // No window manager: the window stays as it is, usable, rather than lost.
+    ShowWindow(wnd, SW_MINIMIZE);
+    EXPECT_FALSE(IsIconic(wnd));
+    EXPECT_TRUE(IsShown(display, native));
+
+    outside.ClaimWindowManager();
     ShowWindow(wnd, SW_MINIMIZE);
     EXPECT_TRUE(IsIconic(wnd));
     const Atom changeState = XInternAtom(display, "WM_CHANGE_STATE", 0);
@@ -785,6 +799,7 @@ TEST_F(X11Smoke, TheDesktopIconifyingAWindowMinimisesIt)
     Display* display = outside.Get();
     ASSERT_TRUE(InitializeWindowSystem(CreateX11Backend()));
     ASSERT_NE(RegisterFaceClass(&SizeRecordingProc, "SmokeDesktopIconic"), 0);
+    outside.ClaimWindowManager();
     const AnsiString title = "Свёрнутое рабочим столом"_cp;
     HWND wnd = CreateWindowEx(0, "SmokeDesktopIconic", title.c_str(), WS_OVERLAPPEDWINDOW, 70, 50, 260, 170,
                               nullptr, nullptr, nullptr, nullptr);
