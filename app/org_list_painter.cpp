@@ -290,6 +290,9 @@ void OrgListPainter::UpdateRowHeights(TDrawGrid* grid)
                                    FSources.Orgs->GetOrgCount()});
     ReadColumnWidths(grid, FColWidths);
     TCanvas* canvas = grid->GetCanvas();
+    std::vector<Integer> heights;
     for (Integer row = first; row <= last; ++row)
-        grid->SetRowHeights(row, RowHeight(canvas, row, FColWidths, grid->GetDefaultRowHeight()));
+        heights.push_back(RowHeight(canvas, row, FColWidths, grid->GetDefaultRowHeight()));
+    // Set as one change: the grid redraws its scroll bar and repaints once, not once a row.
+    grid->SetRowHeightsFrom(first, heights);
 }

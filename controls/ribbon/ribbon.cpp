@@ -630,6 +630,8 @@ void TdxCustomRibbon::SetDocumentName(const AnsiString& value)
         return;
     FDocumentName = value;
     Changed();
+    if (auto* form = dynamic_cast<TdxCustomRibbonForm*>(GetRibbonForm()))
+        form->UpdateDesktopTitle();
 }
 
 void TdxCustomRibbon::SetHelpButtonScreenTip(TComponent* value)

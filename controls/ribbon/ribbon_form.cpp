@@ -191,6 +191,7 @@ void TdxCustomRibbonForm::CreateWnd()
 {
     FGlassTop = -1;
     FMDIClientProcWindow = nullptr;  // went with the window before
+    FDesktopTitle.clear();           // a new window is made with the caption alone
     TForm::CreateWnd();
     if (!UseRibbonCaption())
         return;
@@ -440,6 +441,7 @@ void TdxCustomRibbonForm::WMSetText(TMessage& message)
     FCaptionText = text != nullptr ? AnsiString(text) : AnsiString();
     if (UseRibbonCaption()) {
         Helper()->UpdateDocumentName();
+        UpdateDesktopTitle();
         // The ribbon lays out and draws the caption: a new text needs both done again.
         if (auto* ribbon = dynamic_cast<TdxCustomRibbon*>(FCaptionHelper->GetRibbon()); ribbon != nullptr && !loading)
             ribbon->Changed();
@@ -448,6 +450,20 @@ void TdxCustomRibbonForm::WMSetText(TMessage& message)
         return;
     }
     DefaultHandler(&message);
+}
+
+void TdxCustomRibbonForm::UpdateDesktopTitle()
+{
+    auto* ribbon = FCaptionHelper != nullptr ? dynamic_cast<TdxCustomRibbon*>(FCaptionHelper->GetRibbon()) : nullptr;
+    if (ribbon == nullptr || !HandleAllocated())
+        return;
+    const AnsiString& document = ribbon->GetDocumentName();
+    AnsiString title = document.empty() ? FCaptionText : document + " - " + FCaptionText;
+    if (title == FDesktopTitle)
+        return;
+    FDesktopTitle = std::move(title);
+    // The window's own text, which the desktop shows; the form's caption stays FCaptionText.
+    DefWindowProc(GetHandle(), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(FDesktopTitle.c_str()));
 }
 
 void TdxCustomRibbonForm::WMGetText(TMessage& message)

@@ -26,6 +26,9 @@ public:
     bool UseRibbonCaption() const;
     // The caption as the ribbon shows it.
     const AnsiString& GetCaptionText() const { return FCaptionText; }
+    // Gives the desktop (its window lists and task bars) the caption the ribbon draws: the
+    // ribbon's document name, then the form's caption. The ribbon calls it when its name changes.
+    void UpdateDesktopTitle();
     bool IsNonClientActive() const { return FActive; }
     bool IsInSizeMove() const { return FInSizeMove; }
 
@@ -86,6 +89,7 @@ private:
     void InvalidateMDIClient();
 
     AnsiString FCaptionText;
+    AnsiString FDesktopTitle; // what the desktop was last given
     std::array<HRGN, 4> FCornerRegions{};
     bool FCornerRegionsStale = false;  // the size changed since they were built
     int FGlassTop = -1;

@@ -443,41 +443,55 @@ void TCustomForm::ApplyPosition()
     if (FPositioned || FParent != nullptr || FParentWindow != nullptr)
         return;
     FPositioned = true;
-    TRect area = Screen() != nullptr ? Screen()->WorkAreaRect() : MonitorWorkArea();
+    const TRect workArea = Screen() != nullptr ? Screen()->WorkAreaRect() : MonitorWorkArea();
+    // On a screen smaller than the form the form shrinks to the work area, so that none of it
+    // lies out of the user's reach.
+    const Integer width = std::min<Integer>(FWidth, workArea.Width());
+    const Integer height = std::min<Integer>(FHeight, workArea.Height());
+    TPoint place{FLeft, FTop};
     switch (FPosition) {
     case poScreenCenter:
     case poMainFormCenter:
     case poOwnerFormCenter: {
-        TRect centreOf = area;
+        TRect centreOf = workArea;
         TApplication* app = ApplicationOrNull();
         if (FPosition != poScreenCenter && app != nullptr && app->GetMainForm() != nullptr &&
             app->GetMainForm() != this)
             centreOf = app->GetMainForm()->GetBoundsRect();
-        SetBounds(centreOf.Left + (centreOf.Width() - FWidth) / 2, centreOf.Top + (centreOf.Height() - FHeight) / 2,
-                  FWidth, FHeight);
+        place = {centreOf.Left + (centreOf.Width() - width) / 2, centreOf.Top + (centreOf.Height() - height) / 2};
         break;
     }
-    case poDesktopCenter:
-        if (Screen() != nullptr)
-            area = Screen()->DesktopRect();
-        SetBounds(area.Left + (area.Width() - FWidth) / 2, area.Top + (area.Height() - FHeight) / 2, FWidth, FHeight);
+    case poDesktopCenter: {
+        const TRect desktop = Screen() != nullptr ? Screen()->DesktopRect() : workArea;
+        place = {desktop.Left + (desktop.Width() - width) / 2, desktop.Top + (desktop.Height() - height) / 2};
         break;
+    }
     case poDefault:
     case poDefaultPosOnly: {
         // Each form steps down and to the right of the one before; one that would reach past the
         // work area there starts the cascade again at the corner.
         int step = 22 * (gDefaultPositionIndex % 8);
-        if (area.Left + step + FWidth > area.Right || area.Top + step + FHeight > area.Bottom) {
+        if (workArea.Left + step + width > workArea.Right || workArea.Top + step + height > workArea.Bottom) {
             step = 0;
             gDefaultPositionIndex = 0;
         }
         ++gDefaultPositionIndex;
-        SetBounds(area.Left + step, area.Top + step, FWidth, FHeight);
+        place = {workArea.Left + step, workArea.Top + step};
         break;
     }
     default:
         break;
     }
+    // Wherever it was asked to open (a click point near the screen's edge, a centre beyond it),
+    // a form that reaches onto the work area opens wholly on it. One placed wholly outside is
+    // parked there on purpose, out of sight.
+    TRect overlap;
+    if (IntersectRect(overlap, Bounds(place.X, place.Y, width, height), workArea)) {
+        place.X = std::clamp<Integer>(place.X, workArea.Left, workArea.Right - width);
+        place.Y = std::clamp<Integer>(place.Y, workArea.Top, workArea.Bottom - height);
+    }
+    if (place.X != FLeft || place.Y != FTop || width != FWidth || height != FHeight)
+        SetBounds(place.X, place.Y, width, height);
 }
 
 void TCustomForm::CMShowingChanged(TMessage&)

@@ -280,13 +280,26 @@ void TCustomGrid::SetColWidths(Integer index, Integer value)
 
 void TCustomGrid::SetRowHeights(Integer index, Integer value)
 {
-    if (index < 0 || index >= GetRowCount())
-        throw EInvalidGridOperation(SIndexOutOfRange);
-    value = std::max<Integer>(value, 0);
-    if (value == FRowHeights.Size(index))
+    SetRowHeightsFrom(index, {value});
+}
+
+void TCustomGrid::SetRowHeightsFrom(Integer first, const std::vector<Integer>& heights)
+{
+    if (heights.empty())
         return;
-    FRowHeights.SetSize(index, value);
-    RowHeightsChanged();
+    if (first < 0 || Integer(heights.size()) > GetRowCount() - first)
+        throw EInvalidGridOperation(SIndexOutOfRange);
+    bool changed = false;
+    for (std::size_t i = 0; i < heights.size(); ++i) {
+        const Integer index = first + Integer(i);
+        const Integer value = std::max<Integer>(heights[i], 0);
+        if (value == FRowHeights.Size(index))
+            continue;
+        FRowHeights.SetSize(index, value);
+        changed = true;
+    }
+    if (changed)
+        RowHeightsChanged();
 }
 
 void TCustomGrid::ColWidthsChanged()

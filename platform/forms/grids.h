@@ -7,6 +7,7 @@
 #include "platform/rtl/exceptions.h"
 
 #include <memory>
+#include <vector>
 
 class TCustomGrid;
 
@@ -167,6 +168,9 @@ public:
     void SetColWidths(Integer index, Integer value);
     Integer GetRowHeights(Integer index) const { return FRowHeights.Size(index); }
     void SetRowHeights(Integer index, Integer value);
+    // The heights of the rows from first on, one per row, changed as one: the grid lays out,
+    // redraws its scroll bar and repaints once for all of them.
+    void SetRowHeightsFrom(Integer first, const std::vector<Integer>& heights);
     Integer GetGridLineWidth() const { return FGridLineWidth; }
     void SetGridLineWidth(Integer value);
     TColor GetFixedColor() const { return FFixedColor; }

@@ -28,6 +28,9 @@ enum class BackendCapability
     SystemSelection,  // the clipboard is shared with other programs
     VirtualTime,      // time moves only when a test advances Clock()
     TranslucentWindows, // a compositor shows windows made with HasAlphaChannel through their alpha
+    // A desktop (a window manager) keeps a minimised window as an icon the user can restore it
+    // from; without one a minimised window would be lost, so windows are not minimised.
+    MinimizedWindows,
 };
 
 struct NativeWindowParams
@@ -101,6 +104,7 @@ struct HeadlessConfig
     int WorkAreaBottomStrip = 0;      // height of a panel along the bottom edge
     VirtualClock* Clock = nullptr;    // not owned; nullptr gives the backend its own, starting at 0
     bool Composited = false;          // a compositor runs: TranslucentWindows
+    bool WindowManager = true;        // a desktop keeps minimised windows: MinimizedWindows
 };
 
 std::unique_ptr<DisplayBackend> CreateHeadlessBackend(const HeadlessConfig& config = {});
@@ -116,6 +120,8 @@ void SetHeadlessIdleHandler(std::function<bool()> handler);
 // last ResetHeadlessPresentLog (window coordinates). For tests of what reaches the screen.
 int HeadlessPresentCount(HWND wnd);
 void ResetHeadlessPresentLog();
+// The title the desktop would show for the native window (its task bar, window lists).
+AnsiString HeadlessNativeTitle(HWND wnd);
 
 // ---------------------------------------------------------------------------------------------
 // Choosing the backend, once at start-up.

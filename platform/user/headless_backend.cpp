@@ -50,7 +50,8 @@ public:
     bool HasCapability(BackendCapability capability) const override
     {
         return capability == BackendCapability::VirtualTime || capability == BackendCapability::PointerGrab ||
-               (capability == BackendCapability::TranslucentWindows && FConfig.Composited);
+               (capability == BackendCapability::TranslucentWindows && FConfig.Composited) ||
+               (capability == BackendCapability::MinimizedWindows && FConfig.WindowManager);
     }
 
     TSize ScreenSize() const override { return {FConfig.ScreenWidth, FConfig.ScreenHeight}; }
@@ -135,6 +136,12 @@ public:
             FIdle.reset();
     }
 
+    AnsiString Title(HWND wnd) const
+    {
+        auto it = FWindows.find(wnd);
+        return it == FWindows.end() ? AnsiString() : it->second.Title;
+    }
+
     int PresentCount(HWND wnd) const
     {
         auto it = FWindows.find(wnd);
@@ -190,6 +197,12 @@ int HeadlessPresentCount(HWND wnd)
 {
     HeadlessBackend* backend = CurrentHeadless();
     return backend ? backend->PresentCount(wnd) : 0;
+}
+
+AnsiString HeadlessNativeTitle(HWND wnd)
+{
+    HeadlessBackend* backend = CurrentHeadless();
+    return backend ? backend->Title(wnd) : AnsiString();
 }
 
 int HeadlessNativeOpacity(HWND wnd)

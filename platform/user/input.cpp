@@ -441,18 +441,52 @@ void SendActivateApp(bool active)
 
 // The window that takes activation when the active one goes away: its owner when that can take
 // it, or else the topmost visible, enabled top-level window.
+bool CanBeActivated(const Window& window)
+{
+    return (window.Style & WS_VISIBLE) && !(window.Style & WS_DISABLED) && !window.IsDestroying &&
+           !(window.ExStyle & WS_EX_NOACTIVATE);
+}
+
+// The top-most window a user would work in next, leaving one aside.
+HWND TopActivationCandidate(const Window* leaving)
+{
+    for (HWND top : TopLevelWindows()) {
+        Window* window = FindWindowObject(top);
+        if (window && window != leaving && CanBeActivated(*window) && !(window->ExStyle & WS_EX_TOOLWINDOW))
+            return top;
+    }
+    return nullptr;
+}
+
 HWND NextActiveCandidate(Window& leaving)
 {
     if (Window* owner = FindWindowObject(leaving.Owner))
         if ((owner->Style & WS_VISIBLE) && !(owner->Style & WS_DISABLED) && !owner->IsDestroying)
             return owner->Handle;
-    for (HWND top : TopLevelWindows()) {
-        Window* window = FindWindowObject(top);
-        if (window && window != &leaving && (window->Style & WS_VISIBLE) && !(window->Style & WS_DISABLED) &&
-            !window->IsDestroying && !(window->ExStyle & WS_EX_NOACTIVATE) && !(window->ExStyle & WS_EX_TOOLWINDOW))
-            return top;
+    return TopActivationCandidate(&leaving);
+}
+
+// The desktop focused a window the user cannot work in: one disabled under a modal window, or a
+// popup that never activates. The activation stays where the user can work, and the desktop's
+// focus goes back there; a window chosen behind a modal one brings the modal one forward.
+void KeepActivationFrom(const Window& focused)
+{
+    InputState& input = Input();
+    Window* active = FindWindowObject(input.Active);
+    if (!active || !CanBeActivated(*active))
+        active = FindWindowObject(TopActivationCandidate(nullptr));
+    if (!active)
+        return;
+    const HWND target = active->Handle;
+    if (focused.Style & WS_DISABLED)
+        SetWindowPosInternal(*active, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (target != input.Active || !input.IsAppActive) {
+        ActivateWindow(target, WA_ACTIVE);
+        return;
     }
-    return nullptr;
+    if (DisplayBackend* backend = CurrentBackend())
+        if (Window* window = FindWindowObject(target); window && window->HasNativeWindow)
+            backend->SetNativeFocus(target);
 }
 
 }  // namespace
@@ -999,8 +1033,13 @@ void PostNativeFocus(HWND wnd, bool gained)
 {
     InputState& input = Input();
     if (gained) {
-        if (IsWindow(wnd) && (!input.IsAppActive || input.Active != wnd))
+        Window* window = FindWindowObject(wnd);
+        if (!window || (input.IsAppActive && input.Active == wnd))
+            return;
+        if (CanBeActivated(*window))
             ActivateWindow(wnd, WA_ACTIVE);
+        else
+            KeepActivationFrom(*window);
     } else if (input.Active == wnd || !wnd) {
         ActivateWindow(nullptr, WA_INACTIVE);
     }

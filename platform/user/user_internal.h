@@ -102,6 +102,8 @@ bool DefaultNonClient(Window& window, UINT msg, WPARAM wParam, LPARAM lParam, LR
 TPoint ClientOriginOnScreen(const Window& window);
 TPoint WindowOriginInTopLevel(const Window& window);
 void SetWindowPosInternal(Window& window, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
+// Whether the window can be minimised: a top-level window needs a desktop that keeps its icon.
+bool CanMinimize(const Window& window);
 HWND HitTestWindow(const TPoint& screen, int& hitCode, bool sendHitTest);
 void FillMinMaxInfo(Window& window, MINMAXINFO& info);
 

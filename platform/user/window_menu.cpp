@@ -3,6 +3,7 @@
 #include "platform/user/menu_window.h"
 #include "platform/user/menus.h"
 #include "platform/user/system_metrics.h"
+#include "platform/user/user_internal.h"
 #include "platform/user/messages.h"
 #include "platform/user/window_api.h"
 #include "platform/user/window_styles.h"
@@ -46,12 +47,15 @@ HMENU CreateWindowMenu(HWND wnd)
     if (!IsWindow(wnd))
         return nullptr;
     const DWORD style = DWORD(GetWindowLong(wnd, GWL_STYLE));
+    const Window* window = FindWindowObject(wnd);
+    const bool minimizable = window != nullptr && user_internal::CanMinimize(*window);
     HMENU menu = CreatePopupMenu();
     for (const WindowMenuItem& item : kItems) {
         if (item.Command == SC_CLOSE)
             AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
         const std::string text(item.Text);
-        AppendMenu(menu, MF_STRING | (IsAvailable(item.Command, style) ? 0 : MF_GRAYED), item.Command, text.c_str());
+        const bool available = IsAvailable(item.Command, style) && (item.Command != SC_MINIMIZE || minimizable);
+        AppendMenu(menu, MF_STRING | (available ? 0 : MF_GRAYED), item.Command, text.c_str());
     }
     SetMenuDefaultItem(menu, SC_CLOSE, FALSE);
     return menu;

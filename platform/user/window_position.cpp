@@ -265,6 +265,10 @@ void SetWindowPosInternal(Window& windowIn, HWND insertAfter, int x, int y, int 
         window->NormalRect = newWindow;
     BumpGeometryGeneration();
     const bool isVisible = (window->Style & WS_VISIBLE) != 0;
+    // The desktop's focus follows the activation and never runs ahead of it: a window that is not
+    // activated here must not take the display's focus, or its focus event would activate it later.
+    const bool activates = !isChild && isVisible && !(flags & SWP_NOACTIVATE) &&
+                           !(window->ExStyle & WS_EX_NOACTIVATE) && !(window->Style & WS_DISABLED);
 
     if (!isChild && sized && window->Surface)
         ResizeSurface(*window);
@@ -280,7 +284,7 @@ void SetWindowPosInternal(Window& windowIn, HWND insertAfter, int x, int y, int 
             // A shown window that is minimised, maximised or restored is shown again in its new
             // state: the desktop keeps a minimised one as an icon.
             if ((flags & SWP_SHOWWINDOW) || ((flags & SWP_STATECHANGED) && isVisible))
-                backend->ShowNativeWindow(wnd, true, !(flags & SWP_NOACTIVATE));
+                backend->ShowNativeWindow(wnd, true, activates);
             if (flags & SWP_HIDEWINDOW)
                 backend->ShowNativeWindow(wnd, false, false);
         }
@@ -346,8 +350,7 @@ void SetWindowPosInternal(Window& windowIn, HWND insertAfter, int x, int y, int 
 
     // Activation comes between the two notifications, as the window becomes the active one; a
     // child placed without SWP_NOACTIVATE is told it became the active child.
-    if (!isChild && isVisible && !(flags & SWP_NOACTIVATE) && !(window->ExStyle & WS_EX_NOACTIVATE) &&
-        !(window->Style & WS_DISABLED))
+    if (activates)
         ActivateWindow(wnd, WA_ACTIVE);
     else if (isChild && !(flags & SWP_NOACTIVATE))
         SendMessage(wnd, WM_CHILDACTIVATE, 0, 0);
@@ -371,6 +374,14 @@ void SetWindowPosInternal(Window& windowIn, HWND insertAfter, int x, int y, int 
     window = FindWindowObject(wnd);
     if (window && (flags & SWP_HIDEWINDOW))
         OnWindowHidden(*window);
+}
+
+bool CanMinimize(const Window& window)
+{
+    if (window.Parent || !window.HasNativeWindow)
+        return true;
+    DisplayBackend* backend = CurrentBackend();
+    return backend == nullptr || backend->HasCapability(BackendCapability::MinimizedWindows);
 }
 
 }  // namespace user_internal
@@ -453,6 +464,8 @@ BOOL ShowWindow(HWND wnd, int command)
     case SW_MINIMIZE:
     case SW_SHOWMINNOACTIVE:
     case kForceMinimize: {
+        if (!CanMinimize(*window))
+            return wasVisible;
         if (!wasVisible)
             SendMessage(wnd, WM_SHOWWINDOW, TRUE, 0);
         if ((window = FindWindowObject(wnd)) == nullptr)

@@ -91,6 +91,8 @@ X11Backend::X11Backend(Display* display) : FDisplay(display), FSelection(*this)
     }
     const std::string compositor = "_NET_WM_CM_S" + std::to_string(FScreen);
     FCompositorSelection = XInternAtom(FDisplay, compositor.c_str(), 0);
+    const std::string windowManager = "WM_S" + std::to_string(FScreen);
+    FWindowManagerSelection = XInternAtom(FDisplay, windowManager.c_str(), 0);
     InternAtoms();
 
     XSetWindowAttributes attributes{};
@@ -171,6 +173,16 @@ void X11Backend::InternAtoms()
         *entries[i].Target = atoms[i];
 }
 
+bool X11Backend::IsWindowManagerRunning() const
+{
+    // Asked each time, as a window manager may start or stop while the program runs: it owns its
+    // screen's selection, or at least redirects the root window's children to itself.
+    if (XGetSelectionOwner(FDisplay, FWindowManagerSelection) != 0)
+        return true;
+    XWindowAttributes root{};
+    return XGetWindowAttributes(FDisplay, FRoot, &root) && (root.all_event_masks & SubstructureRedirectMask) != 0;
+}
+
 bool X11Backend::HasCapability(BackendCapability capability) const
 {
     switch (capability) {
@@ -184,6 +196,8 @@ bool X11Backend::HasCapability(BackendCapability capability) const
         return FHasShape;
     case BackendCapability::VirtualTime:
         return false;
+    case BackendCapability::MinimizedWindows:
+        return IsWindowManagerRunning();
     case BackendCapability::TranslucentWindows:
         // Asked each time: a compositing manager may start or stop while the program runs.
         return FArgbVisual != nullptr && XGetSelectionOwner(FDisplay, FCompositorSelection) != 0;

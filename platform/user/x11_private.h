@@ -253,6 +253,7 @@ private:
     void HandleStateProperty(const XPropertyEvent& event);
     std::optional<bool> ReadDesktopIconic(XWindow window, Atom property);
     bool IsFocusStillOurs(); // the server's focus is on one of our windows now
+    bool IsWindowManagerRunning() const;
     HWND FindHandle(XWindow window) const;
     NativeRecord* FindRecord(HWND wnd);
     // Windows (x11_windows.cpp).
@@ -280,6 +281,7 @@ private:
     Colormap FArgbColormap = 0;
     GC FArgbGc = nullptr;
     Atom FCompositorSelection = 0; // _NET_WM_CM_Sn: owned while a compositing manager runs
+    Atom FWindowManagerSelection = 0; // WM_Sn: owned while a window manager runs
     unsigned FNumLockMask = 0; // the modifier bit Num Lock sets in event states
     GC FGc = nullptr;
     XWindow FHelper = 0;

@@ -309,12 +309,14 @@ void X11Backend::TakeFocus(NativeRecord& record)
     // map event arrives after another window was activated.
     for (auto& [wnd, other] : FWindows)
         other.WantsFocus = false;
+    // A request waiting for the map event overtakes the earlier ones all the same: their focus
+    // events, still on the way, must not activate the window they named after this one was shown.
+    FFocusSerial = NextRequest(FDisplay);
     // The server refuses focus for a window that is not yet viewable; the map event finishes the job.
     if (!record.IsMapped) {
         record.WantsFocus = true;
         return;
     }
-    FFocusSerial = NextRequest(FDisplay);
     XSetInputFocus(FDisplay, record.Handle, RevertToParent, CurrentTime);
     XFlush(FDisplay);
 }

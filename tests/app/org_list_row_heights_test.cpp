@@ -80,3 +80,17 @@ TEST_F(OrgListRowHeights, OnlyTheRowsFromTheTopTo100PastTheVisibleOnesAreMeasure
     Painter.UpdateRowHeights(Grid);
     EXPECT_EQ(Grid->GetRowHeights(1), kUnmeasured);
 }
+
+// Measuring the rows of a region load reaches the screen as one picture, not once for each row
+// as the scroll bar follows every height.
+TEST_F(OrgListRowHeights, MeasuringTheRowsPresentsThePaneOncePerPaint)
+{
+    OrgListPainter Painter(OrgListSources{.Orgs = OrgList()});
+    ResetHeadlessPresentLog();
+    Painter.UpdateRowHeights(Grid);
+    test_driver::PumpUntilIdle();
+    ASSERT_GT(MeasuredRange().second, 100);
+    // A few presents (the scroll bar drawn anew, the frame, the grid's repaint), however many of
+    // the more than a hundred rows were measured.
+    EXPECT_LE(HeadlessPresentCount(Form->GetHandle()), 3);
+}

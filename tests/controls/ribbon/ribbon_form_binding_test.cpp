@@ -5,6 +5,8 @@
 #include "controls/bars/bar_sub_menu_control.h"
 #include "platform/classes/class_cast.h"
 #include "platform/classes/interface_of.h"
+#include "platform/rtl/cp1251.h"
+#include "platform/user/display_backend.h"
 #include "platform/user/test_driver.h"
 #include "controls/ribbon/ribbon_form_caption.h"
 #include "platform/gdi/pixel_view.h"
@@ -98,6 +100,28 @@ TEST_F(RibbonFormBindingTest, AMainWindowKeepsItsDocumentNameThroughResizeActiva
     Form->SetCaption("Справочник"_cp);
     test_driver::PumpUntilIdle();
     EXPECT_EQ(Ribbon->GetDocumentName(), "Аптеки"_cp) << "after a caption change";
+}
+
+// Window lists and task bars show what the ribbon draws as the caption, not the form's first text.
+TEST_F(RibbonFormBindingTest, TheDesktopTitleFollowsTheRibbonsCaption)
+{
+    NewRibbon(MainWindowTabCaptions(), 900, 260, true);
+    const HWND wnd = Form->GetHandle();
+    struct Step { const char* Caption; const char* Document; const char* Title; };
+    const Step steps[] = {
+        {"CD Ормилан. 2010 - Норвель", "", "CD Ормилан. 2010 - Норвель"},
+        {nullptr, "Аптеки", "Аптеки - CD Ормилан. 2010 - Норвель"},
+        {"CD Ормилан. 2010 - Архангельск", nullptr, "Аптеки - CD Ормилан. 2010 - Архангельск"},
+        {nullptr, "", "CD Ормилан. 2010 - Архангельск"},
+    };
+    for (const Step& step : steps) {
+        if (step.Caption != nullptr)
+            Form->SetCaption(Utf8ToCp1251(step.Caption));
+        if (step.Document != nullptr)
+            Ribbon->SetDocumentName(Utf8ToCp1251(step.Document));
+        EXPECT_EQ(Cp1251ToUtf8(HeadlessNativeTitle(wnd)), step.Title);
+        EXPECT_EQ(Cp1251ToUtf8(Form->GetCaption()), Cp1251ToUtf8(RibbonFormOf(Form)->GetCaptionText()));
+    }
 }
 
 // The main window as the user sees it: the ribbon draws the form's caption, with the caption

@@ -267,6 +267,32 @@ TEST_F(Forms, DefaultPlacedFormsCascadeWithinTheWorkArea)
     EXPECT_TRUE(failures.empty()) << ::testing::PrintToString(failures);
 }
 
+// A form opens wholly on the work area of a small screen: one larger than it shrinks to it, one
+// asked to open near its edge (a dialog at a click point) or centred beyond it is moved onto it.
+TEST_F(Forms, FormsOpenWhollyOnTheWorkArea)
+{
+    const TRect area = Screen()->WorkAreaRect();
+    struct Case { TPosition Position; TRect Asked; TRect Expected; };
+    const Case cases[] = {
+        {poScreenCenter, Bounds(0, 0, 1106, 750), area},
+        {poDesigned, Bounds(0, 0, 1106, 750), area},
+        {poDesigned, Bounds(area.Right - 50, area.Bottom - 40, 300, 200),
+         Bounds(area.Right - 300, area.Bottom - 200, 300, 200)},
+        {poDesigned, Bounds(area.Left - 100, area.Top + 10, 300, 200), Bounds(area.Left, area.Top + 10, 300, 200)},
+        {poMainFormCenter, Bounds(0, 0, 300, area.Height() + 100), Bounds(area.Left + (area.Width() - 300) / 2, area.Top, 300, area.Height())},
+        {poDesigned, Bounds(40, 30, 300, 200), Bounds(40, 30, 300, 200)},
+    };
+    for (const Case& c : cases) {
+        auto* form = new TForm(nullptr);
+        form->SetPosition(c.Position);
+        form->SetBounds(c.Asked.Left, c.Asked.Top, c.Asked.Width(), c.Asked.Height());
+        form->Show();
+        EXPECT_EQ(form->GetBoundsRect(), c.Expected)
+            << "asked " << c.Asked.Left << "," << c.Asked.Top << " " << c.Asked.Width() << "x" << c.Asked.Height();
+        delete form;
+    }
+}
+
 TEST_F(Forms, HiddenOffScreenFormAndChildFormsWork)
 {
     // The tiny form parked off the screen, as a message target.

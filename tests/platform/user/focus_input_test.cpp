@@ -93,6 +93,38 @@ TEST_F(FocusAndInput, APopupShownWithoutActivationLeavesItsOwnerActive)
     DestroyWindow(owner);
 }
 
+// The desktop may hand its focus to a window the user cannot work in: the owner disabled under a
+// modal window (a window manager's click, or a focus event from before the modal window showed),
+// or a popup that never activates. The activation and the focus stay where they were, and a
+// window chosen behind a modal one brings the modal one forward.
+TEST_F(FocusAndInput, TheDesktopFocusingAWindowThatCannotBeActivatedLeavesTheActivation)
+{
+    const HWND main = CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {0, 0, 400, 300});
+    const HWND modal = CreateTopLevel(WS_POPUP | WS_CAPTION | WS_VISIBLE, {100, 100, 300, 200});
+    const HWND button = CreateChild(modal, {10, 10, 80, 30});
+    const HWND popup = CreateTopLevel(WS_POPUP, {20, 20, 120, 120}, WS_EX_NOACTIVATE, kRecorderClass, modal);
+    ShowWindow(popup, SW_SHOWNA);
+    EnableWindow(main, FALSE);
+    SetFocus(button);
+    // The owner came above the modal window, as a stale raise would put it.
+    SetWindowPos(main, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    for (const HWND focused : {main, popup}) {
+        gMessageLog.clear();
+        PostNativeFocus(focused, true);
+        EXPECT_EQ(GetActiveWindow(), modal);
+        EXPECT_EQ(GetFocus(), button);
+        EXPECT_TRUE(LoggedOf(WM_ACTIVATE).empty());
+        EXPECT_TRUE(LoggedOf(WM_KILLFOCUS).empty());
+    }
+    const HWND top = GetTopWindow(nullptr);
+    EXPECT_TRUE(top == modal || top == popup) << "the modal window came forward";
+    for (HWND below = GetWindow(modal, GW_HWNDNEXT); below != nullptr; below = GetWindow(below, GW_HWNDNEXT))
+        EXPECT_NE(below, popup) << "a popup of the modal window stays above it";
+    DestroyWindow(popup);
+    DestroyWindow(modal);
+    DestroyWindow(main);
+}
+
 TEST_F(FocusAndInput, FocusMovesBetweenChildrenWithPairedMessages)
 {
     const HWND top = CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE);

@@ -1,6 +1,8 @@
 #include "window_test_support.h"
 
 #include "platform/rtl/sync.h"
+#include "platform/user/menus.h"
+#include "platform/user/window_menu.h"
 
 #include <thread>
 
@@ -164,4 +166,36 @@ TEST_F(WindowPosition, OwnedWindowsStayAboveTheirOwner)
     DestroyWindow(other);
     DestroyWindow(owner);
     EXPECT_FALSE(IsWindow(tool));
+}
+
+// With no desktop to keep its icon (an X display without a window manager) a minimised window
+// could never be brought back: it stays as it is, and its window menu offers no minimising.
+TEST_F(WindowPosition, WithoutADesktopToKeepItsIconAWindowIsNotMinimised)
+{
+    FinalizeWindowSystem();
+    HeadlessConfig config;
+    config.WindowManager = false;
+    ASSERT_TRUE(InitializeWindowSystem(CreateHeadlessBackend(config)));
+    WNDCLASS wc;
+    wc.lpfnWndProc = &DefWindowProc;
+    wc.lpszClassName = "NoDesktopIcon";
+    ASSERT_NE(RegisterClass(&wc), 0);
+    const HWND wnd = CreateWindowEx(0, "NoDesktopIcon", "", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 60, 300, 200,
+                                    nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(wnd, nullptr);
+    SetActiveWindow(wnd);
+    HMENU menu = CreateWindowMenu(wnd);
+    EXPECT_NE(GetMenuState(menu, SC_MINIMIZE, MF_BYCOMMAND) & MF_GRAYED, 0u);
+    EXPECT_EQ(GetMenuState(menu, SC_MAXIMIZE, MF_BYCOMMAND) & MF_GRAYED, 0u);
+    DestroyMenu(menu);
+
+    ShowWindow(wnd, SW_MINIMIZE);
+    SendMessage(wnd, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    EXPECT_FALSE(IsIconic(wnd));
+    EXPECT_TRUE(IsWindowVisible(wnd));
+    EXPECT_EQ(GetActiveWindow(), wnd);
+    RECT frame;
+    GetWindowRect(wnd, &frame);
+    EXPECT_EQ(frame, (TRect{50, 60, 350, 260}));
+    DestroyWindow(wnd);
 }

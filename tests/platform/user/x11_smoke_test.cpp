@@ -239,6 +239,14 @@ public:
         return names;
     }
 
+    // Claims the screen's window manager selection, as a desktop that keeps minimised windows as
+    // icons does; without one nothing on the display could bring a minimised window back.
+    void ClaimWindowManager()
+    {
+        XSetSelectionOwner(FDisplay, Intern("WM_S0"), Helper(), CurrentTime);
+        XSync(FDisplay, 0);
+    }
+
     // Takes CLIPBOARD with text that ServeClipboard hands out.
     void OwnClipboard(const std::string& utf8)
     {
@@ -720,6 +728,12 @@ TEST_F(X11Smoke, MinimisingIconifiesAndTheDesktopRestores)
         << "no X window carries the title";
     ASSERT_TRUE(PumpUntil([&] { return IsShown(display, native); }));
 
+    // No window manager: the window stays as it is, usable, rather than lost.
+    ShowWindow(wnd, SW_MINIMIZE);
+    EXPECT_FALSE(IsIconic(wnd));
+    EXPECT_TRUE(IsShown(display, native));
+
+    outside.ClaimWindowManager();
     ShowWindow(wnd, SW_MINIMIZE);
     EXPECT_TRUE(IsIconic(wnd));
     const Atom changeState = XInternAtom(display, "WM_CHANGE_STATE", 0);
@@ -785,6 +799,7 @@ TEST_F(X11Smoke, TheDesktopIconifyingAWindowMinimisesIt)
     Display* display = outside.Get();
     ASSERT_TRUE(InitializeWindowSystem(CreateX11Backend()));
     ASSERT_NE(RegisterFaceClass(&SizeRecordingProc, "SmokeDesktopIconic"), 0);
+    outside.ClaimWindowManager();
     const AnsiString title = "Свёрнутое рабочим столом"_cp;
     HWND wnd = CreateWindowEx(0, "SmokeDesktopIconic", title.c_str(), WS_OVERLAPPEDWINDOW, 70, 50, 260, 170,
                               nullptr, nullptr, nullptr, nullptr);
@@ -891,5 +906,126 @@ TEST_F(X11Smoke, AColourKeyCutsItsPixelsOutOfTheWindow)
     SetWindowLong(wnd, GWL_EXSTYLE, GetWindowLong(wnd, GWL_EXSTYLE) & ~LONG(WS_EX_LAYERED));
     EXPECT_TRUE(PumpUntil([&] { return outside.Pixel(keyed) == kColorKey; }));
     DestroyWindow(wnd);
+    FinalizeWindowSystem();
+}
+
+namespace {
+
+XWindow DesktopFocus(Display* display)
+{
+    XWindow focus = 0;
+    int revert = 0;
+    XGetInputFocus(display, &focus, &revert);
+    return focus;
+}
+
+// Where a window stands among the root's children, bottom first; -1 when it is not one of them.
+int StackPosition(Display* display, XWindow window)
+{
+    XWindow root = 0;
+    XWindow parent = 0;
+    XWindow* children = nullptr;
+    unsigned count = 0;
+    int position = -1;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+        for (unsigned i = 0; i < count; ++i)
+            if (children[i] == window)
+                position = int(i);
+        if (children)
+            XFree(children);
+    }
+    return position;
+}
+
+// Lets the server's answers to everything asked so far arrive and be handled.
+void Settle()
+{
+    int rounds = 0;
+    PumpUntil([&] { return ++rounds > 8; });
+}
+
+} // namespace
+
+// With no window manager the desktop's focus is whatever the program last asked for, and its
+// focus events come back later: they must never activate a window the program did not activate.
+TEST_F(X11Smoke, TheDesktopFocusFollowsTheActivationAndNeverRunsAhead)
+{
+    Display* display = outside.Get();
+    ASSERT_TRUE(InitializeWindowSystem(CreateX11Backend()));
+    ASSERT_NE(RegisterFaceClass(&DefWindowProc, "SmokeFocusForm"), 0);
+    ASSERT_NE(RegisterFaceClass(&PopupProc, "SmokeFocusPopup"), 0);
+    const auto create = [](const AnsiString& title, DWORD style, DWORD exStyle, const TRect& r, HWND owner) {
+        return CreateWindowEx(exStyle, exStyle & WS_EX_NOACTIVATE ? "SmokeFocusPopup" : "SmokeFocusForm",
+                              title.c_str(), style, r.Left, r.Top, r.Width(), r.Height(), owner, nullptr, nullptr,
+                              nullptr);
+    };
+    const AnsiString mainTitle = "Главное"_cp;
+    const AnsiString listTitle = "Список"_cp;
+    const AnsiString otherTitle = "Другое"_cp;
+    const AnsiString boxTitle = "Ошибка"_cp;
+    HWND main = create(mainTitle, WS_OVERLAPPEDWINDOW, 0, {40, 40, 440, 340}, nullptr);
+    ASSERT_NE(main, nullptr);
+    HWND edit = CreateWindowEx(0, "SmokeFocusForm", "", WS_CHILD | WS_VISIBLE, 10, 10, 120, 24, main, nullptr,
+                               nullptr, nullptr);
+    ShowWindow(main, SW_SHOW);
+    SetFocus(edit);
+    XWindow mainWindow = 0;
+    ASSERT_TRUE(PumpUntil([&] {
+        mainWindow = outside.FindByTitle(Cp1251ToUtf8(mainTitle));
+        return mainWindow != 0 && DesktopFocus(display) == mainWindow;
+    }));
+
+    // A drop-down list that never activates, shown as forms show themselves.
+    HWND list = create(listTitle, WS_POPUP, WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, {60, 80, 200, 200}, main);
+    ASSERT_NE(list, nullptr);
+    ShowWindow(list, SW_SHOW);
+    // Watched before the program hears the map event, where a window shown active takes the focus.
+    const XWindow listWindow = outside.FindByTitle(Cp1251ToUtf8(listTitle));
+    ASSERT_NE(listWindow, 0u);
+    XSelectInput(display, listWindow, FocusChangeMask);
+    XSync(display, 0);
+    ASSERT_TRUE(PumpUntil([&] { return IsShown(display, listWindow); }));
+    Settle();
+    XEvent focusIn;
+    EXPECT_FALSE(XCheckTypedWindowEvent(display, listWindow, FocusIn, &focusIn)) << "the list took the keyboard";
+    EXPECT_EQ(GetActiveWindow(), main);
+    EXPECT_EQ(GetFocus(), edit) << "the list's owner keeps the keyboard";
+    EXPECT_EQ(DesktopFocus(display), mainWindow);
+    EXPECT_TRUE(IsWindowVisible(list));
+    DestroyWindow(list);
+
+    // Another window, then back to the main one; a new window comes up before the focus events of
+    // that return have arrived, as an error box right after a dialog closes: once a plain window,
+    // once a modal box over the disabled main window.
+    HWND other = create(otherTitle, WS_OVERLAPPEDWINDOW, 0, {500, 40, 700, 240}, nullptr);
+    ShowWindow(other, SW_SHOW);
+    const XWindow otherWindow = [&] {
+        XWindow found = 0;
+        PumpUntil([&] { return (found = outside.FindByTitle(Cp1251ToUtf8(otherTitle))) != 0; });
+        return found;
+    }();
+    for (const bool modal : {false, true}) {
+        SetActiveWindow(other);
+        ASSERT_TRUE(PumpUntil([&] { return DesktopFocus(display) == otherWindow; }));
+        SetActiveWindow(main);
+        HWND box = create(boxTitle, WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, {150, 150, 400, 260}, nullptr);
+        ASSERT_NE(box, nullptr);
+        EnableWindow(main, modal ? FALSE : TRUE);
+        ShowWindow(box, SW_SHOW);
+        XWindow boxWindow = 0;
+        ASSERT_TRUE(PumpUntil([&] {
+            boxWindow = outside.FindByTitle(Cp1251ToUtf8(boxTitle));
+            return boxWindow != 0 && IsShown(display, boxWindow);
+        }));
+        Settle();
+        EXPECT_EQ(GetActiveWindow(), box) << (modal ? "modal" : "plain");
+        EXPECT_TRUE(PumpUntil([&] { return DesktopFocus(display) == boxWindow; })) << "the box has the keyboard";
+        EXPECT_GT(StackPosition(display, boxWindow), StackPosition(display, mainWindow)) << "the box is on top";
+        EnableWindow(main, TRUE);
+        DestroyWindow(box);
+    }
+
+    DestroyWindow(other);
+    DestroyWindow(main);
     FinalizeWindowSystem();
 }
