@@ -168,6 +168,7 @@ void StartProgramUnits()
     FreeCommonData();
     CreateCommonData();
     SetUserDataSaveDisabled(false);
+    SetShowPostalIndex(true);
     InstallPrintedFileNotice();
 }
 

@@ -50,7 +50,7 @@ void ReportProblem(const AnsiString& message)
 
 // The texts the user reads about the settings file; %s are filled in order.
 constexpr std::string_view SSettingsUnreadable =
-    "Файл настроек %s не удалось прочитать: %s. Программа работает с настройками по умолчанию и не "
+    "Файл настроек %s не удалось прочитать: %s. Программа работает с настройками по умолчанию и не "_cpv
     "изменяет этот файл."_cpv;
 constexpr std::string_view SSettingsDamagedMoved =
     "Файл настроек %s повреждён (%s). Он переименован в %s, настройки начаты заново."_cpv;

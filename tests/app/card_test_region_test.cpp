@@ -140,6 +140,7 @@ std::string LoadCardRegion(const std::string& userData)
     SetDirectoryErrorSink(&CollectError, &errors);
     FreeCommonData();
     CreateCommonData();
+    SetShowPostalIndex(true);  // as a program starts, whatever an earlier test left
     LoadRegionData("base\\78\\");
     SetDirectoryErrorSink(nullptr, nullptr);
     return errors;

@@ -29,7 +29,6 @@ TEST_F(RegionX11Test, APickInTheRegionDialogShowsTheMainWindowOnTop)
 // answer it, and the program must go on with the region it had.
 TEST_F(RegionX11Test, ASwitchToARegionWithoutDataShowsTheErrorBoxAboveTheMainWindowAndReturnClosesIt)
 {
-    GTEST_SKIP() << "waits for the region dialog opened from the application menu to take clicks, and the error box above its owner";
     int boxIndex = -1, mainIndex = -1;
     bool boxHasFocus = false;
     bool boxGoneAfterReturn = false;

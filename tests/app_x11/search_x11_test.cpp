@@ -56,7 +56,6 @@ protected:
 
 TEST_F(SearchX11Test, TheQuickLineFindsByNameAndByStreetAndHouse)
 {
-    GTEST_SKIP() << "waits for the ribbon's drop-down lists to open under X11";
     struct Result
     {
         AnsiString Type;
@@ -88,7 +87,6 @@ TEST_F(SearchX11Test, TheQuickLineFindsByNameAndByStreetAndHouse)
 
 TEST_F(SearchX11Test, DistrictAndMetroComeFromTheirDropDownListsByMouseAndByAltDown)
 {
-    GTEST_SKIP() << "waits for the ribbon's drop-down lists to open under X11";
     AnsiString district, metro, secondDistrict;
     AnsiString expectedDistrict, expectedMetro;
     bool droppedByArrowKey = false;

@@ -38,7 +38,6 @@ TEST_F(WindowX11Test, TheExitQuestionAfterMaximisingIsAboveTheMainWindow)
 
 TEST_F(WindowX11Test, MinimisedFromTheWindowMenuTheWindowStillTakesClicksAndKeys)
 {
-    GTEST_SKIP() << "waits for minimising to keep the window usable with no window manager";
     AnsiString tabAfter;
     RunOnCity({[this] { Hands().Click(CaptionPoint(), xtest::Button::Right); },
                [this] { Hands().Type("с"); },  // the window menu's "Свернуть"

@@ -314,6 +314,9 @@ int RunSession(const SessionOptions& options)
         HeadlessConfig screen;
         screen.ScreenWidth = 1280;
         screen.ScreenHeight = 1024;
+        // Nothing here could bring a minimised window back, as on a display without a window
+        // manager: the program must not minimise one.
+        screen.WindowManager = false;
         backend = CreateHeadlessBackend(screen);
     }
     const bool headless = !options.UseX11;

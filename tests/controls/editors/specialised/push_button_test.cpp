@@ -313,10 +313,10 @@ TEST_F(PushButtonTest, ThePopupEventCanSuppressOrReplaceTheMenu)
 
 TEST_F(PushButtonTest, AButtonAtTheScreenBottomOpensItsMenuAbove)
 {
-    // The form reaches below the bottom of the 800 x 600 screen: the low button ends 11 pixels
-    // above it, too little for the menu.
-    Form->SetBounds(50, 310, 400, 300);
-    TcxButton* low = MakeButton("Low", 20, 230);
+    // The form ends at the bottom of the 800 x 600 screen: the low button ends 11 pixels above it,
+    // too little for the menu.
+    Form->SetBounds(50, 300, 400, 300);
+    TcxButton* low = MakeButton("Low", 20, 240);
     TcxButton* high = MakeButton("High", 20, 10);
     low->SetKind(cxbkDropDown);
     high->SetKind(cxbkDropDown);
