@@ -1643,7 +1643,11 @@ void TdxBarControl::RestoreActiveObject()
     HWND previous = std::exchange(FPreviousFocus, nullptr);
     TCustomForm* form = GetParentForm(this);
     const bool formActive = form == nullptr || !form->HandleAllocated() || GetActiveWindow() == form->Handle();
+    // Focus the user sent to a window outside the bar stays there: the bar gives back only focus
+    // it took.
+    const HWND now = GetFocus();
+    const bool focusWentElsewhere = now != nullptr && now != Handle() && !IsChild(Handle(), now);
     if (previous != nullptr && IsWindow(previous) && IsWindowVisible(previous) && formActive &&
-        Application()->Active())
+        !focusWentElsewhere && Application()->Active())
         ::SetFocus(previous);
 }

@@ -75,7 +75,7 @@ TEST_F(RubricatorTest, TheFilterShowsTheMatchingRubricsAllTickedAndKeywordsOnDem
 // Down in the rubric field carries the user into the rubric grid, where the next keys work.
 // Disabled: the field's bar, closing as the focus leaves its editor, still hands the focus back to
 // the form; the test shows it.
-TEST_F(RubricatorTest, DISABLED_DownInTheRubricFieldGoesToTheGridAndTheNextKeysWorkThere)
+TEST_F(RubricatorTest, DownInTheRubricFieldGoesToTheGridAndTheNextKeysWorkThere)
 {
     bool inGrid = false;
     Integer before = -1, after = -1;
