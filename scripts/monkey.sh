@@ -6,7 +6,8 @@
 # to the shortest list of gestures that still fails and written, with the stack, to
 # $MONKEY_OUT/<backend>/ (default <build>/monkey-findings); the script then exits with status 1.
 # MONKEY_BACKENDS picks "headless", "x11" or both (the default); BUILD_DIR the build (build-test);
-# MONKEY_CUT_SECONDS bounds the cutting down of one failure (600).
+# MONKEY_CUT_SECONDS bounds the cutting down of one failure (600); MONKEY_FRESH_FAILS=0 lets only
+# the listed seeds decide the status (what fresh seeds find is still written and printed).
 # Replay a finding: <build>/tests/monkey/monkey replay <file>  (under xvfb-run for an x11 one).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,7 +18,8 @@ out=${MONKEY_OUT:-$build/monkey-findings}
 backends=${MONKEY_BACKENDS:-headless x11}
 program=$build/tests/monkey/monkey
 [ -x "$program" ] || { echo "monkey: $program is not built" >&2; exit 1; }
-options=(--seconds "$seconds" --seeds "$root/tests/data/monkey/seeds.list" --cut-seconds "${MONKEY_CUT_SECONDS:-600}")
+options=(--seconds "$seconds" --seeds "$root/tests/data/monkey/seeds.list" --cut-seconds "${MONKEY_CUT_SECONDS:-600}"
+         --fresh-fails "${MONKEY_FRESH_FAILS:-1}")
 [ -n "$seed" ] && options+=(--seed "$seed")
 # fontconfig keeps its caches for the life of the process, as in the fuzz targets.
 export LSAN_OPTIONS="suppressions=$root/fuzz/lsan_suppressions.txt${LSAN_OPTIONS:+:$LSAN_OPTIONS}"

@@ -5,7 +5,10 @@
 //   monkey replay FILE                                      the gestures of a replay file
 //   monkey hunt   [--seed N] [--seconds S] [--gestures N] [--out DIR] [--seeds FILE] [--cut-seconds S]
 //                 runs child by child (seeds of FILE first, then N, N+1 ...) until S seconds
-//                 have passed; each failure is cut down and written as DIR/<backend>-<seed>.txt
+//                 have passed; each failure is cut down and written as DIR/<backend>-<seed>.txt.
+//                 --fresh-fails 0: only the seeds of FILE decide the exit status; what the fresh
+//                 seeds find is written and reported all the same (CI, where a run must not turn
+//                 red on a seed nobody has seen).
 // Common: --x11 (the display $DISPLAY names, input through XTest; headless otherwise),
 // --root DIR (the data set), --hang S (a gesture not handled by then is a hang), --log FILE,
 // --work DIR.
@@ -205,6 +208,7 @@ int Hunt(const Arguments& arguments)
     const auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
     int gestures = 0;
     int failures = 0;
+    int knownFailures = 0;
     int runs = 0;
     const std::string backend = arguments.Has("--x11") ? "x11" : "headless";
     for (const KnownSeed& known : ReadSeedList(arguments.Get("--seeds"))) {
@@ -213,6 +217,7 @@ int Hunt(const Arguments& arguments)
         const auto [sent, failed] = HuntOnce(command, arguments, known.Seed, known.Gestures, 600, out, true);
         gestures += sent;
         failures += failed;
+        knownFailures += failed;
         ++runs;
     }
     std::uint64_t seed = arguments.Has("--seed") ? std::stoull(arguments.Get("--seed")) : FreshSeed();
@@ -229,7 +234,11 @@ int Hunt(const Arguments& arguments)
     }
     std::printf("monkey: %d runs, %d gestures, %d failures, %.0f s\n", runs, gestures, failures,
                 knownSeconds + elapsed());
-    return failures == 0 ? 0 : 1;
+    const bool freshFail = arguments.Number("--fresh-fails", 1) != 0;
+    if (!freshFail && failures > knownFailures)
+        std::printf("monkey: %d finding(s) of fresh seeds, written to %s, do not fail this run\n",
+                    failures - knownFailures, out.c_str());
+    return (freshFail ? failures : knownFailures) == 0 ? 0 : 1;
 }
 } // namespace
 
