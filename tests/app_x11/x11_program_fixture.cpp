@@ -19,10 +19,10 @@
 #include "platform/rtl/clock.h"
 #include "platform/gdi/device_context.h"
 #include "platform/rtl/cp1251.h"
-#include "platform/user/native_opacity.h"
 #include "platform/user/test_driver.h"
 #include "platform/user/window_api.h"
 #include "platform/user/x11_backend.h"
+#include "tests/support/forwarding_backend.h"
 
 #include <cairo.h>
 
@@ -95,64 +95,37 @@ constexpr DWORD kStallLimitMs = 20000;
 
 // The X11 backend with the test's steps run where the program's loop would wait. A step runs only
 // once the server has delivered what earlier steps injected and the program has handled it all.
-class SteppedBackend : public DisplayBackend, public NativeOpacity
+class SteppedBackend : public ForwardingBackend
 {
 public:
     SteppedBackend(std::unique_ptr<DisplayBackend> inner, xtest::Input& hands,
                    std::deque<std::function<void()>>& steps, std::map<HWND, AnsiString>& titles,
                    std::function<void()> stalled)
-        : FInner(std::move(inner)), FHands(hands), FSteps(steps), FTitles(titles), FStalled(std::move(stalled))
+        : ForwardingBackend(std::move(inner)), FHands(hands), FSteps(steps), FTitles(titles),
+          FStalled(std::move(stalled))
     {
     }
 
-    const char* Name() const override { return FInner->Name(); }
-    bool HasCapability(BackendCapability capability) const override { return FInner->HasCapability(capability); }
-    TSize ScreenSize() const override { return FInner->ScreenSize(); }
-    TRect WorkArea() const override { return FInner->WorkArea(); }
-    TickSource* Clock() override { return FInner->Clock(); }
     void CreateNativeWindow(HWND wnd, const NativeWindowParams& params) override
     {
         FTitles[wnd] = params.Title;
-        FInner->CreateNativeWindow(wnd, params);
+        ForwardingBackend::CreateNativeWindow(wnd, params);
     }
     void DestroyNativeWindow(HWND wnd) override
     {
         FTitles.erase(wnd);
-        FInner->DestroyNativeWindow(wnd);
+        ForwardingBackend::DestroyNativeWindow(wnd);
     }
-    void ShowNativeWindow(HWND wnd, bool visible, bool activate) override
-    {
-        FInner->ShowNativeWindow(wnd, visible, activate);
-    }
-    void SetNativeBounds(HWND wnd, const TRect& bounds) override { FInner->SetNativeBounds(wnd, bounds); }
-    void RestackNativeWindow(HWND wnd, HWND below) override { FInner->RestackNativeWindow(wnd, below); }
     void SetNativeTitle(HWND wnd, const AnsiString& title) override
     {
         FTitles[wnd] = title;
-        FInner->SetNativeTitle(wnd, title);
+        ForwardingBackend::SetNativeTitle(wnd, title);
     }
-    void SetNativeShape(HWND wnd, const Region* shape) override { FInner->SetNativeShape(wnd, shape); }
-    void SetNativeFocus(HWND wnd) override { FInner->SetNativeFocus(wnd); }
-    void SetNativePixelAlpha(HWND wnd, bool shown) override { FInner->SetNativePixelAlpha(wnd, shown); }
-    void SetNativeOpacity(HWND wnd, BYTE alpha) override
-    {
-        if (auto* opacity = dynamic_cast<NativeOpacity*>(FInner.get()))
-            opacity->SetNativeOpacity(wnd, alpha);
-    }
-    void Present(HWND wnd, const PixelView& pixels, const TRect& dirty) override
-    {
-        FInner->Present(wnd, pixels, dirty);
-    }
-    void WakeUp() override { FInner->WakeUp(); }
-    void GrabPointer(HWND wnd) override { FInner->GrabPointer(wnd); }
-    void UngrabPointer() override { FInner->UngrabPointer(); }
-    void SetCursorShape(HCURSOR cursor) override { FInner->SetCursorShape(cursor); }
-    void WarpPointer(const TPoint& screen) override { FInner->WarpPointer(screen); }
 
     void PumpNativeInput(DWORD timeoutMs) override
     {
         if (timeoutMs == 0) {
-            FInner->PumpNativeInput(0);
+            Inner().PumpNativeInput(0);
             return;
         }
         if (FSteps.empty()) {
@@ -174,7 +147,7 @@ private:
     {
         for (int look = 0; look < 2; ++look) {
             FHands.Sync();
-            FInner->PumpNativeInput(0);
+            Inner().PumpNativeInput(0);
             if (HIWORD(GetQueueStatus(QS_ALLINPUT)) != 0)
                 return false;
             usleep(2000);
@@ -185,14 +158,13 @@ private:
     // Timers keep a running program busy; what counts is how long ago the last step ran.
     void WaitWithoutSteps(DWORD timeoutMs)
     {
-        FInner->PumpNativeInput(std::min<DWORD>(timeoutMs, 1000));
+        Inner().PumpNativeInput(std::min<DWORD>(timeoutMs, 1000));
         if (GetTickCount() - FLastStepTime > kStallLimitMs) {
             FStalled();
             FLastStepTime = GetTickCount();
         }
     }
 
-    std::unique_ptr<DisplayBackend> FInner;
     xtest::Input& FHands;
     std::deque<std::function<void()>>& FSteps;
     std::map<HWND, AnsiString>& FTitles;
