@@ -263,8 +263,8 @@ void BuildOrgCardHtml(Integer row, AnsiString& html, TStrings& rubricNames, OrgC
 
 AnsiString BuildWebMapHtml(const AnsiString& addressText, const AnsiString& mapAddress)
 {
-    AnsiString html = "<html>\r\n<head>\r\n\t<title>Карта в интернете</title>\r\n"
-                      "\t<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">\r\n"
+    AnsiString html = "<html>\r\n<head>\r\n\t<title>Карта в интернете</title>\r\n"_cp
+                      "\t<meta http-equiv=\"Content-Type\" content=\"text/html; charset=windows-1251\">\r\n"_cp
                       "\t<style>\r\n\t\tbody\t{font-family: Arial; font-size: 9pt; margin: 12px; background-color: "_cp;
     AppendColor(html, clWindow);
     html += "; color: ";
@@ -275,7 +275,7 @@ AnsiString BuildWebMapHtml(const AnsiString& addressText, const AnsiString& mapA
     AppendColor(html, kCardLinkColor);
     html += "; }\r\n\t</style>\r\n</head>\r\n<body>\r\n<p class=\"address\">";
     AppendEscaped(html, addressText);
-    html += "</p>\r\n<p>Карта этого адреса находится в интернете и открывается в браузере.</p>\r\n"
+    html += "</p>\r\n<p>Карта этого адреса находится в интернете и открывается в браузере.</p>\r\n"_cp
             "<p><a href=\""_cp;
     AppendEscaped(html, mapAddress);
     html += "\">Открыть карту в браузере</a></p>\r\n</body>\r\n</html>\r\n"_cp;
