@@ -36,25 +36,28 @@ bool PickTab(TdxCustomRibbon* ribbon, const AnsiString& caption)
     return false;
 }
 
-bool ClickItem(TComponent* root, const AnsiString& itemName, MouseButton button)
+TdxBarItemLink* ShownLink(TComponent* root, const AnsiString& itemName)
 {
     auto* item = dynamic_cast<TdxBarItem*>(root->FindComponent(itemName));
-    if (item == nullptr)
-        return false;
-    for (Integer i = 0; i < item->GetLinkCount(); ++i) {
+    for (Integer i = 0; item != nullptr && i < item->GetLinkCount(); ++i) {
         TdxBarItemLink* link = item->GetLink(i);
         if (link == nullptr || link->GetControl() == nullptr)
             continue;
         TCustomdxBarControl* bar = link->GetBarControl();
-        // An item on several bars: only a bar the user can see now takes the click (the bars of
-        // the ribbon's other tabs keep their windows, hidden with their tab).
-        if (bar == nullptr || !bar->HandleAllocated() || !IsWindowVisible(bar->GetHandle()) ||
-            link->GetItemRect().Width() <= 0)
-            continue;
-        ClickClientPoint(bar, Centre(link->GetItemRect()), button);
-        return true;
+        if (bar != nullptr && bar->HandleAllocated() && IsWindowVisible(bar->GetHandle()) &&
+            link->GetItemRect().Width() > 0)
+            return link;
     }
-    return false;
+    return nullptr;
+}
+
+bool ClickItem(TComponent* root, const AnsiString& itemName, MouseButton button)
+{
+    TdxBarItemLink* link = ShownLink(root, itemName);
+    if (link == nullptr)
+        return false;
+    ClickClientPoint(link->GetBarControl(), Centre(link->GetItemRect()), button);
+    return true;
 }
 
 bool TypeIntoItem(TComponent* root, const AnsiString& itemName, const AnsiString& text)

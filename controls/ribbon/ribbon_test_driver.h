@@ -6,6 +6,7 @@
 #include <vector>
 
 class TComponent;
+class TdxBarItemLink;
 class TdxCustomRibbon;
 class TdxCustomStatusBar;
 
@@ -17,6 +18,9 @@ namespace ribbon_test_driver
 
 // Clicks the header of the ribbon's visible tab with this caption; false when there is none.
 bool PickTab(TdxCustomRibbon* ribbon, const AnsiString& caption);
+// The link of the bar item that the user sees now (on a shown bar, with room), or nullptr: an item
+// may stand on several bars, and those of the ribbon's other tabs keep their windows hidden.
+TdxBarItemLink* ShownLink(TComponent* root, const AnsiString& itemName);
 // Clicks the bar item of this name (a component of root) where one of its links is drawn: on the
 // ribbon, the quick-access bar, an open application menu or popup menu, or any bar. False when
 // no link of it is drawn.

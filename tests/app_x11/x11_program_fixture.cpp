@@ -12,6 +12,7 @@
 #include "controls/ribbon/ribbon.h"
 #include "controls/ribbon/ribbon_form_caption.h"
 #include "controls/ribbon/ribbon_tabs.h"
+#include "controls/ribbon/ribbon_test_driver.h"
 #include "controls/ribbon/ribbon_view_info.h"
 #include "platform/forms/form_test_driver.h"
 #include "platform/forms/screen.h"
@@ -299,17 +300,8 @@ namespace
 // The shown link of a bar item of root, with the window of the bar it is on; nullptr when none.
 TdxBarItemLink* ShownLink(const char* itemName, TComponent* root, HWND& barWindow, bool mustExist = true)
 {
-    auto* item = dynamic_cast<TdxBarItem*>(root->FindComponent(itemName));
-    for (Integer i = 0; item != nullptr && i < item->GetLinkCount(); ++i) {
-        TdxBarItemLink* link = item->GetLink(i);
-        if (link == nullptr || link->GetControl() == nullptr)
-            continue;
-        // The bars of the ribbon's other tabs keep their windows, hidden with their tab.
-        TCustomdxBarControl* bar = link->GetBarControl();
-        if (bar == nullptr || !bar->HandleAllocated() || !IsWindowVisible(bar->GetHandle()) ||
-            link->GetItemRect().Width() <= 0)
-            continue;
-        barWindow = bar->GetHandle();
+    if (TdxBarItemLink* link = ribbon_test_driver::ShownLink(root, itemName)) {
+        barWindow = link->GetBarControl()->GetHandle();
         return link;
     }
     if (mustExist)
