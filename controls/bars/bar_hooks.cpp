@@ -382,6 +382,10 @@ bool IsInsideActiveChain(TCustomdxBarControl* active, HWND wnd)
     for (TCustomdxBarControl* c = active; c != nullptr; c = c->GetParentInChain()) {
         if (c == listOwner || IsDropDownWindowOf(c, wnd))
             return true;
+        // An editor item's own popup (a drop-down list, a calendar) is a top-level window of its
+        // own: a press in it is the item's, not one outside the bar.
+        if (TdxBarItemControl* selected = c->GetSelectedControl(); selected != nullptr && selected->HasWindow(wnd))
+            return true;
         if (!c->HandleAllocated())
             continue;
         if (wnd == c->Handle() || IsChild(c->Handle(), wnd) || c->IsOwnerWindow(wnd))

@@ -3,8 +3,10 @@
 #include "tests/app_x11/x11_program_test.h"
 
 #include "controls/editors/combo_box_properties.h"
+#include "controls/editors/edit_list_box.h"
 #include "controls/ribbon/bar_edit_item.h"
 #include "directory/org_list.h"
+#include "directory/sample_region.h"
 #include "platform/forms/custom_panel.h"
 #include "platform/rtl/char_case.h"
 #include "platform/rtl/cp1251.h"
@@ -16,6 +18,18 @@ namespace
 class SearchX11Test : public X11ProgramTest
 {
 protected:
+    // A street of the sample city with an organisation at a numbered house on it.
+    static std::pair<AnsiString, Integer> StreetAndHouseOfTheSampleCity()
+    {
+        // As the sample data set writes region 78.
+        const SampleRegion city = MakeSampleRegion(SampleProfile{78, 2500, 78});
+        for (const SampleOrg& org : city.Orgs)
+            for (const SampleNamed& street : city.Streets)
+                if (org.House > 0 && street.Code == org.StreetCode)
+                    return {street.Name, org.House};
+        ADD_FAILURE() << "the sample city has no organisation at a numbered house";
+        return {};
+    }
     static AnsiString ItemValue(const char* name) { return VarToStr(Find<TcxBarEditItem>(name)->GetEditValue()); }
     static Integer FoundCount() { return OrgList()->GetOrgCount(); }
     static AnsiString LowerNameAt(Integer row)
@@ -29,6 +43,14 @@ protected:
         AnsiString address;
         OrgList()->GetAddressText(row - 1, address);
         return AnsiLowerCase(address);
+    }
+    // The text a dropped list shows in a row: its rows are drawn from the editor's items.
+    static AnsiString ListItemText(TCustomListBox* list, Integer index)
+    {
+        AnsiString text;
+        if (auto* shown = dynamic_cast<TcxCustomEditListBox*>(list))
+            shown->GetItemText(index, text);
+        return text;
     }
     static TRxDrawGrid* FoundList() { return Find<TRxDrawGrid>("dgOrgList"); }
     static TPoint CellPoint(Integer col, Integer row)
@@ -56,8 +78,6 @@ protected:
 
 TEST_F(SearchX11Test, TheQuickLineFindsByNameAndByStreetAndHouse)
 {
-    GTEST_SKIP() << "waits for a click on an entry of the open \"Тип поиска\" list to pick it under X11 (the "
-                    "press reaches no window; keys pick it)";
     struct Result
     {
         AnsiString Type;
@@ -73,11 +93,12 @@ TEST_F(SearchX11Test, TheQuickLineFindsByNameAndByStreetAndHouse)
                 result.AllMatch = result.AllMatch && text(row).find(part) != AnsiString::npos;
         };
     };
+    const auto [street, house] = StreetAndHouseOfTheSampleCity();
     std::vector<std::function<void()>> steps = QuickSearch(0, "аптека");
     steps.push_back(read(byName, LowerNameAt, "аптека"_cp));
-    for (auto& step : QuickSearch(3, "Лесная ул., 28"))
+    for (auto& step : QuickSearch(3, Cp1251ToUtf8(street) + ", " + std::to_string(house)))
         steps.push_back(std::move(step));
-    steps.push_back(read(byStreet, LowerAddressAt, "лесная"_cp));
+    steps.push_back(read(byStreet, LowerAddressAt, AnsiLowerCase(street.substr(0, street.find_last_not_of('.') + 1))));
     RunOnCity(std::move(steps));
     EXPECT_EQ(byName.Type, "по названию"_cp);
     EXPECT_GT(byName.Found, 0);
@@ -89,8 +110,6 @@ TEST_F(SearchX11Test, TheQuickLineFindsByNameAndByStreetAndHouse)
 
 TEST_F(SearchX11Test, DistrictAndMetroComeFromTheirDropDownListsByMouseAndByAltDown)
 {
-    GTEST_SKIP() << "waits for the \"Район\" and \"Метро\" lists to drop and pick under X11 as the quick "
-                    "search's list now does: no district or metro station is picked";
     AnsiString district, metro, secondDistrict;
     AnsiString expectedDistrict, expectedMetro;
     bool droppedByArrowKey = false;
@@ -100,7 +119,7 @@ TEST_F(SearchX11Test, DistrictAndMetroComeFromTheirDropDownListsByMouseAndByAltD
                    TCustomListBox* list = DroppedList("bcSearchDistrict");
                    ASSERT_NE(list, nullptr) << "the district list did not drop down on a click on its arrow";
                    ASSERT_GT(list->GetItems()->Count(), 2);
-                   expectedDistrict = list->GetItems()->Strings(2);
+                   expectedDistrict = ListItemText(list, 2);
                    Hands().Click(ListItemPoint(list, 2));
                },
                [&] { district = ItemValue("bcSearchDistrict"); },
@@ -110,7 +129,7 @@ TEST_F(SearchX11Test, DistrictAndMetroComeFromTheirDropDownListsByMouseAndByAltD
                    TCustomListBox* list = DroppedList("bcSearchMetroSt");
                    ASSERT_NE(list, nullptr) << "the metro list did not drop down on Alt+Down";
                    ASSERT_GT(list->GetItems()->Count(), 1);
-                   expectedMetro = list->GetItems()->Strings(1);
+                   expectedMetro = ListItemText(list, 1);
                    Hands().Click(ListItemPoint(list, 1));
                },
                [&] { metro = ItemValue("bcSearchMetroSt"); },
