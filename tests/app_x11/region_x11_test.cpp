@@ -29,8 +29,6 @@ TEST_F(RegionX11Test, APickInTheRegionDialogShowsTheMainWindowOnTop)
 // answer it, and the program must go on with the region it had.
 TEST_F(RegionX11Test, ASwitchToARegionWithoutDataShowsTheErrorBoxAboveTheMainWindowAndReturnClosesIt)
 {
-    GTEST_SKIP() << "waits for the region dialog opened from the application menu to take a press that comes "
-                    "with the pointer's move under X11 (a pointer that rests on the region first picks it)";
     int boxIndex = -1, mainIndex = -1;
     bool boxHasFocus = false;
     bool boxGoneAfterReturn = false;

@@ -382,8 +382,10 @@ TPoint X11ProgramTest::NavItemPoint(TComponent* form, const char* itemName)
             TdxNavBarGroupViewInfo* group = view->Groups(g);
             for (Integer l = 0; l < group->LinkCount(); ++l) {
                 TdxNavBarLinkViewInfo* link = group->Links(l);
+                // A link answers on its picture and its caption, not on the empty rest of its row:
+                // the user clicks the name.
                 if (link->Item() != nullptr && link->Item()->Name() == itemName)
-                    return test_driver::ScreenPointOf(bar->GetHandle(), CentreOfRect(link->Rect()));
+                    return test_driver::ScreenPointOf(bar->GetHandle(), CentreOfRect(link->CaptionRect()));
             }
         }
     }
