@@ -339,6 +339,27 @@ void PaintNonClientDefault(Window& window, HRGN update)
     ReleaseDC(wnd, dc);
 }
 
+// A top-level window moved by the user keeps this much of its top edge, caption included, on the
+// work area: however far the pointer went, the user can take it there again.
+constexpr int kReachableEdge = 40;
+
+TRect KeepCaptionReachable(const TRect& frame)
+{
+    DisplayBackend* backend = CurrentBackend();
+    if (backend == nullptr)
+        return frame;
+    const TRect work = backend->WorkArea();
+    const int left = std::clamp(frame.Left, work.Left + kReachableEdge - frame.Width(), work.Right - kReachableEdge);
+    const int top = std::clamp(frame.Top, work.Top, work.Bottom - kReachableEdge);
+    return Bounds(left, top, frame.Width(), frame.Height());
+}
+
+// Where the pointer was when the message now handled was taken.
+TPoint PointerOfLastMessage()
+{
+    return LParamToPoint(LPARAM(GetMessagePos()));
+}
+
 void RunMoveSizeLoop(Window& windowIn, int hitCode, const TPoint& start)
 {
     const HWND wnd = windowIn.Handle;
@@ -368,6 +389,8 @@ void RunMoveSizeLoop(Window& windowIn, int hitCode, const TPoint& start)
                 next = ClampSize(next, hitCode, limits);
                 SendMessage(wnd, WM_SIZING, SizingEdge(hitCode), reinterpret_cast<LPARAM>(&next));
             } else {
+                if (!window->Parent)
+                    next = KeepCaptionReachable(next);
                 SendMessage(wnd, WM_MOVING, 0, reinterpret_cast<LPARAM>(&next));
             }
             window = FindWindowObject(wnd);
@@ -488,7 +511,9 @@ bool DefaultNonClient(Window& window, UINT msg, WPARAM wParam, LPARAM lParam, LR
         case SC_MOVE:
             // A maximised window stays where it is.
             if (!(window.Style & WS_MAXIMIZE))
-                RunMoveSizeLoop(window, HTCAPTION, lParam ? LParamToPoint(lParam) : TPoint{});
+                // From the window menu the move starts with no press: from where the pointer was
+                // when the command was chosen.
+                RunMoveSizeLoop(window, HTCAPTION, lParam ? LParamToPoint(lParam) : PointerOfLastMessage());
             break;
         case SC_SIZE:
             if ((wParam & 0xF) != 0 && !(window.Style & WS_MAXIMIZE))

@@ -125,6 +125,37 @@ TEST_F(NonClient, EscapePutsAMovedWindowBack)
     DestroyWindow(wnd);
 }
 
+// "Move" of the window menu starts with no press: the window follows the pointer from where it
+// stands, and however far the pointer goes, the click that ends the move leaves the caption on
+// the work area (800 x 560 here): 40 pixels of its top stay there, where the user can take it again.
+TEST_F(NonClient, AMoveFromTheWindowMenuFollowsThePointerAndKeepsTheCaptionReachable)
+{
+    struct Case
+    {
+        TPoint To;
+        TRect Expected;
+    };
+    const Case cases[] = {
+        {{350, 330}, {150, 130, 550, 430}},
+        {{1170, 1149}, {760, 520, 1160, 820}},
+        {{-900, -700}, {-360, 0, 40, 300}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "to " << c.To.X << "," << c.To.Y);
+        const HWND wnd = CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {100, 100, 500, 400});
+        PumpUntilIdle();
+        PostNativeMouse(NativeMouseAction::Move, {300, 300});
+        PumpUntilIdle();
+        PostMessage(wnd, WM_SYSCOMMAND, SC_MOVE, 0);
+        Click(c.To);
+        RECT frame{};
+        GetWindowRect(wnd, &frame);
+        EXPECT_EQ(frame, c.Expected);
+        EXPECT_EQ(GetCapture(), nullptr);
+        DestroyWindow(wnd);
+    }
+}
+
 TEST_F(NonClient, TheStandardFrameAnswersHitTests)
 {
     const HWND wnd = CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {100, 100, 500, 400});
