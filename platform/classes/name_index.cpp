@@ -2,6 +2,7 @@
 
 #include "platform/rtl/char_case.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace
@@ -21,30 +22,60 @@ std::uint32_t NameIndex::HashOf(std::string_view name)
     return name_hash::Mix(hash);
 }
 
+NameIndex::NameIndex(const NameIndex& other)
+    : FLarge(other.FLarge ? std::make_unique<Large>(*other.FLarge) : nullptr), FInline(other.FInline),
+      FSize(other.FSize)
+{
+}
+
+NameIndex& NameIndex::operator=(const NameIndex& other)
+{
+    if (this != &other)
+        *this = NameIndex(other);
+    return *this;
+}
+
 void NameIndex::Append(std::uint32_t hash)
 {
-    FHashes.push_back(hash);
-    if (FHashes.size() <= kLinearSearchEntries)
+    if (!FLarge && FSize < kInlineHashes) {
+        FInline[FSize++] = hash;
         return;
-    if (FHashes.size() * 2 > FSlots.size())
+    }
+    if (!FLarge)
+        Relocate();
+    FLarge->Hashes.push_back(hash);
+    ++FSize;
+    if (FSize <= kLinearSearchEntries)
+        return;
+    if (std::size_t(FSize) * 2 > FLarge->Slots.size())
         Rebuild();
     else
-        Place(FHashes.size() - 1);
+        Place(FSize - 1);
 }
 
 void NameIndex::Insert(std::size_t position, std::uint32_t hash)
 {
-    if (position >= FHashes.size()) {
+    if (position >= FSize) {
         Append(hash);
         return;
     }
-    for (std::uint32_t& slot : FSlots)
+    if (!FLarge && FSize < kInlineHashes) {
+        std::copy_backward(FInline.begin() + std::ptrdiff_t(position), FInline.begin() + FSize,
+                           FInline.begin() + FSize + 1);
+        FInline[position] = hash;
+        ++FSize;
+        return;
+    }
+    if (!FLarge)
+        Relocate();
+    for (std::uint32_t& slot : FLarge->Slots)
         if (slot > position)
             ++slot;
-    FHashes.insert(FHashes.begin() + std::ptrdiff_t(position), hash);
-    if (FHashes.size() <= kLinearSearchEntries)
+    FLarge->Hashes.insert(FLarge->Hashes.begin() + std::ptrdiff_t(position), hash);
+    ++FSize;
+    if (FSize <= kLinearSearchEntries)
         return;
-    if (FHashes.size() * 2 > FSlots.size())
+    if (std::size_t(FSize) * 2 > FLarge->Slots.size())
         Rebuild();
     else
         Place(position);
@@ -52,74 +83,110 @@ void NameIndex::Insert(std::size_t position, std::uint32_t hash)
 
 void NameIndex::Erase(std::size_t position)
 {
-    if (!FSlots.empty()) {
+    if (!FLarge) {
+        std::copy(FInline.begin() + std::ptrdiff_t(position) + 1, FInline.begin() + FSize,
+                  FInline.begin() + std::ptrdiff_t(position));
+        --FSize;
+        return;
+    }
+    std::vector<std::uint32_t>& slots = FLarge->Slots;
+    if (!slots.empty()) {
         Unplace(position);
         // The entries behind it move up one place; erasing the last one (as an owner freeing
         // its list from the end does) renumbers nothing.
-        if (position + 1 < FHashes.size())
-            for (std::uint32_t& slot : FSlots)
+        if (position + 1 < FSize)
+            for (std::uint32_t& slot : slots)
                 if (slot > position + 1)
                     --slot;
     }
-    FHashes.erase(FHashes.begin() + std::ptrdiff_t(position));
-    if (FHashes.size() <= kLinearSearchEntries && !FSlots.empty())
+    FLarge->Hashes.erase(FLarge->Hashes.begin() + std::ptrdiff_t(position));
+    --FSize;
+    if (FSize <= kLinearSearchEntries && !slots.empty())
         Rebuild();
+    if (FSize <= kInlineHashes)
+        Relocate();
 }
 
 void NameIndex::Rehash(std::size_t position, std::uint32_t hash)
 {
-    if (FSlots.empty()) {
-        FHashes[position] = hash;
+    if (!FLarge || FLarge->Slots.empty()) {
+        Hashes()[position] = hash;
         return;
     }
     Unplace(position);
-    FHashes[position] = hash;
+    FLarge->Hashes[position] = hash;
     Place(position);
+}
+
+void NameIndex::Reserve(std::size_t more)
+{
+    if (FSize + more <= kInlineHashes)
+        return;
+    if (!FLarge)
+        Relocate();
+    FLarge->Hashes.reserve(FSize + more);
+}
+
+void NameIndex::Relocate()
+{
+    if (!FLarge) {
+        FLarge = std::make_unique<Large>();
+        FLarge->Hashes.assign(FInline.begin(), FInline.begin() + FSize);
+        return;
+    }
+    std::copy_n(FLarge->Hashes.begin(), FSize, FInline.begin());
+    FLarge.reset();
 }
 
 void NameIndex::Rebuild()
 {
-    FSlots.clear();
-    if (FHashes.size() <= kLinearSearchEntries) {
-        FSlots.shrink_to_fit();
+    std::vector<std::uint32_t>& slots = FLarge->Slots;
+    slots.clear();
+    if (FSize <= kLinearSearchEntries) {
+        slots.shrink_to_fit();
         return;
     }
-    FSlots.assign(std::bit_ceil(FHashes.size() * 4), 0);
-    for (std::size_t position = 0; position < FHashes.size(); ++position)
+    // At most half full, so that a miss ends within a few slots.
+    slots.assign(std::bit_ceil(std::size_t(FSize) * 2 + 2), 0);
+    for (std::size_t position = 0; position < FSize; ++position)
         Place(position);
 }
 
 void NameIndex::Place(std::size_t position)
 {
-    if (FHashes[position] == kUnnamedHash)
+    const std::vector<std::uint32_t>& hashes = FLarge->Hashes;
+    std::vector<std::uint32_t>& slots = FLarge->Slots;
+    if (hashes[position] == kUnnamedHash)
         return;
-    const std::size_t mask = FSlots.size() - 1;
-    std::size_t slot = FHashes[position] & mask;
-    while (FSlots[slot] != 0)
+    const std::size_t mask = slots.size() - 1;
+    std::size_t slot = hashes[position] & mask;
+    while (slots[slot] != 0)
         slot = (slot + 1) & mask;
-    FSlots[slot] = std::uint32_t(position + 1);
+    slots[slot] = std::uint32_t(position + 1);
 }
 
 void NameIndex::Unplace(std::size_t position)
 {
-    if (FHashes[position] == kUnnamedHash)
+    const std::vector<std::uint32_t>& hashes = FLarge->Hashes;
+    std::vector<std::uint32_t>& slots = FLarge->Slots;
+    if (hashes[position] == kUnnamedHash)
         return;
-    const std::size_t mask = FSlots.size() - 1;
-    std::size_t hole = FHashes[position] & mask;
-    while (FSlots[hole] != position + 1)
+    const std::size_t mask = slots.size() - 1;
+    std::size_t hole = hashes[position] & mask;
+    while (slots[hole] != position + 1)
         hole = (hole + 1) & mask;
-    FSlots[hole] = 0;
+    slots[hole] = 0;
     // Shift back the entries of the run behind the hole that may now sit nearer their home slot,
     // so every entry stays reachable from its home without crossing an empty slot.
-    for (std::size_t next = (hole + 1) & mask; FSlots[next] != 0; next = (next + 1) & mask) {
-        const std::size_t home = FHashes[FSlots[next] - 1] & mask;
+    for (std::size_t next = (hole + 1) & mask; slots[next] != 0; next = (next + 1) & mask) {
+        const std::size_t home = hashes[slots[next] - 1] & mask;
         // Leave an entry whose home lies cyclically in (hole, next]: moving it would put it before
         // its home.
         const bool homeAfterHole = hole <= next ? (home > hole && home <= next) : (home > hole || home <= next);
         if (homeAfterHole)
             continue;
-        FSlots[hole] = FSlots[next];
-        FSlots[next] = 0;
+        slots[hole] = slots[next];
+        slots[next] = 0;
         hole = next;
     }
 }

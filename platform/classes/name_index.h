@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -23,7 +25,9 @@ constexpr std::uint32_t Mix(std::uint32_t hash)
 // any name: a settings key's sub-keys and values, a component's owned components. The entries
 // stay in their owner's vector; the index keeps one hash per entry, in the entries' order, and
 // once there are more than a few entries a table of their positions by hash. So a lookup costs
-// the same for one entry or a million, and a list of a handful of entries carries no table.
+// the same for one entry or a million. A list of a handful of entries keeps its hashes in the
+// index itself: a settings file holds hundreds of thousands of such lists, and a heap block for
+// each would cost more than the entries.
 //
 // The owner tells the index of every change to its list (and to an entry's name) as it makes it,
 // so positions stay aligned. Where several entries match, Find gives the first in the list's
@@ -32,6 +36,12 @@ class NameIndex
 {
 public:
     static constexpr std::size_t npos = std::size_t(-1);
+
+    NameIndex() = default;
+    NameIndex(const NameIndex& other);
+    NameIndex& operator=(const NameIndex& other);
+    NameIndex(NameIndex&&) noexcept = default;
+    NameIndex& operator=(NameIndex&&) noexcept = default;
 
     // The hash of a name's case-folded bytes: names equal but for case hash alike. The folding
     // covers ASCII, so names that match ignoring ASCII case always hash alike.
@@ -42,23 +52,25 @@ public:
     template <typename IsNamed>
     std::size_t Find(std::uint32_t hash, IsNamed isNamed) const
     {
-        if (FSlots.empty() || hash == kUnnamedHash) {
-            for (std::size_t position = 0; position < FHashes.size(); ++position)
-                if (FHashes[position] == hash && isNamed(position))
+        if (!FLarge || FLarge->Slots.empty() || hash == kUnnamedHash) {
+            const std::uint32_t* hashes = Hashes();
+            for (std::size_t position = 0; position < FSize; ++position)
+                if (hashes[position] == hash && isNamed(position))
                     return position;
             return npos;
         }
         std::size_t found = npos;
-        const std::size_t mask = FSlots.size() - 1;
-        for (std::size_t slot = hash & mask; FSlots[slot] != 0; slot = (slot + 1) & mask) {
-            const std::size_t position = FSlots[slot] - 1;
-            if (position < found && FHashes[position] == hash && isNamed(position))
+        const std::vector<std::uint32_t>& slots = FLarge->Slots;
+        const std::size_t mask = slots.size() - 1;
+        for (std::size_t slot = hash & mask; slots[slot] != 0; slot = (slot + 1) & mask) {
+            const std::size_t position = slots[slot] - 1;
+            if (position < found && FLarge->Hashes[position] == hash && isNamed(position))
                 found = position;
         }
         return found;
     }
 
-    std::size_t Size() const { return FHashes.size(); }
+    std::size_t Size() const { return FSize; }
 
     // The owner appended an entry whose name has that hash.
     void Append(std::uint32_t hash);
@@ -68,6 +80,8 @@ public:
     void Erase(std::size_t position);
     // The entry at position was renamed.
     void Rehash(std::size_t position, std::uint32_t hash);
+    // The owner is about to append that many entries: room for their hashes is made at once.
+    void Reserve(std::size_t more);
 
 private:
     // Unnamed entries (a component without a name, a key's default value) all share one hash, and
@@ -75,11 +89,23 @@ private:
     // every placement and removal walks. They stay out of it; a lookup of the empty name walks the
     // list instead, which only a key's default value asks for.
     static constexpr std::uint32_t kUnnamedHash = name_hash::Mix(name_hash::kFnvBasis);
+    static constexpr std::size_t kInlineHashes = 4;
 
+    struct Large
+    {
+        std::vector<std::uint32_t> Hashes;  // one per entry
+        std::vector<std::uint32_t> Slots;   // entry position + 1, 0 for an empty slot; none while few entries
+    };
+
+    const std::uint32_t* Hashes() const { return FLarge ? FLarge->Hashes.data() : FInline.data(); }
+    std::uint32_t* Hashes() { return FLarge ? FLarge->Hashes.data() : FInline.data(); }
+    // Moves the hashes to the heap, or back inline, as the list outgrows or shrinks into FInline.
+    void Relocate();
     void Rebuild();
     void Place(std::size_t position);
     void Unplace(std::size_t position);
 
-    std::vector<std::uint32_t> FHashes;  // one per entry
-    std::vector<std::uint32_t> FSlots;   // entry position + 1, 0 for an empty slot; none while few entries
+    std::unique_ptr<Large> FLarge;  // once the list outgrows FInline
+    std::array<std::uint32_t, kInlineHashes> FInline{};
+    std::uint32_t FSize = 0;
 };

@@ -58,6 +58,7 @@ constexpr std::string_view SSettingsDamagedKept =
     "Файл настроек %s повреждён (%s) и не может быть переименован; настройки начаты заново."_cpv;
 constexpr std::string_view SSettingsNotSaved = "Не удалось сохранить настройки в файл %s: %s"_cpv;
 constexpr std::string_view SSettingsTooLarge = "файл больше 16 МБ"_cpv;
+constexpr std::string_view SSettingsTooManyEntries = "в файле больше 300 000 разделов и значений"_cpv;
 constexpr std::string_view SNotASettingsFile = "это не файл настроек"_cpv;
 constexpr std::string_view SSettingsLine = "строка %s: %s"_cpv;
 
@@ -72,6 +73,32 @@ std::string ReadSettingsFile(const AnsiString& fileName)
     std::string bytes(std::size_t(size), '\0');
     in.ReadBuffer(bytes.data(), Longint(size));
     return bytes;
+}
+
+// A file beyond the entry limit: not damage, it is left as it is.
+class ESettingsTooLarge : public EReadError
+{
+public:
+    using EReadError::EReadError;
+};
+
+void CountEntry(std::size_t& entries)
+{
+    if (++entries > kMaxSettingsEntries)
+        throw ESettingsTooLarge(AnsiString(SSettingsTooManyEntries));
+}
+
+// The number of value lines from pos up to the next key line, so that the key's values are
+// stored in one block of the right size instead of one regrown as they come.
+std::size_t ValueLinesAhead(std::string_view text, std::size_t pos)
+{
+    std::size_t count = 0;
+    while (pos < text.size() && text[pos] != '[') {
+        const std::size_t end = text.find('\n', pos);
+        count += end != pos;
+        pos = end == std::string_view::npos ? text.size() : end + 1;
+    }
+    return count;
 }
 
 int HexDigitValue(char c)
@@ -301,6 +328,12 @@ const SettingsValue* SettingsKey::FindValue(std::string_view name) const
     return position == NameIndex::npos ? nullptr : &FValues[position];
 }
 
+void SettingsKey::ReserveValues(std::size_t more)
+{
+    FValues.reserve(FValues.size() + more);
+    FValueIndex.Reserve(more);
+}
+
 SettingsValue& SettingsKey::AddValue(SettingsValue value)
 {
     Verify(ValuePosition(value.Name) == NameIndex::npos);
@@ -330,15 +363,16 @@ SettingsStore::SettingsStore(const AnsiString& fileName) : FFileName(fileName)
     try {
         bytes = ReadSettingsFile(fileName);
     } catch (const Exception& e) {
-        // Nothing of it was understood, and it may hold other programs' keys: it stays as it is,
-        // and this run writes nothing over it.
-        FSaveRefused = true;
-        ReportProblem(FormatMessage(SSettingsUnreadable, {fileName, e.Message()}));
+        RefuseUnreadable(e.Message());
         return;
     }
     AnsiString problem;
     try {
         LoadText(bytes);
+        return;
+    } catch (const ESettingsTooLarge& e) {
+        FRoots.clear();
+        RefuseUnreadable(e.Message());
         return;
     } catch (const Exception& e) {
         problem = e.Message();
@@ -351,6 +385,14 @@ SettingsStore::SettingsStore(const AnsiString& fileName) : FFileName(fileName)
         ReportProblem(FormatMessage(SSettingsDamagedMoved, {fileName, problem, aside}));
     else
         ReportProblem(FormatMessage(SSettingsDamagedKept, {fileName, problem}));
+}
+
+void SettingsStore::RefuseUnreadable(const AnsiString& reason)
+{
+    // Nothing of it was understood, and it may hold other programs' keys: it stays as it is,
+    // and this run writes nothing over it.
+    FSaveRefused = true;
+    ReportProblem(FormatMessage(SSettingsUnreadable, {FFileName, reason}));
 }
 
 SettingsStore::~SettingsStore()
@@ -403,6 +445,7 @@ void SettingsStore::LoadText(std::string_view text)
     Integer number = 0;
     SettingsKey* current = nullptr;
     bool sawHeader = false;
+    std::size_t entries = 0;
     while (pos < text.size()) {
         std::size_t end = text.find('\n', pos);
         if (end == std::string_view::npos)
@@ -439,14 +482,23 @@ void SettingsStore::LoadText(std::string_view text)
             if (depth > kMaxSettingsKeyDepth)
                 parser.Fail("слишком глубокая вложенность разделов"_cpv);
             const std::string_view rest = slash == AnsiString::npos ? std::string_view() : std::string_view(path).substr(slash + 1);
+            current = root;
             for (std::size_t s = 0, e; !rest.empty() && s <= rest.size(); s = e + 1) {
                 e = rest.find('\\', s);
                 if (e == std::string_view::npos)
                     e = rest.size();
                 if (e == s || e - s > kMaxSettingsKeyName)
                     parser.Fail("неверное имя раздела"_cpv);
+                const std::string_view name = rest.substr(s, e - s);
+                if (SettingsKey* existing = current->FindSubKey(name)) {
+                    current = existing;
+                    continue;
+                }
+                CountEntry(entries);
+                current = &current->AddSubKey(name);
             }
-            current = Walk(root, rest, /*create=*/true);
+            // No more than the entry limit lets the file hold, so that a refused file costs little.
+            current->ReserveValues(std::min(ValueLinesAhead(text, pos), kMaxSettingsEntries - entries));
             continue;
         }
         if (current == nullptr)
@@ -485,6 +537,7 @@ void SettingsStore::LoadText(std::string_view text)
             parser.Fail("лишний текст после значения"_cpv);
         if (current->FindValue(value.Name) != nullptr)
             parser.Fail("значение повторяется"_cpv);
+        CountEntry(entries);
         current->AddValue(std::move(value));
     }
     if (!sawHeader)

@@ -31,8 +31,9 @@
 // whole file atomically (temporary file, fsync, rename): a crash leaves the old file or the new.
 // A file whose text is damaged is moved aside (name + ".corrupt", then ".corrupt-2" ...), reported
 // once through the problem hook, and the store starts empty. A file that cannot be read at all (no
-// permission, not a regular file, beyond kMaxSettingsFileBytes) is reported and left as it is:
-// the store starts empty and writes nothing over it, as it may hold other programs' keys.
+// permission, not a regular file, beyond kMaxSettingsFileBytes or kMaxSettingsEntries) is
+// reported and left as it is: the store starts empty and writes nothing over it, as it may hold
+// other programs' keys.
 
 inline constexpr DWORD REG_NONE = 0;
 inline constexpr DWORD REG_SZ = 1;
@@ -55,8 +56,11 @@ inline constexpr PredefinedKey HKEY_USERS{0x80000003u};
 inline constexpr PredefinedKey HKEY_CURRENT_CONFIG{0x80000005u};
 inline constexpr PredefinedKey HKEY_DYN_DATA{0x80000006u};
 
-// Limits of the file reader; a larger file is left unread, a longer name or deeper key is damage.
+// Limits of the file reader. A larger file, or one of more keys and values together than the
+// entry limit (which bounds the memory a load takes: the program itself keeps a few hundred), is
+// left unread; a longer name or deeper key is damage.
 inline constexpr std::size_t kMaxSettingsFileBytes = 16u << 20;
+inline constexpr std::size_t kMaxSettingsEntries = 300'000;
 inline constexpr std::size_t kMaxSettingsKeyName = 255;
 inline constexpr std::size_t kMaxSettingsKeyDepth = 512;
 
@@ -84,6 +88,8 @@ public:
     const SettingsValue* FindValue(std::string_view name) const;
     // Adds a value whose name the key does not hold yet; answers the value now kept.
     SettingsValue& AddValue(SettingsValue value);
+    // Makes room for that many more values, so that a key read from the file grows once.
+    void ReserveValues(std::size_t more);
     bool RemoveValue(std::string_view name);
 
 private:
@@ -123,11 +129,14 @@ public:
     bool Flush();
 
     const AnsiString& FileName() const { return FFileName; }
-    // Parses file text into the store, replacing its contents; raises EParserError on bad text.
+    // Parses file text into the store, replacing its contents; raises EParserError on bad text
+    // and EReadError beyond kMaxSettingsEntries.
     void LoadText(std::string_view utf8);
     std::string SaveText() const;
 
 private:
+    void RefuseUnreadable(const AnsiString& reason);
+
     std::vector<std::unique_ptr<SettingsKey>> FRoots;  // one per predefined key, created on demand
     AnsiString FFileName;
     bool FDirty = false;

@@ -89,3 +89,26 @@ TEST(NameIndex, CaseFoldingCoversAsciiAndTheCodePage)
     EXPECT_EQ(NameIndex::HashOf("\xCA\xEB\xFE\xF7"), NameIndex::HashOf("\xEA\xEB\xFE\xF7"));  // Ключ, ключ
     EXPECT_NE(NameIndex::HashOf("Button1"), NameIndex::HashOf("Button2"));
 }
+
+TEST(NameIndex, ACopyFindsWhatItsOriginalHeldWhileTheOriginalChanges)
+{
+    // Lists kept inside the index and lists that keep a table: a copy must not share either with
+    // the list it came from (a copied settings text or INI file goes its own way).
+    for (const int size : {3, 40}) {
+        IndexedNames list;
+        for (int n = 0; n < size; ++n) {
+            list.Names.push_back("Name" + std::to_string(n));
+            list.Index.Append(NameIndex::HashOf(list.Names.back()));
+        }
+        IndexedNames copy{list.Names, list.Index};
+        while (!list.Names.empty()) {
+            list.Names.erase(list.Names.begin());
+            list.Index.Erase(0);
+        }
+        ASSERT_EQ(copy.Index.Size(), std::size_t(size));
+        for (int n = 0; n < size; ++n)
+            EXPECT_EQ(copy.Find("NAME" + std::to_string(n)), std::size_t(n)) << size;
+        copy = list;
+        EXPECT_EQ(copy.Find("Name0"), NameIndex::npos) << size;
+    }
+}

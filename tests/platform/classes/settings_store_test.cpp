@@ -4,6 +4,7 @@
 #include "platform/rtl/atomic_file.h"
 #include "platform/rtl/char_case.h"
 #include "platform/rtl/cp1251.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/string_list.h"
 #include "tests/platform/classes/temp_folder.h"
 #include "tests/support/test_data.h"
@@ -256,6 +257,14 @@ TEST_F(SettingsFile, AnUnreadableOrOversizedFileIsReportedAndLeftAlone)
          [&](const std::string& path) { TempFolder::Write(path, kept + std::string(kMaxSettingsFileBytes, '\n')); },
          "файл больше 16 МБ"_cp},
         {"a pipe", [](const std::string& path) { ::mkfifo(path.c_str(), 0600); }, "Not a regular file"},
+        {"beyond the entry limit",
+         [&](const std::string& path) {
+             std::string text = kept + "[HKEY_CURRENT_USER\\Software\\Many]\n";
+             for (std::size_t n = 0; n < kMaxSettingsEntries; ++n)
+                 text += "\"" + std::to_string(n) + "\"=sz:\"\"\n";
+             TempFolder::Write(path, text);
+         },
+         "больше 300 000 разделов и значений"_cp},
     };
     for (const Case& c : cases) {
         if (c.reason == "Permission denied" && ::geteuid() == 0)
@@ -331,6 +340,46 @@ TEST(SettingsText, EveryValueKindRoundTrips)
     SettingsStore store;
     store.LoadText(text);
     EXPECT_EQ(store.SaveText(), text);
+}
+
+namespace
+{
+// Settings text as the store writes it, of exactly that many keys and values: keys of a few
+// values, each with a sub-key, then one key holding the rest, all past the size where a key keeps
+// a table of its names.
+std::string CanonicalText(std::size_t entries)
+{
+    std::string text = "ORMILAN SETTINGS 1\n[HKEY_CURRENT_USER]\n";
+    std::size_t left = entries;
+    for (int key = 0; left > 1000; ++key, left -= 6) {
+        const std::string path = "[HKEY_CURRENT_USER\\Key" + std::to_string(key);
+        text += path + "]\n\"Own\"=dword:0000000" + std::to_string(key % 10) + "\n";
+        text += path + "\\Sub]\n@=sz:\"\"\n\"A\"=sz:\"a\"\n\"B\"=hex:01,02\n";
+    }
+    text += "[HKEY_CURRENT_USER\\Wide]\n";
+    for (std::size_t n = 0; n + 1 < left; ++n)
+        text += "\"v" + std::to_string(n) + "\"=dword:00000001\n";
+    return text;
+}
+}  // namespace
+
+// A file of as many keys and values as the store takes loads whole and writes back the same; one
+// more is refused as too large, not as damaged text.
+TEST(SettingsText, AFileAtTheEntryLimitLoadsWholeAndOneMoreIsRefused)
+{
+    const std::string text = CanonicalText(kMaxSettingsEntries);
+    SettingsStore store;
+    store.LoadText(text);
+    EXPECT_EQ(store.SaveText(), text);
+    const std::string over = text + "\"one more\"=sz:\"\"\n";
+    try {
+        store.LoadText(over);
+        ADD_FAILURE() << "a file beyond the entry limit was taken";
+    } catch (const EParserError& e) {
+        ADD_FAILURE() << "refused as damaged: " << Cp1251ToUtf8(e.Message());
+    } catch (const EReadError& e) {
+        EXPECT_EQ(e.Message(), "в файле больше 300 000 разделов и значений"_cp);
+    }
 }
 
 TEST(SettingsText, AnOverlongSlashInAKeyNameDoesNotSplitTheKey)
