@@ -231,7 +231,7 @@ public:
     {
         if (++FNesting > kMaxExpressionNesting) {
             --FNesting;
-            throw EParserError("Expression is nested too deeply");
+            throw EParserError("Выражение вложено слишком глубоко"_cp);
         }
     }
     ~NestingGuard() { --FNesting; }
@@ -505,7 +505,7 @@ void TfrFunctionSplitter::Split(std::string_view expression)
 void TfrFunctionSplitter::SplitAt(std::string_view expression, int depth)
 {
     if (depth > kMaxExpressionNesting)
-        throw EParserError("Expression is nested too deeply");
+        throw EParserError("Выражение вложено слишком глубоко"_cp);
     const AnsiString text = Trim(expression);
     if (text.empty() || text[0] == '\'')
         return;

@@ -118,7 +118,7 @@ public:
     {
         if (++FNesting > kMaxScriptNesting) {
             --FNesting;
-            throw CompileError{"Script is nested too deeply", position};
+            throw CompileError{"Сценарий вложен слишком глубоко"_cp, position};
         }
     }
     ~CompilerNesting() { --FNesting; }
@@ -608,7 +608,7 @@ void TfrInterpretator::DoScript(const TStrings& script)
     std::size_t steps = 0;
     while (index < count) {
         if (++steps > MaxSteps)
-            throw EParserError("Script runs without end");
+            throw EParserError("Сценарий отчёта выполняется без конца"_cp);
         const AnsiString line = script[Integer(index)];
         if (line.empty()) {
             ++index;

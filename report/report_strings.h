@@ -33,20 +33,20 @@ inline constexpr Integer kResUndefinedSymbol = 55439;
 AnsiString LoadReportString(Integer id);
 
 // Texts that are not resources.
-inline constexpr std::string_view SNonPluggedComponents = "Report contains the following non-plugged components:\r";
-inline constexpr std::string_view SIncludeComponents = "You must include these components into your project.";
-inline constexpr std::string_view SUnbalancedParentheses = "Unbalanced parentheses in expression";
-inline constexpr std::string_view SUnterminatedBracket = "Missing \"]\" in expression";
-inline constexpr std::string_view SUnterminatedString = "Missing closing quote in expression";
-inline constexpr std::string_view SEmptyOperand = "Operator without an operand in expression";
-inline constexpr std::string_view SUnableToOpenDataset = "Unable to open dataset ";
-inline constexpr std::string_view SMissingComponent = "Missing ";
-inline constexpr std::string_view SCompressedReport = "Compressed prepared reports are not supported";
-inline constexpr std::string_view SBandDoesNotFit = "Band \"%s\" does not fit on an empty page";
-inline constexpr std::string_view SObjectDoesNotFit = "Object \"%s\" of band \"%s\" can neither stretch nor fit on a page";
-inline constexpr std::string_view SRecursiveSubReport = "Page \"%s\" prints itself as a sub-report";
-inline constexpr std::string_view SEndlessBand = "Band \"%s\" shows itself again without end";
-inline constexpr std::string_view SChildBandCycle = "Band \"%s\" is its own child band";
+inline constexpr std::string_view SNonPluggedComponents = "В отчёте есть компоненты, которых нет в программе:\r"_cpv;
+inline constexpr std::string_view SIncludeComponents = "Без них отчёт не может быть напечатан."_cpv;
+inline constexpr std::string_view SUnbalancedParentheses = "Непарные скобки в выражении"_cpv;
+inline constexpr std::string_view SUnterminatedBracket = "В выражении не хватает «]»"_cpv;
+inline constexpr std::string_view SUnterminatedString = "В выражении не закрыта кавычка"_cpv;
+inline constexpr std::string_view SEmptyOperand = "Знак операции без операнда в выражении"_cpv;
+inline constexpr std::string_view SUnableToOpenDataset = "Не удалось открыть источник данных "_cpv;
+inline constexpr std::string_view SMissingComponent = "Не найден компонент "_cpv;
+inline constexpr std::string_view SCompressedReport = "Сжатые готовые отчёты не поддерживаются"_cpv;
+inline constexpr std::string_view SBandDoesNotFit = "Полоса «%s» не помещается на пустой странице"_cpv;
+inline constexpr std::string_view SObjectDoesNotFit = "Объект «%s» полосы «%s» не растягивается и не помещается на странице"_cpv;
+inline constexpr std::string_view SRecursiveSubReport = "Страница «%s» печатает саму себя как вложенный отчёт"_cpv;
+inline constexpr std::string_view SEndlessBand = "Полоса «%s» повторяется без конца"_cpv;
+inline constexpr std::string_view SChildBandCycle = "Полоса «%s» оказывается собственной дочерней полосой"_cpv;
 
 // Errors of the expression parser, and of the script when it runs.
 // Errors of the expression parser (and of scripts as they run) are EParserError of the object model.

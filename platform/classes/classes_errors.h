@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/rtl/ansi_string.h"
 #include "platform/rtl/exceptions.h"
 
 #include <string_view>
@@ -26,13 +27,13 @@ inline constexpr std::string_view SInvalidPropertyValue = "Invalid property valu
 inline constexpr std::string_view SMethodNotFound = "Method '%s' not found";
 inline constexpr std::string_view SUnresolvedReference = "Unresolved component reference '%s'";
 inline constexpr std::string_view SParseError = "%s on line %d";
-inline constexpr std::string_view SInvalidRegType = "Invalid data type for '%s'";
-inline constexpr std::string_view SRegCreateFailed = "Failed to create key %s";
-inline constexpr std::string_view SRegSetDataFailed = "Failed to set data for '%s'";
-inline constexpr std::string_view SRegGetDataFailed = "Failed to get data for '%s'";
+inline constexpr std::string_view SInvalidRegType = "Значение «%s» записано в настройках не того типа"_cpv;
+inline constexpr std::string_view SRegCreateFailed = "Не удалось создать раздел настроек %s"_cpv;
+inline constexpr std::string_view SRegSetDataFailed = "Не удалось записать значение настроек «%s»"_cpv;
+inline constexpr std::string_view SRegGetDataFailed = "Не удалось прочитать значение настроек «%s»"_cpv;
 inline constexpr std::string_view SResNotFound = "Resource %s not found";
-inline constexpr std::string_view SListIndexErrorText = "List index out of bounds (%d)";
-inline constexpr std::string_view SIniFileWriteError = "Unable to write to %s";
+inline constexpr std::string_view SListIndexErrorText = "Индекс списка вне допустимых пределов (%d)"_cpv;
+inline constexpr std::string_view SIniFileWriteError = "Не удалось записать файл %s"_cpv;
 
 // Replaces each %s and %d of a message pattern, in order, with the given texts. The class
 // library's messages take only these two specifiers, so it needs no general formatter.

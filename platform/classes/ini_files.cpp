@@ -59,7 +59,7 @@ std::string ReadIniFile(const AnsiString& fileName)
         return std::string();
     const auto size = std::filesystem::file_size(path, error);
     if (error || size > kMaxIniFileBytes)
-        throw EIniFileException("Cannot read " + fileName);
+        throw EIniFileException("Не удалось прочитать файл "_cp + fileName);
     std::ifstream in(path, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
@@ -424,7 +424,7 @@ Integer TCustomIniFile::ReadBinaryStream(const AnsiString& section, const AnsiSt
 {
     const AnsiString text = ReadString(section, ident, "");
     if (text.size() % 2 != 0)
-        throw EIniFileException("Invalid binary data in " + ident);
+        throw EIniFileException("Неверные двоичные данные в значении "_cp + ident);
     std::string bytes(text.size() / 2, '\0');
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         auto digit = [&](char c) {
@@ -434,7 +434,7 @@ Integer TCustomIniFile::ReadBinaryStream(const AnsiString& section, const AnsiSt
                 return c - 'A' + 10;
             if (c >= 'a' && c <= 'f')
                 return c - 'a' + 10;
-            throw EIniFileException("Invalid binary data in " + ident);
+            throw EIniFileException("Неверные двоичные данные в значении "_cp + ident);
         };
         bytes[i] = char(digit(text[2 * i]) * 16 + digit(text[2 * i + 1]));
     }

@@ -1,28 +1,30 @@
 #pragma once
 
+#include "platform/rtl/ansi_string.h"
+
 #include <string_view>
 
 // The messages of the GUI class library's graphics classes.
-inline constexpr std::string_view SInvalidBitmap = "Bitmap image is not valid";
-inline constexpr std::string_view SInvalidIcon = "Icon image is not valid";
-inline constexpr std::string_view SInvalidMetafile = "Metafile is not valid";
+inline constexpr std::string_view SInvalidBitmap = "Точечный рисунок повреждён"_cpv;
+inline constexpr std::string_view SInvalidIcon = "Значок повреждён"_cpv;
+inline constexpr std::string_view SInvalidMetafile = "Векторный рисунок повреждён"_cpv;
 inline constexpr std::string_view SInvalidPixelFormat = "Invalid pixel format";
-inline constexpr std::string_view SInvalidImage = "Invalid image";
+inline constexpr std::string_view SInvalidImage = "Рисунок повреждён или записан в неизвестном формате"_cpv;
 inline constexpr std::string_view SScanLine = "Scan line index out of range";
 inline constexpr std::string_view SNoCanvasHandle = "Canvas does not allow drawing";
 inline constexpr std::string_view SOutOfResources = "Out of system resources";
-inline constexpr std::string_view SUnknownExtension = "Unknown picture file extension (.%s)";
+inline constexpr std::string_view SUnknownExtension = "Неизвестное расширение файла рисунка (.%s)"_cpv;
 inline constexpr std::string_view SUnknownClipboardFormat = "Unsupported clipboard format";
 inline constexpr std::string_view SChangeIconSize = "Cannot change the size of an icon";
 inline constexpr std::string_view SImageIndexError = "Invalid ImageList Index";
-inline constexpr std::string_view SImageReadFail = "Failed to read ImageList data from stream";
-inline constexpr std::string_view SImageWriteFail = "Failed to write ImageList data to stream";
+inline constexpr std::string_view SImageReadFail = "Не удалось прочитать список рисунков"_cpv;
+inline constexpr std::string_view SImageWriteFail = "Не удалось записать список рисунков"_cpv;
 inline constexpr std::string_view STreeNodesDataInvalid = "Tree view nodes data is not valid";
 inline constexpr std::string_view SInvalidImageSize = "Invalid image size";
 inline constexpr std::string_view SInvalidImageList = "Invalid ImageList";
 inline constexpr std::string_view SReplaceImage = "Unable to Replace Image";
-inline constexpr std::string_view SJPEGError = "JPEG error #%d";
-inline constexpr std::string_view SJPEGImageTooLarge = "JPEG image is too large";
+inline constexpr std::string_view SJPEGError = "Ошибка рисунка JPEG № %d"_cpv;
+inline constexpr std::string_view SJPEGImageTooLarge = "Рисунок JPEG слишком велик"_cpv;
 inline constexpr std::string_view SForeignMetafile =
     "Enhanced and Windows metafiles are not drawn; the picture stays empty";
 inline constexpr std::string_view SMetafileNotSaved =

@@ -16,8 +16,8 @@
 inline constexpr std::string_view SPrinting = "Printing in progress";
 inline constexpr std::string_view SNotPrinting = "Printer is not currently printing";
 inline constexpr std::string_view SInvalidPrinter = "Printer selected is not valid";
-inline constexpr std::string_view SPrinterOutputFailed = "Cannot write the print job to \"%s\"";
-inline constexpr std::string_view SPrinterSendFailed = "The print job could not be sent to \"%s\"";
+inline constexpr std::string_view SPrinterOutputFailed = "Не удалось записать задание печати в «%s»"_cpv;
+inline constexpr std::string_view SPrinterSendFailed = "Не удалось отправить задание печати на «%s»"_cpv;
 inline constexpr std::string_view SPdfPrinterName = "PDF";
 inline constexpr std::string_view SDefaultBinName = "Автоматический выбор"_cpv;
 

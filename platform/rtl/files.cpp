@@ -62,16 +62,6 @@ Integer PackFileDate(int year, int month, int day, int hour, int minute, int sec
     return Integer(date << 16 | time);
 }
 
-// The two strerror_r variants of the C libraries: the GNU one returns the text, the POSIX one fills
-// the buffer.
-[[maybe_unused]] const char* ErrorTextOf(const char* result, const char*)
-{
-    return result;
-}
-[[maybe_unused]] const char* ErrorTextOf(int result, const char* buffer)
-{
-    return result == 0 ? buffer : "Unknown error";
-}
 } // namespace
 
 bool FileExists(const AnsiString& fileName)
@@ -283,12 +273,6 @@ AnsiString GetCurrentDir()
 bool SetCurrentDir(const AnsiString& directory)
 {
     return !directory.empty() && ::chdir(NativePath(directory).c_str()) == 0;
-}
-
-AnsiString OsErrorText(int error)
-{
-    char buffer[256] = {};
-    return SystemPath(ErrorTextOf(::strerror_r(error, buffer, sizeof buffer), buffer));
 }
 
 DWORD LastErrorFromErrno(int error)

@@ -40,10 +40,11 @@ Integer FileGetAttr(const AnsiString& fileName);
 AnsiString GetCurrentDir(); // without a trailing separator
 bool SetCurrentDir(const AnsiString& directory);
 
-// The OS's text for an errno value, in CP1251 ("No such file or directory").
+// Why a system call failed, for an errno value, in the program's language ("Файл или папка не
+// найдены"); a value without its own text gets a general one with its number.
 AnsiString OsErrorText(int error);
 // The Windows-shaped error code (sync.h) that stands for an errno value, for SetLastError.
 DWORD LastErrorFromErrno(int error);
 // A file error's message: the format filled with the name as given, then ". " and the OS's reason
-// ("Cannot open file \"base\78\org.dat\". No such file or directory").
+// (Не удалось открыть файл «base\78\org.dat». Файл или папка не найдены).
 AnsiString FileErrorMessage(std::string_view format, std::string_view fileName, int error);

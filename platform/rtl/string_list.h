@@ -123,7 +123,7 @@ enum TDuplicates
 {
     dupIgnore, // adding a string already there returns the existing index
     dupAccept,
-    dupError // raises EStringListError "String list does not allow duplicates"
+    dupError // raises EStringListError SDuplicateString
 };
 
 class TStringList;
@@ -131,7 +131,7 @@ using TStringListSortCompare = int (*)(TStringList* list, Integer index1, Intege
 
 // The string list that keeps its own strings and objects. Sorted keeps them in CompareStrings order
 // (AnsiCompareText, or AnsiCompareStr when CaseSensitive) and then refuses Insert and Put with
-// EStringListError "Operation not allowed on sorted list"; Duplicates applies to sorted lists only.
+// EStringListError SSortedListError; Duplicates applies to sorted lists only.
 class TStringList : public TStrings
 {
 public:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/user/rich_edit_document.h"
+#include "platform/rtl/ansi_string.h"
 
 #include <cstdint>
 #include <span>
@@ -23,9 +24,9 @@ inline constexpr int kMaxRtfColors = 4096;
 inline constexpr int kMaxRtfControlWord = 32;  // letters of one control word; longer ones are cut
 inline constexpr int kMaxRtfIndentTwips = 31680;  // 22 inches: larger indents are clamped
 
-inline constexpr std::string_view SRtfNotRtf = "The data is not rich text";
-inline constexpr std::string_view SRtfTooDeep = "Rich text groups are nested too deeply";
-inline constexpr std::string_view SRtfTooLong = "Rich text holds too much text";
+inline constexpr std::string_view SRtfNotRtf = "Данные не являются форматированным текстом"_cpv;
+inline constexpr std::string_view SRtfTooDeep = "Форматированный текст вложен слишком глубоко"_cpv;
+inline constexpr std::string_view SRtfTooLong = "Форматированный текст слишком велик"_cpv;
 
 // True when the bytes start as RTF does.
 bool IsRtf(std::span<const std::uint8_t> bytes);

@@ -95,10 +95,10 @@ TEST(GifImage, RefusesBadSignaturesAndUnknownExtensions)
     GifBytes strayBlock;
     strayBlock.Start().Raw({0x21, 0xFE, 1, 'a', 0, 0x55});
     const Case cases[] = {
-        {"version", GifBytes().Start("GIF88a").Bytes, "Unknown GIF version"},
-        {"not a GIF", GifBytes().Start("PNG89a").Bytes, "Unknown GIF version"},
-        {"extension label", unknownLabel.Bytes, "Unrecognized extension block: 02"},
-        {"stray block", strayBlock.Bytes, "Stream read error"},
+        {"version", GifBytes().Start("GIF88a").Bytes, "Неизвестная версия рисунка GIF"_cp},
+        {"not a GIF", GifBytes().Start("PNG89a").Bytes, "Неизвестная версия рисунка GIF"_cp},
+        {"extension label", unknownLabel.Bytes, "Неизвестный блок расширения рисунка GIF: 02"_cp},
+        {"stray block", strayBlock.Bytes, "Ошибка чтения: данные неполны или повреждены"_cp},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);

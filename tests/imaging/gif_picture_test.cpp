@@ -248,7 +248,7 @@ TEST_F(GifPictureTest, LoadingReportsItsStartAndEnd)
     EXPECT_THROW(loaded.LoadFromStream(&stream), EInvalidGraphicOperation);
     ASSERT_EQ(stages.size(), 2u);
     EXPECT_EQ(stages[1].first, psEnding);
-    EXPECT_EQ(lastMessage, "Unknown GIF version");
+    EXPECT_EQ(lastMessage, "Неизвестная версия рисунка GIF"_cp);
     // A failed load leaves the picture as it was.
     EXPECT_EQ(DrawnOver(loaded, Rows(4, "yyyy"), TRect{0, 0, 4, 4}), kFlag);
 }

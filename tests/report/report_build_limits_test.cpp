@@ -41,12 +41,12 @@ TEST_F(EndlessBuildTest, TemplatesThatWouldRecurseWithoutEndFailWithAMessage)
         const char* Message;
     };
     const Case cases[] = {
-        {"page_header_script_new_page.frf", "shows itself again without end"},
-        {"page_footer_script_new_page.frf", "shows itself again without end"},
-        {"page_footer_new_page_flag.frf", "shows itself again without end"},
-        {"child_bands_of_each_other_invisible.frf", "is its own child band"},
-        {"child_bands_of_each_other_breaked.frf", "is its own child band"},
-        {"script_of_minus_signs.frf", "Script is nested too deeply"},
+        {"page_header_script_new_page.frf", "повторяется без конца"_cp},
+        {"page_footer_script_new_page.frf", "повторяется без конца"_cp},
+        {"page_footer_new_page_flag.frf", "повторяется без конца"_cp},
+        {"child_bands_of_each_other_invisible.frf", "оказывается собственной дочерней полосой"_cp},
+        {"child_bands_of_each_other_breaked.frf", "оказывается собственной дочерней полосой"_cp},
+        {"script_of_minus_signs.frf", "Сценарий вложен слишком глубоко"_cp},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.File);
@@ -70,7 +70,7 @@ TEST_F(EndlessBuildTest, ABandThatShowsItselfFailsWithAMessage)
     Report->ShowProgress = false;
     QueueMessageBoxAnswer(mrOk);
     EXPECT_FALSE(Report->PrepareReport());
-    EXPECT_NE(Report->LastMessage().find("Band \"Title\" shows itself again without end"), AnsiString::npos)
+    EXPECT_NE(Report->LastMessage().find("Полоса «Title» повторяется без конца"_cp), AnsiString::npos)
         << Report->LastMessage();
 }
 

@@ -232,7 +232,7 @@ TEST_F(ListReportTest, ABandTallerThanAPageFailsTheBuild)
     child->Height = 5000;
     QueueMessageBoxAnswer(mrOk);
     EXPECT_FALSE(ListReport->PrepareReport());
-    EXPECT_NE(ListReport->LastMessage().find("does not fit on an empty page"), AnsiString::npos);
+    EXPECT_NE(ListReport->LastMessage().find("не помещается на пустой странице"_cp), AnsiString::npos);
     EXPECT_EQ(ListReport->EMFPages().Count(), 0);
 }
 
@@ -258,7 +258,7 @@ TEST_F(ListReportTest, APageThatIsItsOwnSubReportIsRefused)
     AddView<TfrSubReportView>(page, "Self", 400, 90, 100, 18).SubPage = 0;
     QueueMessageBoxAnswer(mrOk);
     EXPECT_FALSE(ListReport->PrepareReport());
-    EXPECT_NE(ListReport->LastMessage().find("prints itself as a sub-report"), AnsiString::npos);
+    EXPECT_NE(ListReport->LastMessage().find("печатает саму себя как вложенный отчёт"_cp), AnsiString::npos);
 }
 
 TEST_F(ListReportTest, CheckBoxesPrintTheirExpressionTruncatedToAWholeNumber)

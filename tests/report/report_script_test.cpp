@@ -168,16 +168,16 @@ TEST(Script, NestingBeyondTheCompilersDepthIsRefusedNotOverflowed)
         const char* Error;
     };
     const Case cases[] = {
-        {std::string(31990, '-'), "Script is nested too deeply"},
-        {"X := " + std::string(10000, '(') + "1" + std::string(10000, ')'), "Script is nested too deeply"},
-        {"X := " + std::string(3000, '-') + "1", "Script is nested too deeply"},
+        {std::string(31990, '-'), "Сценарий вложен слишком глубоко"_cp},
+        {"X := " + std::string(10000, '(') + "1" + std::string(10000, ')'), "Сценарий вложен слишком глубоко"_cp},
+        {"X := " + std::string(3000, '-') + "1", "Сценарий вложен слишком глубоко"_cp},
         {[] {
              std::string nested;
              for (int i = 0; i < 3000; ++i)
                  nested += "begin ";
              return nested;
          }(),
-         "Script is nested too deeply"},
+         "Сценарий вложен слишком глубоко"_cp},
     };
     for (const Case& c : cases) {
         TableInterpreter interpreter;

@@ -346,7 +346,7 @@ TEST_F(FormPlacementTest, StoredValueNamesAreUniqueIgnoringCase)
         other->SetName("WIDTH");
         FAIL() << "a duplicate name was accepted";
     } catch (const EStringListError& error) {
-        EXPECT_EQ(error.Message(), "String list does not allow duplicates");
+        EXPECT_EQ(error.Message(), "Список строк не допускает повторов"_cp);
     }
     EXPECT_EQ(values->IndexOfName("width"), 0);
 }

@@ -170,7 +170,7 @@ TEST(VariantStream, DamagedInputRaisesReadErrorBeforeAllocating)
             ReadFrom(bytes);
             ADD_FAILURE() << "read succeeded";
         } catch (const EReadError& e) {
-            EXPECT_STREQ(e.what(), "Stream read error");
+            EXPECT_EQ(e.Message(), "Ошибка чтения: данные неполны или повреждены"_cp);
         }
     }
 }

@@ -303,7 +303,7 @@ TEST_F(PageControlTest, MovingAPageMovesItsTabAndKeepsTheActiveTabSelected)
     EXPECT_EQ(pages->GetTabIndex(), 0);
     EXPECT_EQ(ErrorOf([&] { first->SetPageIndex(3); }),
               "3 is an invalid PageIndex value.  PageIndex must be between 0 and 2");
-    EXPECT_EQ(ErrorOf([&] { first->SetPageIndex(-1); }), "List index out of bounds (-1)");
+    EXPECT_EQ(ErrorOf([&] { first->SetPageIndex(-1); }), "Индекс списка вне допустимых пределов (-1)"_cp);
 }
 
 TEST_F(PageControlTest, NextPageSkipsHiddenAndDisabledPagesAndWraps)

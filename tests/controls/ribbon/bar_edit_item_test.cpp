@@ -214,7 +214,7 @@ TEST_F(BarEditItemTest, NullIsNotStoredAndAnArrayCannotBe)
         WriteComponentText(Form);
         FAIL() << "an array was written";
     } catch (const EWriteError& e) {
-        EXPECT_EQ(AnsiString(e.Message()), "Stream write error");
+        EXPECT_EQ(AnsiString(e.Message()), "Ошибка записи данных"_cp);
     }
 }
 

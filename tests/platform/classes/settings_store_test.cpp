@@ -98,12 +98,12 @@ TEST_F(SettingsFile, WrongTypesAndMissingValuesRaise)
     reg.WriteFloat("Float", 1.5);
     struct Case { std::function<void()> read; const char* message; };
     const Case cases[] = {
-        {[&] { reg.ReadInteger("Text"); }, "Invalid data type for 'Text'"},
-        {[&] { reg.ReadString("Number"); }, "Invalid data type for 'Number'"},
-        {[&] { reg.ReadFloat("Number"); }, "Invalid data type for 'Number'"},
-        {[&] { reg.ReadBool("Float"); }, "Invalid data type for 'Float'"},
-        {[&] { char small[4]; reg.ReadBinaryData("Float", small, 4); }, "Invalid data type for 'Float'"},
-        {[&] { reg.ReadInteger("Missing"); }, "Failed to get data for 'Missing'"},
+        {[&] { reg.ReadInteger("Text"); }, "Значение «Text» записано в настройках не того типа"_cp},
+        {[&] { reg.ReadString("Number"); }, "Значение «Number» записано в настройках не того типа"_cp},
+        {[&] { reg.ReadFloat("Number"); }, "Значение «Number» записано в настройках не того типа"_cp},
+        {[&] { reg.ReadBool("Float"); }, "Значение «Float» записано в настройках не того типа"_cp},
+        {[&] { char small[4]; reg.ReadBinaryData("Float", small, 4); }, "Значение «Float» записано в настройках не того типа"_cp},
+        {[&] { reg.ReadInteger("Missing"); }, "Не удалось прочитать значение настроек «Missing»"_cp},
     };
     for (const Case& c : cases) {
         try {
@@ -252,11 +252,11 @@ TEST_F(SettingsFile, AnUnreadableOrOversizedFileIsReportedAndLeftAlone)
              TempFolder::Write(path, kept);
              ::chmod(path.c_str(), 0);
          },
-         "Permission denied"},
+         "Нет прав доступа"_cp},
         {"beyond the size cap",
          [&](const std::string& path) { TempFolder::Write(path, kept + std::string(kMaxSettingsFileBytes, '\n')); },
          "файл больше 16 МБ"_cp},
-        {"a pipe", [](const std::string& path) { ::mkfifo(path.c_str(), 0600); }, "Not a regular file"},
+        {"a pipe", [](const std::string& path) { ::mkfifo(path.c_str(), 0600); }, "Это не обычный файл"_cp},
         {"beyond the entry limit",
          [&](const std::string& path) {
              std::string text = kept + "[HKEY_CURRENT_USER\\Software\\Many]\n";
@@ -267,7 +267,7 @@ TEST_F(SettingsFile, AnUnreadableOrOversizedFileIsReportedAndLeftAlone)
          "больше 300 000 разделов и значений"_cp},
     };
     for (const Case& c : cases) {
-        if (c.reason == "Permission denied" && ::geteuid() == 0)
+        if (c.reason == "Нет прав доступа"_cp && ::geteuid() == 0)
             continue; // the superuser reads any file
         UseSettingsStore(nullptr);
         std::filesystem::remove(FileName());

@@ -276,7 +276,7 @@ TEST_F(Bitmap, BrokenFilesFailWithTheBitmapMessage)
             LoadBmp(bitmap, c.bytes);
             ADD_FAILURE() << c.what << " loaded";
         } catch (const EInvalidGraphic& e) {
-            EXPECT_EQ(e.Message(), "Bitmap image is not valid") << c.what;
+            EXPECT_EQ(e.Message(), "Точечный рисунок повреждён"_cp) << c.what;
         }
         EXPECT_TRUE(bitmap.Empty()) << c.what;
     }

@@ -189,7 +189,7 @@ TEST_F(Icon, BrokenFilesFailWithTheIconMessage)
             LoadIcon(icon, c.bytes);
             ADD_FAILURE() << c.what << " loaded";
         } catch (const EInvalidGraphic& e) {
-            EXPECT_EQ(e.Message(), "Icon image is not valid") << c.what;
+            EXPECT_EQ(e.Message(), "Значок повреждён"_cp) << c.what;
         }
         EXPECT_TRUE(icon.Empty()) << c.what;
     }

@@ -230,7 +230,7 @@ TEST_F(ImageList, StreamFormKeepsImagesAndMasks)
             copy.ReadData(broken);
             ADD_FAILURE() << size << " read";
         } catch (const EReadError& e) {
-            EXPECT_EQ(e.Message(), "Failed to read ImageList data from stream");
+            EXPECT_EQ(e.Message(), "Не удалось прочитать список рисунков"_cp);
         }
     }
 }

@@ -185,7 +185,7 @@ TEST_F(JPEGImage, OversizedHeadersAreRefusedBeforeDecoding)
         Load(jpeg, bytes);
         ADD_FAILURE() << "loaded";
     } catch (const EJPEG& e) {
-        EXPECT_EQ(e.Message(), "JPEG image is too large");
+        EXPECT_EQ(e.Message(), "Рисунок JPEG слишком велик"_cp);
     }
     int width = 0, height = 0;
     EXPECT_THROW(
@@ -207,7 +207,7 @@ TEST_F(JPEGImage, HeadersClaimingFarMorePixelsThanTheBytesHoldAreRefused)
         Load(jpeg, bytes);
         ADD_FAILURE() << "loaded";
     } catch (const EJPEG& e) {
-        EXPECT_EQ(e.Message(), "JPEG image is too large");
+        EXPECT_EQ(e.Message(), "Рисунок JPEG слишком велик"_cp);
     }
     EXPECT_TRUE(jpeg.GetEmpty());
 }

@@ -117,7 +117,7 @@ TEST_F(Pictures, LoadFromFilePicksTheClassByExtension)
         picture.LoadFromFile(TempFile("p.xyz"));
         ADD_FAILURE() << "loaded";
     } catch (const EInvalidGraphic& e) {
-        EXPECT_EQ(e.Message(), "Unknown picture file extension (.xyz)");
+        EXPECT_EQ(e.Message(), "Неизвестное расширение файла рисунка (.xyz)"_cp);
     }
     // A broken file leaves the picture it had.
     {

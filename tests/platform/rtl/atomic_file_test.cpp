@@ -68,13 +68,13 @@ TEST(AtomicFile, AnyFailureLeavesTheOldFileAndNoTemporary)
     {
         AtomicWriteFault fault;
         bool isCreate;
-        const char* reason;
+        AnsiString reason;
     };
     const Case cases[] = {
-        {AtomicWriteFault::Create, true, "Permission denied"},
-        {AtomicWriteFault::Write, false, "No space left on device"},
-        {AtomicWriteFault::Sync, false, "Input/output error"},
-        {AtomicWriteFault::Rename, false, "Input/output error"},
+        {AtomicWriteFault::Create, true, "Нет прав доступа"_cp},
+        {AtomicWriteFault::Write, false, "На диске нет места"_cp},
+        {AtomicWriteFault::Sync, false, "Ошибка ввода-вывода"_cp},
+        {AtomicWriteFault::Rename, false, "Ошибка ввода-вывода"_cp},
     };
     for (const Case& c : cases) {
         ScratchFolder folder;
@@ -86,10 +86,10 @@ TEST(AtomicFile, AnyFailureLeavesTheOldFileAndNoTemporary)
             ADD_FAILURE() << "no error for fault " << int(c.fault);
         } catch (const EFCreateError& e) {
             EXPECT_TRUE(c.isCreate);
-            EXPECT_EQ(e.Message(), "Cannot create file \"" + name + "\". " + c.reason);
+            EXPECT_EQ(e.Message(), "Не удалось создать файл «"_cp + name + "». "_cp + c.reason);
         } catch (const EWriteError& e) {
             EXPECT_FALSE(c.isCreate);
-            EXPECT_EQ(e.Message(), "Cannot write file \"" + name + "\". " + c.reason);
+            EXPECT_EQ(e.Message(), "Не удалось записать файл «"_cp + name + "». "_cp + c.reason);
         }
         EXPECT_EQ(folder.Get("settings.ini"), "old contents") << "fault " << int(c.fault);
         EXPECT_EQ(folder.EntryCount(), 1) << "fault " << int(c.fault);
@@ -103,8 +103,8 @@ TEST(AtomicFile, AMissingFolderIsACreateError)
         WriteFileAtomically(folder / "нет\\settings.ini"_cp, "x");
         FAIL();
     } catch (const EFCreateError& e) {
-        EXPECT_EQ(e.Message(), "Cannot create file \"" + folder.Path() +
-                                   "нет\\settings.ini\". No such file or directory"_cp);
+        EXPECT_EQ(e.Message(), "Не удалось создать файл «"_cp + folder.Path() +
+                                   "нет\\settings.ini». Файл или папка не найдены"_cp);
     }
     EXPECT_THROW(WriteFileAtomically(folder.Path(), "x"), EFCreateError);
     EXPECT_EQ(folder.EntryCount(), 0);
@@ -137,7 +137,7 @@ TEST(AtomicFile, WriterCanRefuseToReplace)
         try {
             WriteFileAtomically(name, std::string(4096, 'x'));
         } catch (const EWriteError& e) {
-            code = e.Message() == "Cannot write file \"" + name + "\". File too large" ? 0 : 2;
+            code = e.Message() == "Не удалось записать файл «"_cp + name + "». Файл слишком велик"_cp ? 0 : 2;
         }
         if (code == 0 && (folder.EntryCount() != 1 || folder.Get("registry") != "old contents"))
             code = 3;

@@ -155,7 +155,7 @@ TEST_F(DateTextTest, RejectsBadDatesWithTheirText)
         StrToDate("31.02.2026", FRussian);
         FAIL() << "no exception";
     } catch (const EConvertError& e) {
-        EXPECT_EQ(e.Message(), "'31.02.2026' is not a valid date");
+        EXPECT_EQ(e.Message(), "«31.02.2026» не является датой"_cp);
     }
 }
 
@@ -186,7 +186,7 @@ TEST_F(DateTextTest, ParsesTimes)
         StrToTime("25:00", FRussian);
         FAIL() << "no exception";
     } catch (const EConvertError& e) {
-        EXPECT_EQ(e.Message(), "'25:00' is not a valid time");
+        EXPECT_EQ(e.Message(), "«25:00» не является временем"_cp);
     }
 }
 
@@ -205,7 +205,7 @@ TEST_F(DateTextTest, ParsesDateAndTimeTogether)
         StrToDateTime("x", FRussian);
         FAIL() << "no exception";
     } catch (const EConvertError& e) {
-        EXPECT_EQ(e.Message(), "'x' is not a valid date and time");
+        EXPECT_EQ(e.Message(), "«x» не является датой и временем"_cp);
     }
 }
 

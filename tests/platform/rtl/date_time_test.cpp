@@ -77,7 +77,7 @@ TEST(DateTime, RejectsDatesThatDoNotExist)
             EncodeDate(c.Year, c.Month, c.Day);
             ADD_FAILURE() << "no exception for " << c.Year << "-" << c.Month << "-" << c.Day;
         } catch (const EConvertError& e) {
-            EXPECT_EQ(e.Message(), "Invalid argument to date encode");
+            EXPECT_EQ(e.Message(), "Недопустимая дата"_cp);
         }
     }
 }

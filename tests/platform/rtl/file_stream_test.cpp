@@ -26,18 +26,18 @@ TEST(FileStream, FailuresNameTheFileAsGivenAndTheReason)
     };
     const Case cases[] = {
         {folder / "absent.dat", fmOpenRead, false,
-         "Cannot open file \"" + folder.Path() + "absent.dat\". No such file or directory"},
+         "Не удалось открыть файл «"_cp + folder.Path() + "absent.dat». Файл или папка не найдены"_cp},
         {folder / "нет\\файла.dat"_cp, fmOpenReadWrite | fmShareDenyWrite, false,
-         "Cannot open file \"" + folder.Path() + "нет\\файла.dat\". No such file or directory"_cp},
-        {folder.Path(), fmOpenRead, false, "Cannot open file \"" + folder.Path() + "\". Is a directory"},
+         "Не удалось открыть файл «"_cp + folder.Path() + "нет\\файла.dat». Файл или папка не найдены"_cp},
+        {folder.Path(), fmOpenRead, false, "Не удалось открыть файл «"_cp + folder.Path() + "». Это папка, а не файл"_cp},
         {folder / "no\\such\\folder\\new.dat", fmCreate, true,
-         "Cannot create file \"" + folder.Path() + "no\\such\\folder\\new.dat\". No such file or directory"},
+         "Не удалось создать файл «"_cp + folder.Path() + "no\\such\\folder\\new.dat». Файл или папка не найдены"_cp},
         {folder / "present.txt/child", fmCreate, true,
-         "Cannot create file \"" + folder.Path() + "present.txt/child\". Not a directory"},
-        {"", fmOpenRead, false, "Cannot open file \"\". No such file or directory"},
-        {folder / "zero", fmOpenRead, false, "Cannot open file \"" + folder.Path() + "zero\". Not a regular file"},
-        {folder / "pipe", fmOpenRead, false, "Cannot open file \"" + folder.Path() + "pipe\". Not a regular file"},
-        {folder / "zero", fmCreate, true, "Cannot create file \"" + folder.Path() + "zero\". Not a regular file"},
+         "Не удалось создать файл «"_cp + folder.Path() + "present.txt/child». Часть пути не является папкой"_cp},
+        {"", fmOpenRead, false, "Не удалось открыть файл «». Файл или папка не найдены"_cp},
+        {folder / "zero", fmOpenRead, false, "Не удалось открыть файл «"_cp + folder.Path() + "zero». Это не обычный файл"_cp},
+        {folder / "pipe", fmOpenRead, false, "Не удалось открыть файл «"_cp + folder.Path() + "pipe». Это не обычный файл"_cp},
+        {folder / "zero", fmCreate, true, "Не удалось создать файл «"_cp + folder.Path() + "zero». Это не обычный файл"_cp},
     };
     for (const Case& c : cases) {
         try {

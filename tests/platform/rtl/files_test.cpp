@@ -3,6 +3,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/file_names.h"
 #include "platform/rtl/find_files.h"
+#include "platform/rtl/rtl_strings.h"
 #include "platform/rtl/sync.h"
 #include "tests/platform/rtl/scratch_folder.h"
 
@@ -47,7 +48,7 @@ TEST(Files, FoldersAreMadeAndRemoved)
         ForceDirectories("");
         FAIL();
     } catch (const EInOutError& e) {
-        EXPECT_EQ(e.Message(), "Unable to create directory");
+        EXPECT_EQ(e.Message(), "Не удалось создать папку"_cp);
     }
 }
 
@@ -143,9 +144,20 @@ TEST(Files, CurrentFolderRoundTrips)
     EXPECT_EQ(GetCurrentDir(), before);
 }
 
-TEST(Files, OsErrorTextsAreTheSystemsOwn)
+TEST(Files, SystemErrorReasonsAreInTheProgramsLanguage)
 {
-    EXPECT_EQ(OsErrorText(ENOENT), "No such file or directory");
-    EXPECT_EQ(FileErrorMessage("Cannot open file \"%s\"", "base\\78\\org.dat", EACCES),
-              "Cannot open file \"base\\78\\org.dat\". Permission denied");
+    // The reasons a user meets when a file cannot be opened, written or named.
+    const int known[] = {ENOENT, EACCES, EPERM, EROFS, ENOSPC, EDQUOT, EISDIR, ENOTDIR, EEXIST, ENOTEMPTY,
+                         EFBIG, ELOOP, ENAMETOOLONG, EMFILE, ENFILE, EIO, EBUSY, ETXTBSY, EXDEV, ENOMEM};
+    const AnsiString general = OsErrorText(EPROTO);
+    EXPECT_EQ(general, "Системная ошибка (код "_cp + std::to_string(EPROTO) + ")");
+    for (const int error : known) {
+        const AnsiString text = OsErrorText(error);
+        EXPECT_EQ(text.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"), AnsiString::npos)
+            << "errno " << error << ": " << text;
+        EXPECT_NE(text, general) << "errno " << error << " has a text of its own";
+    }
+    EXPECT_EQ(OsErrorText(EROFS), "Диск доступен только для чтения"_cp);
+    EXPECT_EQ(FileErrorMessage(SFOpenError, "base\\78\\org.dat", EACCES),
+              "Не удалось открыть файл «base\\78\\org.dat». Нет прав доступа"_cp);
 }

@@ -188,7 +188,7 @@ TEST(StrToFloat, RejectsAnythingElse)
         StrToFloat("x", s);
         ADD_FAILURE() << "no exception";
     } catch (const EConvertError& e) {
-        EXPECT_EQ(e.Message(), "'x' is not a valid floating point value");
+        EXPECT_EQ(e.Message(), "«x» не является числом"_cp);
     }
 }
 

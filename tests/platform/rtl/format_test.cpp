@@ -113,17 +113,17 @@ TEST(Format, FloatsFollowTheSettings)
 
 TEST(Format, MismatchesAndMissingArgumentsRaise)
 {
-    ExpectMessage("%d", {"text"}, "Format '%d' invalid or incompatible with argument");
-    ExpectMessage("%f", {5}, "Format '%f' invalid or incompatible with argument");
-    ExpectMessage("%s", {1.5}, "Format '%s' invalid or incompatible with argument");
-    ExpectMessage("%p", {5}, "Format '%p' invalid or incompatible with argument");
-    ExpectMessage("a %z", {5}, "Format 'a %z' invalid or incompatible with argument");
-    ExpectMessage("ends %", {}, "Format 'ends %' invalid or incompatible with argument");
-    ExpectMessage("%5", {1}, "Format '%5' invalid or incompatible with argument");
-    ExpectMessage("%99999d", {1}, "Format '%99999d' invalid or incompatible with argument");
-    ExpectMessage("%d %d", {1}, "No argument for format '%d %d'");
-    ExpectMessage("%*d", {}, "No argument for format '%*d'");
-    ExpectMessage("%5:d", {1}, "No argument for format '%5:d'");
+    ExpectMessage("%d", {"text"}, "Формат «%d» неверен или не подходит к значению"_cp);
+    ExpectMessage("%f", {5}, "Формат «%f» неверен или не подходит к значению"_cp);
+    ExpectMessage("%s", {1.5}, "Формат «%s» неверен или не подходит к значению"_cp);
+    ExpectMessage("%p", {5}, "Формат «%p» неверен или не подходит к значению"_cp);
+    ExpectMessage("a %z", {5}, "Формат «a %z» неверен или не подходит к значению"_cp);
+    ExpectMessage("ends %", {}, "Формат «ends %» неверен или не подходит к значению"_cp);
+    ExpectMessage("%5", {1}, "Формат «%5» неверен или не подходит к значению"_cp);
+    ExpectMessage("%99999d", {1}, "Формат «%99999d» неверен или не подходит к значению"_cp);
+    ExpectMessage("%d %d", {1}, "Нет значения для формата «%d %d»"_cp);
+    ExpectMessage("%*d", {}, "Нет значения для формата «%*d»"_cp);
+    ExpectMessage("%5:d", {1}, "Нет значения для формата «%5:d»"_cp);
 }
 
 TEST(Format, PointerShowsAtLeastEightHexDigits)

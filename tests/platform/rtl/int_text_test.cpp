@@ -58,7 +58,7 @@ TEST(IntText, StrToIntRejectsEverythingElse)
         StrToInt("12x");
         ADD_FAILURE() << "no exception";
     } catch (const EConvertError& e) {
-        EXPECT_EQ(e.Message(), "'12x' is not a valid integer value");
+        EXPECT_EQ(e.Message(), "«12x» не является целым числом"_cp);
     }
 }
 

@@ -73,18 +73,18 @@ TEST(List, BadIndicesRaiseWithTheIndexInTheText)
         std::string expected;
     };
     const Case cases[] = {
-        {"Items(-1)", [](TList& l) { l.Items(-1); }, "List index out of bounds (-1)"},
-        {"Items(3)", [](TList& l) { l.Items(3); }, "List index out of bounds (3)"},
-        {"Delete(5)", [](TList& l) { l.Delete(5); }, "List index out of bounds (5)"},
-        {"Insert(4)", [](TList& l) { l.Insert(4, nullptr); }, "List index out of bounds (4)"},
-        {"Exchange(0,3)", [](TList& l) { l.Exchange(0, 3); }, "List index out of bounds (3)"},
-        {"Move(0,7)", [](TList& l) { l.Move(0, 7); }, "List index out of bounds (7)"},
-        {"Move(9,0)", [](TList& l) { l.Move(9, 0); }, "List index out of bounds (9)"},
-        {"SetItem(-2)", [](TList& l) { l.SetItem(-2, nullptr); }, "List index out of bounds (-2)"},
-        {"SetCapacity(1)", [](TList& l) { l.SetCapacity(1); }, "List capacity out of bounds (1)"},
+        {"Items(-1)", [](TList& l) { l.Items(-1); }, "Индекс списка вне допустимых пределов (-1)"_cp},
+        {"Items(3)", [](TList& l) { l.Items(3); }, "Индекс списка вне допустимых пределов (3)"_cp},
+        {"Delete(5)", [](TList& l) { l.Delete(5); }, "Индекс списка вне допустимых пределов (5)"_cp},
+        {"Insert(4)", [](TList& l) { l.Insert(4, nullptr); }, "Индекс списка вне допустимых пределов (4)"_cp},
+        {"Exchange(0,3)", [](TList& l) { l.Exchange(0, 3); }, "Индекс списка вне допустимых пределов (3)"_cp},
+        {"Move(0,7)", [](TList& l) { l.Move(0, 7); }, "Индекс списка вне допустимых пределов (7)"_cp},
+        {"Move(9,0)", [](TList& l) { l.Move(9, 0); }, "Индекс списка вне допустимых пределов (9)"_cp},
+        {"SetItem(-2)", [](TList& l) { l.SetItem(-2, nullptr); }, "Индекс списка вне допустимых пределов (-2)"_cp},
+        {"SetCapacity(1)", [](TList& l) { l.SetCapacity(1); }, "Ёмкость списка вне допустимых пределов (1)"_cp},
         {"SetCapacity(huge)", [](TList& l) { l.SetCapacity(kMaxListSize + 1); },
-         "List capacity out of bounds (" + std::to_string(kMaxListSize + 1) + ")"},
-        {"SetCount(-1)", [](TList& l) { l.SetCount(-1); }, "List count out of bounds (-1)"},
+         "Ёмкость списка вне допустимых пределов ("_cp + std::to_string(kMaxListSize + 1) + ")"},
+        {"SetCount(-1)", [](TList& l) { l.SetCount(-1); }, "Число элементов списка вне допустимых пределов (-1)"_cp},
     };
     for (const Case& c : cases) {
         TList list;

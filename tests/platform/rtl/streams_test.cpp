@@ -112,7 +112,7 @@ TEST(Stream, ShortReadIsSilentButReadBufferRaises)
         stream.ReadBuffer(buffer, 3);
         FAIL();
     } catch (const EReadError& e) {
-        EXPECT_EQ(e.Message(), "Stream read error");
+        EXPECT_EQ(e.Message(), "Ошибка чтения: данные неполны или повреждены"_cp);
     }
     stream.SetPosition(0);
     EXPECT_THROW(stream.ReadU32LE(), EReadError);
@@ -129,7 +129,7 @@ TEST(Stream, WriteBufferRaisesWhenTheStreamTakesLess)
         stream.WriteBuffer("x", 1);
         FAIL();
     } catch (const EWriteError& e) {
-        EXPECT_EQ(e.Message(), "Stream write error");
+        EXPECT_EQ(e.Message(), "Ошибка записи данных"_cp);
     }
     EXPECT_EQ(bytes, "fixed");
     char buffer[5];
@@ -274,7 +274,7 @@ TEST(MemoryStream, GrowthBeyondTheLimitIsRefusedCleanly)
         stream.SetSize(17);
         FAIL();
     } catch (const EOutOfMemory& e) {
-        EXPECT_EQ(e.Message(), "Out of memory");
+        EXPECT_EQ(e.Message(), "Недостаточно памяти"_cp);
     }
     stream.Seek(0, soEnd);
     EXPECT_THROW(stream.WriteBuffer("0123456789abcdef", 16), EWriteError);

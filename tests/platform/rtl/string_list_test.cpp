@@ -84,7 +84,7 @@ TEST(StringList, DuplicatesOfASortedList)
                 list.Add("ABC");
                 ADD_FAILURE() << "no error for duplicates " << c.duplicates;
             } catch (const EStringListError& e) {
-                EXPECT_EQ(e.Message(), "String list does not allow duplicates");
+                EXPECT_EQ(e.Message(), "Список строк не допускает повторов"_cp);
             }
         } else {
             const Integer index = list.Add("ABC");
@@ -125,7 +125,7 @@ TEST(StringList, SortedListRefusesPositionalChanges)
             action(list);
             ADD_FAILURE() << "no error";
         } catch (const EStringListError& e) {
-            EXPECT_EQ(e.Message(), "Operation not allowed on sorted list");
+            EXPECT_EQ(e.Message(), "Операция недопустима для упорядоченного списка"_cp);
         }
     }
     EXPECT_EQ(Lines(list), (std::vector<AnsiString>{"b", "c"}));
@@ -155,7 +155,7 @@ TEST(StringList, BadIndicesRaiseWithTheIndex)
         list.Strings(2);
         FAIL();
     } catch (const EStringListError& e) {
-        EXPECT_EQ(e.Message(), "List index out of bounds (2)");
+        EXPECT_EQ(e.Message(), "Индекс списка вне допустимых пределов (2)"_cp);
     }
     EXPECT_THROW(list.Delete(-1), EStringListError);
     EXPECT_THROW(list.Insert(3, "x"), EStringListError);
@@ -402,7 +402,7 @@ TEST(StringList, FilesHoldTheTextAsItIs)
         FAIL();
     } catch (const EFOpenError& e) {
         EXPECT_EQ(e.Message(),
-                  "Cannot open file \"" + folder.Path() + "missing.txt\". No such file or directory");
+                  "Не удалось открыть файл «"_cp + folder.Path() + "missing.txt». Файл или папка не найдены"_cp);
     }
     EXPECT_EQ(Lines(back), (std::vector<AnsiString>{"kept", "last"}));
 }
