@@ -9,6 +9,17 @@ namespace
 {
 DirectoryErrorSink gSink = nullptr;
 void* gSinkContext = nullptr;
+thread_local std::vector<AnsiString>* tHeld = nullptr;
+}
+
+HoldDirectoryErrors::HoldDirectoryErrors(std::vector<AnsiString>& into) : FKept(tHeld)
+{
+    tHeld = &into;
+}
+
+HoldDirectoryErrors::~HoldDirectoryErrors()
+{
+    tHeld = FKept;
 }
 
 void SetDirectoryErrorSink(DirectoryErrorSink sink, void* context)
@@ -19,6 +30,10 @@ void SetDirectoryErrorSink(DirectoryErrorSink sink, void* context)
 
 void ShowDirectoryError(std::string_view text)
 {
+    if (tHeld) {
+        tHeld->emplace_back(text);
+        return;
+    }
     const AnsiString caption(SErrorCaption);
     if (gSink) {
         gSink(gSinkContext, caption, AnsiString(text));

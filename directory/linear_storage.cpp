@@ -5,10 +5,13 @@
 #include "platform/rtl/streams.h"
 #include "platform/rtl/virtual_memory.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -70,12 +73,12 @@ private:
     z_stream FStream{};
 };
 
-// The compressed bytes of one block as read. Kept for the thread's next load: a region switch
-// reads ten lists, and fresh memory for each would cost a page fault per page.
-std::vector<Byte>& BlockBuffer()
+thread_local std::atomic<Int64>* tLoadProgress = nullptr;
+
+void AddLoadProgress(Int64 bytes)
 {
-    thread_local std::vector<Byte> buffer;
-    return buffer;
+    if (tLoadProgress)
+        tLoadProgress->fetch_add(bytes, std::memory_order_relaxed);
 }
 
 void WriteBlock(TStream* stream, const std::vector<Byte>& buffer, std::size_t bytes)
@@ -84,6 +87,11 @@ void WriteBlock(TStream* stream, const std::vector<Byte>& buffer, std::size_t by
     if (bytes)
         stream->WriteBuffer(buffer.data(), Longint(bytes));
 }
+}
+
+void SetLoadProgressCounter(std::atomic<Int64>* counter)
+{
+    tLoadProgress = counter;
 }
 
 TLinearStorage::TLinearStorage(Integer itemSize)
@@ -287,25 +295,74 @@ void TLinearStorage::LoadFromStream(TStream* stream, bool compressed, Cardinal c
 void TLinearStorage::LoadCompressed(TStream* stream, Cardinal count)
 {
     SetCount(0);
-    InflateStream z;
+    const GatheredBlocks blocks = GatherBlocks(stream, count);
+    // Whole files take the fast path; anything short of that is read run by run, as the
+    // records that inflate whole are kept and the error names the first fault.
+    if (!blocks.ReadFailure && blocks.Complete() && InflateWhole(blocks, count))
+        return;
+    InflateRuns(blocks, count);
+    if (blocks.ReadFailure)
+        std::rethrow_exception(blocks.ReadFailure);
+}
+
+TLinearStorage::GatheredBlocks TLinearStorage::GatherBlocks(TStream* stream, Cardinal count) const
+{
+    GatheredBlocks blocks;
+    blocks.Runs = (count + kRecordsPerBlock - 1) / kRecordsPerBlock;
     const std::size_t maxBlock = MaxBlockBytes();
-    std::vector<Byte>& buffer = BlockBuffer();
+    // Never more than the stream holds: the announced count is checked against the file's size,
+    // but the blocks' own lengths are not known until they are read.
+    const Int64 left = std::max<Int64>(0, stream->Size() - stream->Position());
+    blocks.Bytes.reserve(std::min<std::size_t>(std::size_t(left), (blocks.Runs + 1) * maxBlock));
+    try {
+        while (blocks.Ends.size() < blocks.Runs + 1) {
+            const Integer length = stream->ReadI32LE();
+            if (length < 0 || std::size_t(length) > maxBlock)
+                PackError();
+            const std::size_t at = blocks.Bytes.size();
+            blocks.Bytes.resize(at + std::size_t(length));
+            if (length)
+                stream->ReadBuffer(blocks.Bytes.data() + at, length);
+            blocks.Ends.push_back(blocks.Bytes.size());
+            AddLoadProgress(Int64(length) + 4);
+        }
+    } catch (...) {
+        blocks.ReadFailure = std::current_exception();
+    }
+    return blocks;
+}
+
+bool TLinearStorage::InflateWhole(const GatheredBlocks& blocks, Cardinal count)
+{
+    const std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> inflater(
+        libdeflate_alloc_decompressor(), &libdeflate_free_decompressor);
+    if (!inflater)
+        MemoryError();
+    GrowCount(count, Fill::Overwritten);
+    const std::size_t bytes = std::size_t(count) * std::size_t(FItemSize);
+    const bool whole = libdeflate_zlib_decompress(inflater.get(), blocks.Bytes.data(), blocks.Bytes.size(), FBase,
+                                                  bytes, nullptr) == LIBDEFLATE_SUCCESS;
+    if (whole)
+        AddLoadProgress(Int64(blocks.Bytes.size()));
+    return whole;
+}
+
+void TLinearStorage::InflateRuns(const GatheredBlocks& blocks, Cardinal count)
+{
+    SetCount(0);
+    InflateStream z;
     Cardinal done = 0;
-    auto readBlock = [&]() {
-        const Integer length = stream->ReadI32LE();
-        if (length < 0 || std::size_t(length) > maxBlock)
-            PackError();
-        if (buffer.size() < std::size_t(length))
-            buffer.resize(std::size_t(length));
-        if (length)
-            stream->ReadBuffer(buffer.data(), length);
-        z->next_in = buffer.data();
-        z->avail_in = uInt(length);
+    std::size_t block = 0;
+    auto nextBlock = [&]() {
+        const std::size_t from = block == 0 ? 0 : blocks.Ends[block - 1];
+        z->next_in = const_cast<Byte*>(blocks.Bytes.data()) + from;
+        z->avail_in = uInt(blocks.Ends[block] - from);
+        ++block;
     };
     try {
-        while (done < count) {
+        while (done < count && block < blocks.Ends.size()) {
             const Cardinal run = std::min(count - done, kRecordsPerBlock);
-            readBlock();
+            nextBlock();
             GrowCount(done + run, Fill::Overwritten);
             z->next_out = GetItemPtr(done);
             z->avail_out = uInt(std::size_t(run) * std::size_t(FItemSize));
@@ -314,7 +371,9 @@ void TLinearStorage::LoadCompressed(TStream* stream, Cardinal count)
                 PackError();
             done += run;
         }
-        readBlock();
+        if (!blocks.Complete())
+            return;
+        nextBlock();
         Byte spare = 0;
         z->next_out = &spare;
         z->avail_out = 0;

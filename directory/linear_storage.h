@@ -4,7 +4,10 @@
 #include "platform/rtl/object.h"
 #include "platform/rtl/types.h"
 
+#include <atomic>
 #include <cstddef>
+#include <exception>
+#include <vector>
 
 class TStream;
 
@@ -16,6 +19,11 @@ public:
 
 // Records are kept in 8192-record runs in the files: one zlib block per run bounds the buffers.
 inline constexpr Cardinal kRecordsPerBlock = 8192;
+
+// While a counter is set on a thread, the list loads of that thread add to it the compressed
+// bytes they read, and the same again once those bytes are inflated: a loader that knows its
+// files' sizes tells from it how far it is. nullptr stops the counting.
+void SetLoadProgressCounter(std::atomic<Int64>* counter);
 
 // An array of fixed-size raw records in one reserved block of address space; pages are committed
 // only as the count grows, so a list reserved for a file's record count costs memory only for the
@@ -90,7 +98,22 @@ private:
     void CommitUpTo(std::size_t bytes, Fill fill);
     void DecommitDownTo(std::size_t bytes);
     void GrowCount(Cardinal newCount, Fill fill);
+    // A file's blocks read one after another into one buffer: together they are one zlib stream.
+    struct GatheredBlocks
+    {
+        std::vector<Byte> Bytes;
+        std::vector<std::size_t> Ends; // where each block ends in Bytes
+        std::size_t Runs = 0;          // record runs announced; one closing block follows them
+        std::exception_ptr ReadFailure; // what stopped the reading before the closing block
+        bool Complete() const { return Ends.size() == Runs + 1; }
+    };
     void LoadCompressed(TStream* stream, Cardinal count);
+    GatheredBlocks GatherBlocks(TStream* stream, Cardinal count) const;
+    // Inflates the whole stream at once into the records; false when it is not exactly count
+    // records, and then the records hold nothing of worth.
+    bool InflateWhole(const GatheredBlocks& blocks, Cardinal count);
+    // Inflates run by run, keeping the runs that inflate whole; raises the first fault.
+    void InflateRuns(const GatheredBlocks& blocks, Cardinal count);
     void SaveCompressed(TStream* stream);
 
     Byte* FBase = nullptr;

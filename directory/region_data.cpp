@@ -4,6 +4,7 @@
 #include "directory/directory_messages.h"
 #include "directory/directory_strings.h"
 #include "directory/img_cache.h"
+#include "directory/linear_storage.h"
 #include "directory/lookup_lists.h"
 #include "directory/org_history.h"
 #include "directory/org_list.h"
@@ -16,9 +17,21 @@
 #include "platform/rtl/int_text.h"
 #include "platform/rtl/program_paths.h"
 
+#include <algorithm>
+#include <array>
+#include <atomic>
 #include <charconv>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <iterator>
 #include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -82,21 +95,53 @@ AnsiString& FolderRef(AnsiString*& folder)
     return *folder;
 }
 
-// Runs one step of the region load: a failure (or an empty list where one is required) is shown
-// with the list's text when there is one, and the load goes on. Answers whether the step succeeded.
-template <typename Load>
-bool LoadStep(const AnsiString& name, std::string_view failText, bool emptyIsError, Load load)
+// The record lists of the region while their files load. They are out of the store meanwhile
+// (its accessors answer nullptr), so that the windows, which paint during a load, read none of
+// them half filled.
+struct RegionLists
 {
-    const AnsiString path = ChooseExistingFile(UserFolder() + name, DataFolder() + name);
+    TRubricList* Rubrics;
+    TRegionList* Regions;
+    TSettlementList* Settlements;
+    TStreetList* Streets;
+    TDistrictList* Districts;
+    TMetroStList* MetroStations;
+    TDepartmentList* Departments;
+    TOrgList* Orgs;
+    TCommList* Comms;
+    TImgCache* Pictures;
+};
+
+// One record file of the region and how its list takes it. A failure (or an empty list where one
+// is required) is shown with the list's text when there is one, and the load goes on.
+struct RecordStep
+{
+    const char* Name;
+    std::string_view FailText;
+    bool EmptyIsError;
+    Cardinal (*Load)(const RegionLists&, TStream*);
+};
+
+std::function<void(std::string_view)>& RecordFileHook()
+{
+    static std::function<void(std::string_view)> hook;
+    return hook;
+}
+
+// Answers whether the step succeeded.
+bool LoadStep(const AnsiString& path, const RecordStep& step, const RegionLists& lists)
+{
+    if (RecordFileHook())
+        RecordFileHook()(step.Name);
     try {
         TFileStream stream(path, fmOpenRead | fmShareDenyWrite);
-        const Cardinal count = load(&stream);
-        if (emptyIsError && count == 0)
+        const Cardinal count = step.Load(lists, &stream);
+        if (step.EmptyIsError && count == 0)
             throw Exception(SListEmpty);
         return true;
     } catch (const Exception& e) {
-        if (!failText.empty())
-            ShowDirectoryError(AnsiString(failText) + "\r\n" + e.Message());
+        if (!step.FailText.empty())
+            ShowDirectoryError(AnsiString(step.FailText) + "\r\n" + e.Message());
         return false;
     }
 }
@@ -352,6 +397,173 @@ AnsiString ChooseExistingFile(const AnsiString& userPath, const AnsiString& data
     return FileExists(userPath) ? userPath : dataPath;
 }
 
+namespace
+{
+template <typename List, List* RegionLists::*Member>
+Cardinal LoadList(const RegionLists& lists, TStream* stream)
+{
+    List* list = lists.*Member;
+    list->LoadFromStream(stream);
+    // A lookup list's own count is of the rows it shows; the records are what the file held.
+    if constexpr (std::is_base_of_v<TLookupList, List>)
+        return list->TLinearStorage::GetCount();
+    else
+        return Cardinal(list->GetCount());
+}
+
+// In the order the lists are loaded and their errors shown.
+const RecordStep kRecordSteps[] = {
+    {"rubric.dat", SRubricsLoadFailed, true, &LoadList<TRubricList, &RegionLists::Rubrics>},
+    {"region.dat", {}, true, &LoadList<TRegionList, &RegionLists::Regions>},
+    {"settlement.dat", SSettlementsLoadFailed, true, &LoadList<TSettlementList, &RegionLists::Settlements>},
+    {"street.dat", {}, true, &LoadList<TStreetList, &RegionLists::Streets>},
+    {"district.dat", {}, false, &LoadList<TDistrictList, &RegionLists::Districts>},
+    {"metro.dat", {}, false, &LoadList<TMetroStList, &RegionLists::MetroStations>},
+    {"department.dat", {}, false, &LoadList<TDepartmentList, &RegionLists::Departments>},
+    {"org.dat", SOrgsLoadFailed, true, &LoadList<TOrgList, &RegionLists::Orgs>},
+    {"comms.dat", SCommsLoadFailed, true, &LoadList<TCommList, &RegionLists::Comms>},
+    {"payed.dat", {}, false,
+     [](const RegionLists& l, TStream* s) -> Cardinal {
+         l.Pictures->LoadIndex(s);
+         l.Pictures->SetPictureFile(ChooseExistingFile(UserFolder() + "logo.dat", DataFolder() + "logo.dat"));
+         return l.Pictures->Index().GetCount();
+     }},
+};
+constexpr std::size_t kOrgStep = 7;
+constexpr auto kProgressInterval = std::chrono::milliseconds(100);
+
+// Takes the lists out of the store for the load and puts them back after it, whatever happens.
+class ListsOutOfStore
+{
+public:
+    ListsOutOfStore()
+        : FLists{std::exchange(gRubricList, nullptr),     std::exchange(gRegionList, nullptr),
+                 std::exchange(gSettlementList, nullptr), std::exchange(gStreetList, nullptr),
+                 std::exchange(gDistrictList, nullptr),   std::exchange(gMetroStList, nullptr),
+                 std::exchange(gDepartmentList, nullptr), std::exchange(gOrgList, nullptr),
+                 std::exchange(gCommList, nullptr),       std::exchange(gImgCache, nullptr)}
+    {
+    }
+    ~ListsOutOfStore()
+    {
+        gRubricList = FLists.Rubrics;
+        gRegionList = FLists.Regions;
+        gSettlementList = FLists.Settlements;
+        gStreetList = FLists.Streets;
+        gDistrictList = FLists.Districts;
+        gMetroStList = FLists.MetroStations;
+        gDepartmentList = FLists.Departments;
+        gOrgList = FLists.Orgs;
+        gCommList = FLists.Comms;
+        gImgCache = FLists.Pictures;
+    }
+    ListsOutOfStore(const ListsOutOfStore&) = delete;
+    ListsOutOfStore& operator=(const ListsOutOfStore&) = delete;
+    const RegionLists& Lists() const { return FLists; }
+
+private:
+    RegionLists FLists;
+};
+
+// What one record file's load left for the loading thread.
+struct StepOutcome
+{
+    bool Loaded = false;
+    std::vector<AnsiString> Errors;
+    std::exception_ptr Escaped;
+};
+
+// Runs each step on a thread of its own and waits for all of them, telling the caller how far they
+// are (every byte counts twice: once read, once inflated).
+template <std::size_t kSteps, typename Step>
+void RunOnWorkers(Step runStep, Int64 totalBytes, const RegionLoadProgress& progress)
+{
+    std::atomic<Int64> doneBytes{0};
+    std::mutex lock;
+    std::condition_variable finishedOne;
+    std::size_t finished = 0;
+    auto work = [&](std::size_t i) {
+        SetLoadProgressCounter(&doneBytes);
+        runStep(i);
+        SetLoadProgressCounter(nullptr);
+        const std::lock_guard<std::mutex> guard(lock);
+        ++finished;
+        finishedOne.notify_one();
+    };
+    std::vector<std::thread> workers;
+    // Joined whatever the caller's progress raises: a thread left running would end the program.
+    struct JoinAll
+    {
+        std::vector<std::thread>& Threads;
+        ~JoinAll()
+        {
+            for (std::thread& thread : Threads)
+                thread.join();
+        }
+    } joinAll{workers};
+    for (std::size_t i = 0; i < kSteps; ++i) {
+        try {
+            workers.emplace_back(work, i);
+        } catch (const std::system_error&) {
+            work(i); // no thread to be had: this one loads the file itself
+        }
+    }
+    std::unique_lock<std::mutex> waiting(lock);
+    while (!finishedOne.wait_for(waiting, kProgressInterval, [&] { return finished == kSteps; })) {
+        if (!progress)
+            continue;
+        const Int64 done = doneBytes.load(std::memory_order_relaxed);
+        const int percent = totalBytes > 0 ? int(std::min<Int64>(99, done * 50 / totalBytes)) : 0;
+        waiting.unlock();
+        progress(percent);
+        waiting.lock();
+    }
+}
+
+// The record files load at once, each on a thread of its own: they are independent of each other
+// and most of the time goes to inflating them. Then what the files raised is shown in the order
+// of the files, as one file after another would have shown it. Answers whether the organisations
+// loaded.
+bool LoadRecordFiles(const RegionLoadProgress& progress)
+{
+    constexpr std::size_t kSteps = std::size(kRecordSteps);
+    std::array<AnsiString, kSteps> paths;
+    Int64 totalBytes = 0;
+    for (std::size_t i = 0; i < kSteps; ++i) {
+        paths[i] = ChooseExistingFile(UserFolder() + kRecordSteps[i].Name, DataFolder() + kRecordSteps[i].Name);
+        totalBytes += std::max<Int64>(0, FileSize(paths[i]));
+    }
+    std::array<StepOutcome, kSteps> outcomes;
+    {
+        const ListsOutOfStore store;
+        RunOnWorkers<kSteps>(
+            [&](std::size_t i) {
+                const HoldDirectoryErrors hold(outcomes[i].Errors);
+                try {
+                    outcomes[i].Loaded = LoadStep(paths[i], kRecordSteps[i], store.Lists());
+                } catch (...) {
+                    outcomes[i].Escaped = std::current_exception();
+                }
+            },
+            totalBytes, progress);
+    }
+    for (const StepOutcome& outcome : outcomes) {
+        for (const AnsiString& error : outcome.Errors)
+            ShowDirectoryError(error);
+        if (outcome.Escaped)
+            std::rethrow_exception(outcome.Escaped);
+    }
+    if (progress)
+        progress(100);
+    return outcomes[kOrgStep].Loaded;
+}
+} // namespace
+
+void SetRecordFileHookForTests(std::function<void(std::string_view name)> hook)
+{
+    RecordFileHook() = std::move(hook);
+}
+
 void CreateCommonData()
 {
     gRubricList = new TRubricList;
@@ -371,53 +583,13 @@ void CreateCommonData()
     gNotesInMap = false;
 }
 
-void LoadRegionData(std::string_view regionRel)
+void LoadRegionData(std::string_view regionRel, const RegionLoadProgress& progress)
 {
     const AnsiString rel = WithSlashes(regionRel);
     FolderRef(gDataFolder) = ProgramDataFolder() + rel;
     FolderRef(gUserFolder) = UsableUserFolder(rel);
 
-    LoadStep("rubric.dat", SRubricsLoadFailed, true, [](TStream* s) {
-        gRubricList->LoadFromStream(s);
-        return gRubricList->GetCount();
-    });
-    LoadStep("region.dat", {}, true, [](TStream* s) {
-        gRegionList->LoadFromStream(s);
-        return gRegionList->TLinearStorage::GetCount();
-    });
-    LoadStep("settlement.dat", SSettlementsLoadFailed, true, [](TStream* s) {
-        gSettlementList->LoadFromStream(s);
-        return gSettlementList->TLinearStorage::GetCount();
-    });
-    LoadStep("street.dat", {}, true, [](TStream* s) {
-        gStreetList->LoadFromStream(s);
-        return gStreetList->TLinearStorage::GetCount();
-    });
-    LoadStep("district.dat", {}, false, [](TStream* s) {
-        gDistrictList->LoadFromStream(s);
-        return gDistrictList->TLinearStorage::GetCount();
-    });
-    LoadStep("metro.dat", {}, false, [](TStream* s) {
-        gMetroStList->LoadFromStream(s);
-        return gMetroStList->TLinearStorage::GetCount();
-    });
-    LoadStep("department.dat", {}, false, [](TStream* s) {
-        gDepartmentList->LoadFromStream(s);
-        return gDepartmentList->TLinearStorage::GetCount();
-    });
-    const bool orgsLoaded = LoadStep("org.dat", SOrgsLoadFailed, true, [](TStream* s) {
-        gOrgList->LoadFromStream(s);
-        return gOrgList->GetCount();
-    });
-    LoadStep("comms.dat", SCommsLoadFailed, true, [](TStream* s) {
-        gCommList->LoadFromStream(s);
-        return gCommList->GetCount();
-    });
-    LoadStep("payed.dat", {}, false, [](TStream* s) {
-        gImgCache->LoadIndex(s);
-        gImgCache->SetPictureFile(ChooseExistingFile(UserFolder() + "logo.dat", DataFolder() + "logo.dat"));
-        return gImgCache->Index().GetCount();
-    });
+    const bool orgsLoaded = LoadRecordFiles(progress);
 
     // The vertical stretch belongs to region 29's map; it follows the region code, so a folder
     // such as "base/129/" or a user path with "29" in it does not stretch another region's map.

@@ -4,6 +4,7 @@
 #include "platform/rtl/ansi_string.h"
 #include "platform/rtl/types.h"
 
+#include <functional>
 #include <string_view>
 
 class TRubricList;
@@ -104,9 +105,18 @@ AnsiString GetUserDataFolder();
 AnsiString ChooseExistingFile(const AnsiString& userPath, const AnsiString& dataPath);
 
 void CreateCommonData();
+// Told on the loading thread how far the record files are, in percent, about ten times a second
+// while they load, and 100 once they are in. The lists are being filled meanwhile: it must read
+// none of them.
+using RegionLoadProgress = std::function<void(int percent)>;
+
+// For tests of what happens while a region loads: called on the loading worker with a record
+// file's name before the file is opened. An empty function removes it.
+void SetRecordFileHookForTests(std::function<void(std::string_view name)> hook);
+
 // Fills the objects from "base\<code>\" beside the program, per-user copies first. Errors are
 // shown and swallowed, file by file.
-void LoadRegionData(std::string_view regionRel);
+void LoadRegionData(std::string_view regionRel, const RegionLoadProgress& progress = {});
 // False when a file could not be saved, or the per-user region folder could not be made; each
 // failure was shown with its reason.
 bool SaveUserData();

@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     build-essential g++ clang libclang-rt-14-dev lld cmake ninja-build pkg-config
     libgtest-dev libgmock-dev libbenchmark-dev
-    zlib1g-dev libjpeg-dev libpng-dev libgif-dev libsqlite3-dev
+    zlib1g-dev libdeflate-dev libjpeg-dev libpng-dev libgif-dev libsqlite3-dev
     libcairo2-dev libfreetype-dev libfontconfig-dev libx11-dev libxext-dev libxtst-dev
     fonts-dejavu-core fonts-liberation2 fonts-symbola
     xvfb xauth poppler-utils ccache desktop-file-utils

@@ -179,7 +179,10 @@ TEST(LinearStorage, BrokenBlocksRaiseThePackingErrorAndKeepWholeRuns)
     shortSecond.erase(second + 4 + 2, 0);
     std::string huge = bytes;
     huge[3] = 0x7F; // a block longer than any run could need
+    std::string badChecksum = bytes;
+    badChecksum.back() ^= 0x01; // every run inflates; the stream's check at its end fails
     const Case cases[] = {
+        {"checksum of the whole stream wrong", badChecksum, false, 8193},
         {"cut in the final block", bytes.substr(0, bytes.size() - 2), true, 8193},
         {"second block short", shortSecond, false, 8192},
         {"block length beyond the bound", huge, false, 0},

@@ -1,4 +1,5 @@
 #include "tests/directory/sample_fixture.h"
+#include "tests/support/gate.h"
 
 #include "directory/comm_list.h"
 #include "directory/constraints.h"
@@ -14,6 +15,7 @@
 #include "platform/rtl/collation.h"
 #include "platform/rtl/cp1251.h"
 #include "platform/rtl/file_stream.h"
+#include "platform/rtl/program_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +24,7 @@
 #include <filesystem>
 #include <functional>
 #include <sys/stat.h>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -608,4 +611,66 @@ TEST_F(RegionLoad, ACommunicationConstraintRecomputesAfterASettingChanges)
         if (HasPhone(o, "987"))
             expected.push_back(o.Code);
     EXPECT_EQ(constraint.OrgCodes(), expected);
+}
+
+TEST(RegionLoadErrors, ErrorsOfFilesLoadedAtOnceAreShownInTheOrderOfTheFiles)
+{
+    const std::string root = CopySampleRoot("broken_in_order");
+    const std::string base = root + "base/78/";
+    for (const char* name : {"comms.dat", "org.dat", "settlement.dat", "rubric.dat"}) {
+        std::string bytes = ReadFileBytes(base + name);
+        WriteFileBytes(base + name, bytes.substr(0, bytes.size() / 2));
+    }
+    // The rubrics, first in the loader's order, fail last: the messages still come in that order.
+    SetRecordFileHookForTests([](std::string_view name) {
+        if (name == "rubric.dat")
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    });
+    const std::string errors = LoadRegion(root, root + "user");
+    SetRecordFileHookForTests({});
+    const std::size_t rubrics = errors.find("Не удалось загрузить список рубрик"_cp);
+    const std::size_t settlements = errors.find("данные списка населённых пунктов"_cp);
+    const std::size_t orgs = errors.find("Не удалось загрузить список организаций"_cp);
+    const std::size_t comms = errors.find("Ошибка при чтении средств связи!"_cp);
+    ASSERT_NE(comms, std::string::npos) << errors;
+    EXPECT_LT(rubrics, settlements) << errors;
+    EXPECT_LT(settlements, orgs) << errors;
+    EXPECT_LT(orgs, comms) << errors;
+    FreeCommonData();
+}
+
+TEST(RegionLoadErrors, WhileTheFilesLoadTheStoreShowsNoListAndProgressIsTold)
+{
+    setenv("XDG_DATA_HOME", Sample().UserData.c_str(), 1);
+    SetProgramFolderForTests(Sample().Root);
+    // The department file waits for the first progress report: the load cannot end before it.
+    Gate gate;
+    SetRecordFileHookForTests([&gate](std::string_view name) {
+        if (name == "department.dat")
+            gate.Wait();
+    });
+    std::vector<int> percents;
+    bool listsSeen = false;
+    const std::string errors = CollectDirectoryErrors([&] {
+        FreeCommonData();
+        CreateCommonData();
+        LoadRegionData("base\\78\\", [&](int percent) {
+            percents.push_back(percent);
+            // The last report comes once the files are in, and the lists with them.
+            listsSeen = listsSeen || (percent < 100 && (OrgList() != nullptr || RubricList() != nullptr ||
+                                                          CommList() != nullptr || ImgCache() != nullptr));
+            gate.Open();
+        });
+    });
+    SetRecordFileHookForTests({});
+    EXPECT_EQ(errors, "");
+    ASSERT_GE(percents.size(), 2u);
+    EXPECT_FALSE(listsSeen) << "a list was in the store while it loaded";
+    EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+    EXPECT_LT(percents.front(), 100);
+    EXPECT_EQ(percents.back(), 100);
+    ASSERT_NE(OrgList(), nullptr);
+    EXPECT_EQ(OrgList()->GetOrgCount(), Integer(Sample().Region78.Orgs.size()));
+    EXPECT_GT(DepartmentList()->TLinearStorage::GetCount(), 0u);
+    FreeCommonData();
 }
