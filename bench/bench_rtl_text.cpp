@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace
@@ -65,6 +66,28 @@ void BM_SortedStringListAdd(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_SortedStringListAdd)->Arg(20'000)->Arg(200'000)->Unit(benchmark::kMillisecond);
+
+// The same sorted inserts done by hand: each name copied, its place found by a binary search with
+// the list's comparison (AnsiCompareText), and a pointer to it inserted in a vector of pointers.
+void BM_PointerVectorSortedInsert(benchmark::State& state)
+{
+    const std::vector<AnsiString> names = MakeNames(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        std::vector<std::unique_ptr<AnsiString>> copies;
+        std::vector<const AnsiString*> sorted;
+        for (const AnsiString& name : names) {
+            copies.push_back(std::make_unique<AnsiString>(name));
+            const auto place = std::lower_bound(sorted.begin(), sorted.end(), copies.back().get(),
+                                                [](const AnsiString* a, const AnsiString* b) {
+                                                    return AnsiCompareText(*a, *b) < 0;
+                                                });
+            sorted.insert(place, copies.back().get());
+        }
+        benchmark::DoNotOptimize(sorted.data());
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_PointerVectorSortedInsert)->Arg(20'000)->Arg(200'000)->Unit(benchmark::kMillisecond);
 
 // Inserting every name at the front of an unsorted list: each insert moves all that is there.
 void BM_StringListInsertFront(benchmark::State& state)

@@ -112,8 +112,13 @@ public:
         cairo_move_to(FCr, x, (r.Top + r.Bottom - size.cy) / 2);
         pango_cairo_show_layout(FCr, FLayout);
     }
-    // Ends the picture: what is drawn reaches the surface's pixels.
-    void Flush() const { cairo_surface_flush(FSurface); }
+    // Ends the picture: what is drawn reaches the surface's pixels. The next picture shapes its
+    // texts anew, as a repaint of a changed picture would.
+    void Flush()
+    {
+        cairo_surface_flush(FSurface);
+        FText.clear();
+    }
 
 private:
     void SetColor(TColor color)
@@ -127,10 +132,15 @@ private:
         cairo_pattern_add_color_stop_rgb(pattern, offset, GetRValue(c) / 255.0, GetGValue(c) / 255.0,
                                          GetBValue(c) / 255.0);
     }
-    // Captions are kept in the system's code page; Pango takes UTF-8.
+    // Captions are kept in the system's code page; Pango takes UTF-8. A caption measured and then
+    // drawn within one picture is shaped once, as a program holding its layout would: setting the
+    // same text again would have Pango shape it anew.
     void SetText(std::string_view caption)
     {
-        FText = Cp1251ToUtf8(caption);
+        std::string text = Cp1251ToUtf8(caption);
+        if (text == FText && !FText.empty())
+            return;
+        FText = std::move(text);
         pango_layout_set_text(FLayout, FText.data(), int(FText.size()));
     }
     static cairo_surface_t* MakeGlyph()
@@ -152,6 +162,7 @@ private:
         if (FSurface != nullptr)
             cairo_surface_destroy(FSurface);
         FLayout = nullptr;
+        FText.clear();
         FCr = nullptr;
         FSurface = nullptr;
     }

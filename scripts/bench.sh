@@ -115,8 +115,9 @@ def seconds(b, clock):
     unit = {'ns': 1e-9, 'us': 1e-6, 'ms': 1e-3, 's': 1.0}[b.get('time_unit', 'ns')]
     return b['real_time' if clock == 'real' else 'cpu_time'] * unit
 
-# The target column: the most the ratio may be, or "-" where no target was set. A row whose peer
-# is "-" holds a time limit instead: its ratio and target are our case's seconds on the clock named.
+# The target column: the most the ratio may be. A row whose peer is "-" holds a time limit
+# instead: its ratio and target are our case's seconds on the clock named. Every row must have one:
+# a row without a number there is flagged, as a ratio nobody holds to anything drifts unseen.
 def no_peer(peer):
     return peer in ('-', '—', '')
 
@@ -133,8 +134,14 @@ def ratios(program, ours, peer, clock):
 
 flagged = set()
 print(f"{'program':22} {'our case':40} {'peer case':40} {'target':>7} {'recorded':>9} {'now':>9} runs")
+def number(text):
+    try:
+        return float(text)
+    except ValueError:
+        return None
+
 for program, ours, peer, clock, recorded, target, *_ in rows:
-    limit = None if target in ('-', '—', '') else float(target)
+    limit = number(target)
     shown_target = '-' if limit is None else f"{limit:.2f}"
     found = ratios(program, ours, peer, clock)
     if not found:
@@ -143,7 +150,9 @@ for program, ours, peer, clock, recorded, target, *_ in rows:
         continue
     now = statistics.median(found)
     flags = []
-    if limit is not None and now > limit:
+    if limit is None:
+        flags.append('no target')
+    elif now > limit:
         flags.append('above its target')
     if now > 1.5 * float(recorded):
         flags.append('grew by more than half')
