@@ -119,6 +119,7 @@ void SetHeadlessIdleHandler(std::function<bool()> handler);
 // How many times Present was called for the window, and the union of the dirty areas since the
 // last ResetHeadlessPresentLog (window coordinates). For tests of what reaches the screen.
 int HeadlessPresentCount(HWND wnd);
+TRect HeadlessPresentedArea(HWND wnd);
 void ResetHeadlessPresentLog();
 // The title the desktop would show for the native window (its task bar, window lists).
 AnsiString HeadlessNativeTitle(HWND wnd);

@@ -148,6 +148,12 @@ public:
         return it == FWindows.end() ? 0 : it->second.PresentCount;
     }
 
+    TRect PresentedArea(HWND wnd) const
+    {
+        auto it = FWindows.find(wnd);
+        return it == FWindows.end() ? TRect{} : it->second.Dirty;
+    }
+
     void ResetPresentLog()
     {
         for (auto& [wnd, window] : FWindows) {
@@ -197,6 +203,12 @@ int HeadlessPresentCount(HWND wnd)
 {
     HeadlessBackend* backend = CurrentHeadless();
     return backend ? backend->PresentCount(wnd) : 0;
+}
+
+TRect HeadlessPresentedArea(HWND wnd)
+{
+    HeadlessBackend* backend = CurrentHeadless();
+    return backend ? backend->PresentedArea(wnd) : TRect{};
 }
 
 AnsiString HeadlessNativeTitle(HWND wnd)

@@ -161,6 +161,8 @@ void WaitForWork(ThreadQueue& queue, DWORD timeoutMs)
 {
     if (HasQueuedWork(queue))
         return;
+    if (queue.ThreadId == gGuiThread.load())
+        PresentDeferred();
     DWORD wait = timeoutMs;
     DWORD due = 0;
     const bool hasTimer = NextTimerDue(queue.ThreadId, due);
@@ -222,8 +224,11 @@ bool TakeNext(ThreadQueue& queue, MSG& msg, HWND filter, UINT filterMin, UINT fi
     }
     if (!found && InRange(WM_TIMER, filterMin, filterMax))
         found = FindDueTimer(filter, queue.ThreadId, GetTickCount(), msg, remove);
-    if (!found)
+    if (!found) {
+        if (ownsWindows)
+            PresentDeferred();
         return false;
+    }
     // The key state follows the keyboard, not what a hook lets through: a filter that swallows
     // Alt's press must not make the keys pressed with it look unmodified.
     if (remove) {

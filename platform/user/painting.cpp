@@ -40,6 +40,33 @@ struct DCEntry
 std::unique_ptr<std::map<std::uintptr_t, DCEntry>> gDCs;
 HWND gLockedWindow = nullptr;
 
+// What released DCs changed while presents were deferred: each top-level window with the area
+// waiting for its next present, in window coordinates.
+std::vector<std::pair<HWND, TRect>> gDeferredPresents;
+int gPresentDeferDepth = 0;
+
+void AddDeferredPresent(HWND top, const TRect& dirty)
+{
+    for (auto& [wnd, area] : gDeferredPresents)
+        if (wnd == top) {
+            UnionRect(area, area, dirty);
+            return;
+        }
+    gDeferredPresents.emplace_back(top, dirty);
+}
+
+// The area waiting for the window's present, taken off the list (empty when none waits).
+TRect TakeDeferredPresent(HWND top)
+{
+    for (auto it = gDeferredPresents.begin(); it != gDeferredPresents.end(); ++it)
+        if (it->first == top) {
+            const TRect area = it->second;
+            gDeferredPresents.erase(it);
+            return area;
+        }
+    return {};
+}
+
 std::map<std::uintptr_t, DCEntry>& DCs()
 {
     if (!gDCs)
@@ -171,8 +198,13 @@ bool ReleaseEntry(HDC dc)
     if (entry.Target) {
         const TRect dirty = entry.Target->TakeDirty();
         Window* window = FindWindowObject(entry.Wnd);
-        if (window && !IsRectEmpty(dirty))
-            PresentWindow(*TopLevelOf(*window), dirty);
+        if (window && !IsRectEmpty(dirty)) {
+            Window& top = *TopLevelOf(*window);
+            if (gPresentDeferDepth > 0)
+                AddDeferredPresent(top.Handle, dirty);
+            else
+                PresentWindow(top, dirty);
+        }
     }
     return true;
 }
@@ -259,8 +291,32 @@ void ResizeSurface(Window& window)
         window.Surface->Resize(window.WindowRect.Width(), window.WindowRect.Height());
 }
 
-void PresentWindow(Window& top, const TRect& dirty)
+DeferPresents::DeferPresents()
 {
+    ++gPresentDeferDepth;
+}
+
+DeferPresents::~DeferPresents()
+{
+    --gPresentDeferDepth;
+}
+
+void PresentDeferred()
+{
+    if (gPresentDeferDepth > 0)
+        return;
+    while (!gDeferredPresents.empty()) {
+        const HWND top = gDeferredPresents.back().first;
+        const TRect area = TakeDeferredPresent(top);
+        if (Window* window = FindWindowObject(top))
+            PresentWindow(*window, area);
+    }
+}
+
+void PresentWindow(Window& top, const TRect& requested)
+{
+    TRect dirty;
+    UnionRect(dirty, requested, TakeDeferredPresent(top.Handle));
     if (!top.HasNativeWindow || !top.Surface || !(top.Style & WS_VISIBLE))
         return;
     DisplayBackend* backend = CurrentBackend();
@@ -482,6 +538,8 @@ HDC BeginPaint(HWND wnd, PAINTSTRUCT* paint)
         return nullptr;
     }
     if (window->NeedsNonClientPaint) {
+        // The frame reaches the screen with the client area, at EndPaint.
+        DeferPresents framePresentsWithPaint;
         SendNonClientPaint(*window);
         if ((window = FindWindowObject(wnd)) == nullptr)
             return nullptr;
@@ -751,5 +809,7 @@ void ResetPaintingState()
         gDCs.reset();
     }
     gLockedWindow = nullptr;
+    gDeferredPresents.clear();
+    gPresentDeferDepth = 0;
     ResetPaintLists();
 }

@@ -10,6 +10,7 @@
 #include "platform/rtl/sync.h"
 #include "platform/user/absent_libraries.h"
 #include "platform/user/system_metrics.h"
+#include "platform/user/user_internal.h"
 #include "platform/user/window_object.h"
 
 #include <algorithm>
@@ -296,6 +297,9 @@ void RedrawBar(HWND wnd, int bar)
     Window* window = FindWindowObject(wnd);
     if (window == nullptr || !IsWindowVisible(wnd) || (window->Style & StyleBit(bar)) == 0)
         return;
+    // A bar follows every change of its numbers, many of them in a row when rows are measured
+    // or a range grows: the screen gets the bar with the window's next picture.
+    user_internal::DeferPresents presentWithWindow;
     HDC dc = GetWindowDC(wnd);
     if (dc == nullptr)
         return;

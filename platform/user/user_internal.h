@@ -80,7 +80,23 @@ void QueueForPaint(Window& window);
 bool FindPaintWindow(HWND filter, DWORD threadId, HWND& found);
 void ResetPaintLists();
 void ResizeSurface(Window& window);
+// Presents the top-level window's surface within dirty, together with whatever waits for its
+// next present (DeferPresents).
 void PresentWindow(Window& top, const TRect& dirty);
+// While one lives, window DCs released on this thread keep what they changed for their top-level
+// window's next present: drawings outside a paint (a scroll bar following each change of its
+// range, the frame drawn at the start of a paint) reach the screen with the paint, in one picture.
+class DeferPresents
+{
+public:
+    DeferPresents();
+    ~DeferPresents();
+    DeferPresents(const DeferPresents&) = delete;
+    DeferPresents& operator=(const DeferPresents&) = delete;
+};
+// Presents what still waits; the queue calls it when it has nothing left to deliver, so that a
+// drawing no paint followed is on the screen before the thread waits for input.
+void PresentDeferred();
 void ForgetWindowDCs(HWND wnd);
 int OpenDCCount();
 }  // namespace user_internal

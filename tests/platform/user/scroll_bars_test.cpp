@@ -346,3 +346,50 @@ TEST_F(ScrollBarsTest, BarsAreDrawnInTheNonClientArea)
     EXPECT_TRUE(hasGlyph);
     ReleaseDC(FWindow, dc);
 }
+
+// The bar follows each change of its numbers, and the frame is drawn at the start of a paint: the
+// screen gets all of it in one present with the window's picture, or, when no paint follows, once
+// the queue runs dry.
+TEST_F(ScrollBarsTest, RedrawsOfTheBarReachTheScreenInOnePresent)
+{
+    // The window paints its client area, as the grids whose bars these are do.
+    Handler() = [scrolls = Handler()](HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> {
+        if (msg != WM_PAINT)
+            return scrolls(wnd, msg, wParam, lParam);
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(wnd, &paint);
+        FillRect(dc, &paint.rcPaint, GetSysColorBrush(COLOR_WINDOW));
+        EndPaint(wnd, &paint);
+        return 0;
+    };
+    SetInfo(0, 99, 10, 0);
+    Pump();
+    TRect bar = BarInfo().rcScrollBar;
+    OffsetRect(bar, -100, -100);
+    const TRect whole{0, 0, 200, 200};
+    struct Case
+    {
+        const char* What;
+        std::function<void()> Change;
+        TRect Covered;
+    };
+    const Case cases[] = {
+        {"twenty positions, then a paint of the frame and the client area",
+         [&] {
+             for (int pos = 1; pos <= 20; ++pos)
+                 SetScrollPos(FWindow, SB_VERT, pos, TRUE);
+             RedrawWindow(FWindow, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ERASE);
+         },
+         whole},
+        {"a position that no paint follows", [&] { SetScrollPos(FWindow, SB_VERT, 50, TRUE); }, bar},
+    };
+    for (const Case& c : cases) {
+        ResetHeadlessPresentLog();
+        c.Change();
+        Pump();
+        EXPECT_EQ(HeadlessPresentCount(FWindow), 1) << c.What;
+        TRect covering;
+        UnionRect(covering, HeadlessPresentedArea(FWindow), c.Covered);
+        EXPECT_EQ(covering, HeadlessPresentedArea(FWindow)) << c.What;
+    }
+}
