@@ -429,7 +429,10 @@ TCustomListBox* X11ProgramTest::DroppedList(const char* itemName)
 
 TPoint X11ProgramTest::ListItemPoint(TCustomListBox* list, Integer index)
 {
-    return PointOf(list, CentreOfRect(list->ItemRect(index)));
+    // The part of the row the list shows: a row wider than the list runs on under its edge.
+    TRect shown;
+    IntersectRect(shown, list->ItemRect(index), list->GetClientRect());
+    return PointOf(list, CentreOfRect(shown));
 }
 
 std::vector<HWND> X11ProgramTest::OpenWindows()
