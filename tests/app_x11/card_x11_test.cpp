@@ -6,14 +6,18 @@
 
 #include "app/card_window.h"
 #include "controls/bars/bar.h"
+#include "controls/bars/bar_item_kinds.h"
 #include "controls/bars/bar_painter.h"
 #include "controls/bars/bar_toolbar_control.h"
 #include "controls/ribbon/ribbon_form_caption.h"
+#include "map/map_surface.h"
 #include "platform/forms/custom_form.h"
+#include "platform/user/clipboard.h"
 #include "platform/user/window_api.h"
 #include "utilctl/rx_draw_grid.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace
 {
@@ -33,6 +37,14 @@ protected:
                 bars.push_back(control);
         }
         return bars;
+    }
+    static std::string ButtonDown(const char* itemName)
+    {
+        return std::to_string(dynamic_cast<TdxBarButton&>(*CardWindow()->FindComponent(itemName)).GetDown());
+    }
+    static std::string MapScale()
+    {
+        return std::to_string(dynamic_cast<ThsMapSurface&>(*CardWindow()->FindComponent("msMap")).GetXScale());
     }
     static TPoint ChevronPoint(TdxBarControl* bar)
     {
@@ -60,23 +72,31 @@ protected:
         bool OpenedAboveCard = true;     // each of them mapped above the card
         bool CardAfterEscape = false;    // the card still shown once Escape closed them
         bool ClosedByEscape = true;
+        // What the command is for, read before and after the click: nothing to read for the
+        // commands that open a window.
+        std::optional<std::string> StateBefore, StateAfter;
     };
 
     // Steps that click a point of the card, look at what the click opened and close it with
     // Escape; the card must stay.
     void UseOnCard(std::vector<std::function<void()>>& steps, std::vector<Use>& uses, const std::string& name,
-                   std::function<TPoint()> where, xtest::Button button = xtest::Button::Left)
+                   std::function<TPoint()> where, xtest::Button button = xtest::Button::Left,
+                   std::function<std::string()> state = nullptr)
     {
         auto before = std::make_shared<std::vector<HWND>>();
-        steps.push_back([this, before, where, button, &uses, name] {
+        steps.push_back([this, before, where, button, state, &uses, name] {
             ASSERT_TRUE(CardShown()) << "the card is gone before " << name;
             *before = OpenWindows();
             uses.emplace_back();
             uses.back().Name = name;
+            if (state)
+                uses.back().StateBefore = state();
             Hands().Click(where(), button);
         });
-        steps.push_back([this, before, &uses] {
+        steps.push_back([this, before, state, &uses] {
             Use& use = uses.back();
+            if (state)
+                use.StateAfter = state();
             const int card = StackIndexOf(CardWindow()->GetHandle());
             for (HWND wnd : OpenWindows()) {
                 if (std::find(before->begin(), before->end(), wnd) != before->end())
@@ -99,8 +119,6 @@ protected:
 
 TEST_F(CardX11Test, TheCardOpensAboveItsOwnerTakesItsCommandsAndClosesByItsCloseBoxAndEscape)
 {
-    GTEST_SKIP() << "waits to be brought to the card's toolbars as they now stand (the map bars on a row of "
-                    "their own): it finds no shown link of the map bar's commands";
     int cardIndex = -1, mainIndex = -1;
     bool closedByBox = false, closedByEscape = false;
     int chevrons = 0;
@@ -109,11 +127,34 @@ TEST_F(CardX11Test, TheCardOpensAboveItsOwnerTakesItsCommandsAndClosesByItsClose
                                                     ASSERT_TRUE(CardShown()) << "Enter in the found list opens the card";
                                                     cardIndex = StackIndexOf(CardWindow()->GetHandle());
                                                     mainIndex = StackIndexOf(MainWindow()->GetHandle());
-                                                }};
-    for (const char* item : {"bbCardAddToFavorites", "bbMapZoomIn", "bbZoomOut", "bbMapGoBack", "bbMapShowAll",
-                             "bbMapCopy", "bbMapGrab"})
-        UseOnCard(steps, uses, item, [item] { return ItemPoint(item, CardWindow()); });
-    // The toolbars are narrower than their commands: each shows its chevron.
+                                                },
+                                                // The card places its map a moment after it opens,
+                                                // and only then shows the map's toolbar.
+                                                WaitUntil("the card's map toolbar is shown", [] {
+                                                    return HasShownLink("bbMapZoomIn", CardWindow());
+                                                })};
+    UseOnCard(steps, uses, "bbCardAddToFavorites", [] { return ItemPoint("bbCardAddToFavorites", CardWindow()); });
+    // The map's commands, each with what it changes: the mouse mode of the map, its scale, the
+    // clipboard.
+    const std::pair<const char*, std::function<std::string()>> mapCommands[] = {
+        {"bbMapZoomIn", [] { return ButtonDown("bbMapZoomIn"); }},
+        {"bbZoomOut", MapScale},
+        {"bbMapGoBack", MapScale},
+        {"bbMapShowAll", MapScale},
+        {"bbMapCopy", [] { return std::to_string(IsClipboardFormatAvailable(CF_BITMAP)); }},
+        {"bbMapGrab", [] { return ButtonDown("bbMapGrab"); }},
+    };
+    steps.push_back([] {
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        EmptyClipboard();
+        CloseClipboard();
+    });
+    for (const auto& command : mapCommands) {
+        const char* item = command.first;
+        UseOnCard(
+            steps, uses, item, [item] { return ItemPoint(item, CardWindow()); }, xtest::Button::Left, command.second);
+    }
+    // Each toolbar shows its chevron, which offers its buttons to add or remove.
     for (int bar = 0; bar < 2; ++bar) {
         UseOnCard(steps, uses, "chevron " + std::to_string(bar), [bar, &chevrons] {
             std::vector<TdxBarControl*> bars = CardBars();
@@ -148,6 +189,8 @@ TEST_F(CardX11Test, TheCardOpensAboveItsOwnerTakesItsCommandsAndClosesByItsClose
         EXPECT_TRUE(use.OpenedAboveCard);
         EXPECT_TRUE(use.ClosedByEscape);
         EXPECT_TRUE(use.CardAfterEscape);
+        if (use.StateBefore)
+            EXPECT_NE(use.StateBefore, use.StateAfter) << "the command changed nothing";
     }
     ASSERT_FALSE(uses.empty());
     EXPECT_FALSE(uses.front().Opened.empty()) << "adding to the favourites asks for the section";

@@ -237,6 +237,25 @@ void X11ProgramTest::RunOnCity(std::vector<std::function<void()>> steps)
     EXPECT_EQ(RunOnX11(std::move(steps)), 0);
 }
 
+std::function<void()> X11ProgramTest::WaitUntil(const char* what, std::function<bool()> condition)
+{
+    return [this, what, condition] { LookUntil(what, condition, GetTickCount()); };
+}
+
+void X11ProgramTest::LookUntil(const char* what, const std::function<bool()>& condition, DWORD start)
+{
+    constexpr DWORD kWaitLimitMs = 10000;
+    if (condition())
+        return;
+    if (GetTickCount() - start > kWaitLimitMs) {
+        ADD_FAILURE() << "waited in vain until " << what;
+        return;
+    }
+    usleep(10000);
+    // Asked again once the program has handled what came meanwhile.
+    Then([this, what, condition, start] { LookUntil(what, condition, start); });
+}
+
 std::function<void()> X11ProgramTest::ClickRegion(const char* itemName)
 {
     return [this, itemName] {
@@ -410,7 +429,10 @@ TCustomListBox* X11ProgramTest::DroppedList(const char* itemName)
 
 TPoint X11ProgramTest::ListItemPoint(TCustomListBox* list, Integer index)
 {
-    return PointOf(list, CentreOfRect(list->ItemRect(index)));
+    // The part of the row the list shows: a row wider than the list runs on under its edge.
+    TRect shown;
+    IntersectRect(shown, list->ItemRect(index), list->GetClientRect());
+    return PointOf(list, CentreOfRect(shown));
 }
 
 std::vector<HWND> X11ProgramTest::OpenWindows()

@@ -48,6 +48,9 @@ protected:
     xtest::Input& Hands() { return *FHands; }
     // Runs this step next, before the steps queued after the current one.
     void Then(std::function<void()> step) { FSteps.push_front(std::move(step)); }
+    // A step that lets the program run (its timers included) until the condition holds, and
+    // fails the test when it does not within a few seconds.
+    std::function<void()> WaitUntil(const char* what, std::function<bool()> condition);
 
     // Steps that act as a user.
     std::function<void()> ClickRegion(const char* itemName);
@@ -96,6 +99,8 @@ protected:
     static TCustomForm* InnermostModalForm();
 
 private:
+    void LookUntil(const char* what, const std::function<bool()>& condition, DWORD start);
+
     std::unique_ptr<xtest::Input> FHands;
     std::deque<std::function<void()>> FSteps;
     std::map<HWND, AnsiString> FNativeTitles;
