@@ -432,6 +432,21 @@ bool IsBarOwnerShowing(TdxBarManager* manager)
     return true;
 }
 
+TRect ShiftedOntoArea(TRect r, const TRect& area)
+{
+    // The top left corner wins over the bottom right one: a window larger than the area keeps
+    // its caption on it.
+    if (r.Bottom > area.Bottom)
+        OffsetRect(r, 0, area.Bottom - r.Bottom);
+    if (r.Top < area.Top)
+        OffsetRect(r, 0, area.Top - r.Top);
+    if (r.Right > area.Right)
+        OffsetRect(r, area.Right - r.Right, 0);
+    if (r.Left < area.Left)
+        OffsetRect(r, area.Left - r.Left, 0);
+    return r;
+}
+
 void KeepFloatingBarsOnWorkArea(TdxBarManager* manager)
 {
     HWND owner = OwnerHandle(manager);
@@ -463,14 +478,7 @@ void KeepFloatingBarsOnWorkArea(TdxBarManager* manager)
                  bar->GetFloatTop() + bar->GetFloatClientHeight() + frame.Top + frame.Bottom};
         }
         const TRect before = r;
-        if (r.Bottom > area.Bottom)
-            OffsetRect(r, 0, area.Bottom - r.Bottom);
-        if (r.Top < area.Top)
-            OffsetRect(r, 0, area.Top - r.Top);
-        if (r.Right > area.Right)
-            OffsetRect(r, area.Right - r.Right, 0);
-        if (r.Left < area.Left)
-            OffsetRect(r, area.Left - r.Left, 0);
+        r = ShiftedOntoArea(r, area);
         if (r == before)
             continue;
         if (hasWindow) {

@@ -18,6 +18,8 @@ void SetBarManagerActive(TdxBarManager* manager, bool active, bool hiding, HWND 
 void ActivateBars(TdxBarManager* manager, bool active, bool hiding, HWND otherWindow);
 bool IsBarOwnerShowing(TdxBarManager* manager);
 void KeepFloatingBarsOnWorkArea(TdxBarManager* manager);
+// The rectangle moved, keeping its size, so that as much of it as fits lies on the area.
+TRect ShiftedOntoArea(TRect r, const TRect& area);
 // Changes HideFloatingBarsWhenInactive and applies it to the floating toolbars at once.
 void SetHideFloatingBarsWhenInactive(TdxBarManager* manager, bool value);
 

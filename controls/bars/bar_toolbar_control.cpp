@@ -14,11 +14,13 @@
 #include "controls/bars/bar_manager.h"
 #include "controls/bars/bar_mdi_system_menu.h"
 #include "controls/bars/bar_move_loop.h"
+#include "controls/bars/bar_owner_window.h"
 #include "controls/bars/bar_painter.h"
 #include "controls/bars/bar_quick_customization.h"
 #include "controls/bars/bar_sub_item_controls.h"
 #include "controls/bars/bars_strings.h"
 #include "controls/foundation/canvas.h"
+#include "controls/foundation/control_routines.h"
 #include "controls/foundation/object_links.h"
 #include "platform/forms/application.h"
 #include "platform/forms/bitmap.h"
@@ -448,7 +450,12 @@ void TdxBarControl::Redock(TdxBarDockingStyle style, TdxDockControl* dockControl
             RebuildBar(true);
             TSize size;
             GetDockedSize(dsNone, size);
-            SetBounds(FBar->GetFloatLeft(), FBar->GetFloatTop(), size.cx, size.cy);
+            // The float place may lie off the screen (beside a form that fills it, or kept from
+            // a larger screen): the window floats where the user can reach it.
+            const TPoint place{FBar->GetFloatLeft(), FBar->GetFloatTop()};
+            const TRect floating =
+                ShiftedOntoArea(Bounds(place.X, place.Y, size.cx, size.cy), GetMonitorWorkArea(place));
+            SetBounds(floating.Left, floating.Top, floating.Width(), floating.Height());
             SetVisible(true);
             SetWindowPos(Handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
         }

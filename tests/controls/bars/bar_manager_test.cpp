@@ -97,6 +97,27 @@ TEST_F(Managers, AddToolbarNamesAndPlacesNewBars)
     EXPECT_EQ(menu->GetRow(), 0);
 }
 
+// A form that fills the work area (maximised, its frame just outside) leaves no room beside it:
+// the new toolbar's float place lies past the screen's edge, yet once floated its window is on
+// the work area, where the user can take it.
+TEST_F(Managers, ANewToolbarOfAFormFillingTheScreenFloatsOnTheWorkArea)
+{
+    NewManager();
+    const TRect workArea = GetMonitorWorkArea({0, 0});
+    Form->SetBounds(workArea.Left - 4, workArea.Top - 4, workArea.Width() + 8, workArea.Height() + 8);
+    Form->Show();
+    TdxBar* bar = Manager->AddToolbar();
+    bar->GetItemLinks()->AddItem(NewItem<TdxBarButton>("bbFloated", "Floated"));
+    bar->SetDockingStyle(dsNone);
+    test_driver::PumpUntilIdle();
+    ASSERT_NE(bar->GetBarControl(), nullptr);
+    RECT frame{};
+    GetWindowRect(bar->GetBarControl()->Handle(), &frame);
+    TRect inside{};
+    EXPECT_TRUE(IntersectRect(inside, frame, workArea) && inside == TRect(frame))
+        << frame.Left << "," << frame.Top << " - " << frame.Right << "," << frame.Bottom;
+}
+
 // The main menu's window is the main menu bar's while it shows one; none without that bar.
 TEST_F(Managers, TheMainMenuControlIsTheMainMenuBarsWindow)
 {
