@@ -253,7 +253,7 @@ private:
     void SelectRubricWithId(Integer id);
     void ToggleRubricTick(Integer row);
     // What the incremental search compares in a grid, and the grid's number of items.
-    IncrementalSearch::RowText IncrementalSearchText(TRxDrawGrid* grid, Integer& itemCount) const;
+    IncrementalSearch::FindRow IncrementalSearchRows(TRxDrawGrid* grid, Integer& itemCount) const;
     // The next typed character starts a new incremental search.
     void EndIncrementalSearchText();
     void WireFavouritesPage();

@@ -62,16 +62,16 @@ void TfmMain::dgGridKeyDown(TObject* sender, Word& key, TShiftState)
     key = 0;
 }
 
-IncrementalSearch::RowText TfmMain::IncrementalSearchText(TRxDrawGrid* grid, Integer& itemCount) const
+IncrementalSearch::FindRow TfmMain::IncrementalSearchRows(TRxDrawGrid* grid, Integer& itemCount) const
 {
     itemCount = 0;
     if (grid == Part<TRxDrawGrid>("dgRubrics") && RubricList() != nullptr) {
         itemCount = RubricList()->GetCount();
-        return RubricSearchText(RubricList());
+        return RubricSearch(RubricList());
     }
     if (grid == Part<TRxDrawGrid>("dgOrgList") && OrgList() != nullptr) {
         itemCount = OrgList()->GetOrgCount();
-        return OrgListSearchText(OrgList(), grid->GetCol());
+        return OrgListSearch(OrgList(), grid->GetCol());
     }
     return {};
 }
@@ -89,9 +89,9 @@ void TfmMain::dgGridKeyPress(TObject* sender, char& key)
     RestartListsTimer(Part<TTimer>("tmIncSearch"));
 
     Integer itemCount = 0;
-    const IncrementalSearch::RowText rowText = IncrementalSearchText(grid, itemCount);
-    if (rowText) {
-        const Integer found = FIncrementalSearch.Type(key, grid->GetRow(), itemCount, rowText);
+    const IncrementalSearch::FindRow findRow = IncrementalSearchRows(grid, itemCount);
+    if (findRow) {
+        const Integer found = FIncrementalSearch.Type(key, grid->GetRow(), itemCount, findRow);
         if (found > 0)
             SelectGridCell(grid, grid->GetCol(), found);
     }

@@ -3,6 +3,7 @@
 #include "app/search_mask.h"
 #include "directory/org_list.h"
 #include "directory/rubric_list.h"
+#include "directory/text_match.h"
 #include "platform/rtl/char_case.h"
 
 bool IncrementalSearch::TakesChar(char key, bool panelShown)
@@ -22,7 +23,7 @@ bool IncrementalSearch::TakesChar(char key, bool panelShown)
     }
 }
 
-Integer IncrementalSearch::Type(char key, Integer currentRow, Integer rowCount, const RowText& rowText)
+Integer IncrementalSearch::Type(char key, Integer currentRow, Integer rowCount, const FindRow& findRow)
 {
     if (key == kBackspace) {
         if (!FText.empty()) {
@@ -34,45 +35,42 @@ Integer IncrementalSearch::Type(char key, Integer currentRow, Integer rowCount, 
     FText += key;
     FLowerText += AnsiLowerChar(key);
     const Integer start = currentRow >= 1 && currentRow <= rowCount ? currentRow : 1;
-    for (Integer row = start; row <= rowCount; ++row)
-        if (RowMatches(row, rowText))
-            return row;
-    for (Integer row = 1; row < start; ++row)
-        if (RowMatches(row, rowText))
-            return row;
+    const Integer found = rowCount >= 1 ? findRow(start, rowCount, FLowerText) : 0;
+    if (found > 0)
+        return found;
     FText.pop_back();
     FLowerText.pop_back();
     return -1;
 }
 
-bool IncrementalSearch::RowMatches(Integer row, const RowText& rowText)
+IncrementalSearch::FindRow IncrementalSearch::ByRowText(RowText rowText)
 {
-    FRowText.clear();
-    rowText(row, FRowText);
-    if (FRowText.size() < FLowerText.size())
-        return false;
-    const auto& lower = AnsiLowerTable();
-    for (std::size_t i = 0; i < FLowerText.size(); ++i)
-        if (char(lower[Byte(FRowText[i])]) != FLowerText[i])
-            return false;
-    return true;
+    return [rowText = std::move(rowText), scratch = AnsiString()](Integer from, Integer rowCount,
+                                                                  std::string_view lowerText) mutable {
+        for (Integer k = 0; k < rowCount; ++k) {
+            const Integer row = (from - 1 + k) % rowCount + 1;
+            scratch.clear();
+            rowText(row, scratch);
+            if (LowerStartsWith(scratch, lowerText))
+                return row;
+        }
+        return Integer(0);
+    };
 }
 
-IncrementalSearch::RowText OrgListSearchText(TOrgList* orgs, Integer column)
+IncrementalSearch::FindRow OrgListSearch(TOrgList* orgs, Integer column)
 {
     constexpr Integer kAddressColumn = 2;
-    if (column == kAddressColumn)
-        return [orgs](Integer row, AnsiString& text) { orgs->GetAddressText(row - 1, text); };
-    return [orgs, record = TOrgRecord()](Integer row, AnsiString& text) mutable {
-        orgs->GetOrg(row - 1, record);
-        text = record.Name();
+    const OrgRowText what = column == kAddressColumn ? OrgRowText::Address : OrgRowText::Name;
+    return [orgs, what](Integer from, Integer, std::string_view lowerText) {
+        return orgs->FindRowBeginningWith(what, from - 1, lowerText) + 1;
     };
 }
 
-IncrementalSearch::RowText RubricSearchText(TRubricList* rubrics)
+IncrementalSearch::FindRow RubricSearch(TRubricList* rubrics)
 {
-    return [rubrics, record = TRubricRecord()](Integer row, AnsiString& text) mutable {
+    return IncrementalSearch::ByRowText([rubrics, record = TRubricRecord()](Integer row, AnsiString& text) mutable {
         rubrics->GetRubric(row - 1, record);
         text = record.Name();
-    };
+    });
 }

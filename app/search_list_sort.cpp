@@ -6,7 +6,6 @@
 namespace {
 constexpr Byte kByNameAscending = 1, kByNameDescending = 2, kByAddressAscending = 3, kByAddressDescending = 4;
 constexpr Byte kRubricsAscending = 3, kRubricsDescending = 4;
-constexpr Integer kNoOrgCode = -1;
 } // namespace
 
 Byte OrgSortKindOfTag(Integer tag)
@@ -32,22 +31,11 @@ Byte RubricHeaderSortKind(Byte currentKind)
 
 Integer SortOrgListKeepingRow(TOrgList& orgs, Byte kind, Integer currentRow)
 {
-    Integer code = kNoOrgCode;
-    if (currentRow >= 1 && currentRow <= orgs.GetOrgCount()) {
-        TOrgRecord org;
-        orgs.GetOrg(currentRow - 1, org);
-        code = org.Code();
-    }
+    const bool anyCurrent = currentRow >= 1 && currentRow <= orgs.GetOrgCount();
+    const Integer index = anyCurrent ? orgs.GetRecordIndex(currentRow - 1) : -1;
     orgs.SetSortKind(kind);
-    if (code < 0)
-        return 1;
-    TOrgRecord org;
-    for (Integer row = 0; row < orgs.GetOrgCount(); ++row) {
-        orgs.GetOrg(row, org);
-        if (org.Code() == code)
-            return row + 1;
-    }
-    return 1;
+    const Integer row = index >= 0 ? orgs.RowOfRecord(index) : -1;
+    return row >= 0 ? row + 1 : 1;
 }
 
 Integer SortRubricsKeepingRow(TRubricList& rubrics, Byte kind, Integer currentRow)

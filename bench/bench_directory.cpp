@@ -5,15 +5,17 @@
 // is generated once into the temporary folder and reused; the program itself runs on it, headless.
 //
 // What a user does in the main window on the same profile, each beside SQLite:
-// - BM_NameSearchToPaintedList: a two-word name search from the search button's click to the
-//   painted found list (filter, ordered subset, the first screen's row heights, paint). Targets:
-//   under 0.5 s, and no slower than BM_SqliteNameSearchFirstScreen, SQLite counting the same
-//   organisations and answering the first screen of them ordered by name.
+// - BM_NameSearchToPaintedList: a one-word and a two-word name search from the search button's
+//   click to the painted found list (filter, ordered subset, the first screen's row heights,
+//   paint). Targets: under 0.5 s, and no slower than BM_SqliteNameSearchFirstScreen, SQLite
+//   counting the same organisations in its stored lower-case names and answering the first screen
+//   of them ordered by name.
 // - BM_SortSwitchWholeList: a press on the name header of the found list holding every
-//   organisation, from the click to the painted list, the sort turned over each time.
+//   organisation, from the click to the painted list, the sort turned over each time; no slower
+//   than BM_SqliteOrderByFirstScreen, SQLite's first screen of the same rows ordered by name.
 // - BM_IncrementalKeyNoMatch: a key typed into the found list's address column that no address
-//   begins with (every address is read), beside BM_SqlitePrefixScan, SQLite's prefix scan of the
-//   same address texts.
+//   begins with (every address is read), at most twice BM_SqlitePrefixScan, SQLite's prefix scan of
+//   the same address texts.
 #include "bench/program_bench_support.h"
 #include "bench/record_file_support.h"
 #include "controls/ribbon/ribbon.h"
@@ -79,34 +81,36 @@ void Exec(sqlite3* db, const char* sql)
     }
 }
 
-// SQLite keeps its text in UTF-8, so the rows go in as UTF-8 and the registered function folds
-// case through the code page's own table, the same one the store uses.
-void Lower1251(sqlite3_context* context, int, sqlite3_value** values)
+// SQLite keeps its text in UTF-8; each name goes in beside its lower-case form, folded once while
+// filling through the code page's own table (the store's), so that a query compares stored texts
+// as the store compares its folded names.
+std::string LowerUtf8(std::string_view cp1251)
 {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(values[0]));
-    const int n = sqlite3_value_bytes(values[0]);
-    const std::string out = Cp1251ToUtf8(AnsiLowerCase(Utf8ToCp1251(std::string_view(text ? text : "", std::size_t(n)))));
-    sqlite3_result_text(context, out.data(), int(out.size()), SQLITE_TRANSIENT);
+    return Cp1251ToUtf8(AnsiLowerCase(cp1251));
+}
+
+void BindUtf8(sqlite3_stmt* s, int column, const std::string& utf8)
+{
+    sqlite3_bind_text(s, column, utf8.data(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
 void BindText(sqlite3_stmt* s, int column, std::string_view cp1251)
 {
-    const std::string utf8 = Cp1251ToUtf8(cp1251);
-    sqlite3_bind_text(s, column, utf8.data(), int(utf8.size()), SQLITE_TRANSIENT);
+    BindUtf8(s, column, Cp1251ToUtf8(cp1251));
 }
 
 void FillSqlite(Profile& p)
 {
     sqlite3_open(":memory:", &p.Db);
-    sqlite3_create_function(p.Db, "low", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &Lower1251, nullptr, nullptr);
     Exec(p.Db, "CREATE TABLE org(code INTEGER, name TEXT, settlement INTEGER, street INTEGER, house INTEGER,"
-               " x REAL, y REAL);"
+               " x REAL, y REAL, lname TEXT);"
                "CREATE TABLE comm(org INTEGER, rubric INTEGER, kind INTEGER, number TEXT, comment TEXT);"
-               "CREATE TABLE settlement(code INTEGER, name TEXT); CREATE TABLE street(code INTEGER, name TEXT);"
+               "CREATE TABLE settlement(code INTEGER, name TEXT, lname TEXT);"
+               "CREATE TABLE street(code INTEGER, name TEXT, lname TEXT);"
                "BEGIN");
     sqlite3_stmt* org = nullptr;
     sqlite3_stmt* comm = nullptr;
-    sqlite3_prepare_v2(p.Db, "INSERT INTO org VALUES(?,?,?,?,?,?,?)", -1, &org, nullptr);
+    sqlite3_prepare_v2(p.Db, "INSERT INTO org VALUES(?,?,?,?,?,?,?,?)", -1, &org, nullptr);
     sqlite3_prepare_v2(p.Db, "INSERT INTO comm VALUES(?,?,?,?,?)", -1, &comm, nullptr);
     TOrgList* orgs = OrgList();
     for (Cardinal i = 0; i < orgs->GetCount(); ++i) {
@@ -119,6 +123,7 @@ void FillSqlite(Profile& p)
         sqlite3_bind_int(org, 5, r.House());
         sqlite3_bind_double(org, 6, r.MapX());
         sqlite3_bind_double(org, 7, r.MapY());
+        BindUtf8(org, 8, LowerUtf8(r.Name()));
         sqlite3_step(org);
         sqlite3_reset(org);
     }
@@ -138,11 +143,12 @@ void FillSqlite(Profile& p)
     sqlite3_finalize(comm);
     auto fillNames = [&p](const char* table, TLookupList* list) {
         sqlite3_stmt* s = nullptr;
-        const std::string sql = std::string("INSERT INTO ") + table + " VALUES(?,?)";
+        const std::string sql = std::string("INSERT INTO ") + table + " VALUES(?,?,?)";
         sqlite3_prepare_v2(p.Db, sql.c_str(), -1, &s, nullptr);
         for (Cardinal i = 0; i < list->TLinearStorage::GetCount(); ++i) {
             sqlite3_bind_int(s, 1, list->CodeAt(i));
             BindText(s, 2, list->NameAt(i));
+            BindUtf8(s, 3, LowerUtf8(list->NameAt(i)));
             sqlite3_step(s);
             sqlite3_reset(s);
         }
@@ -261,10 +267,10 @@ std::string SearchSql(SearchKind kind)
 {
     const std::string rubrics = "(100,101,102,103,104,105,106,107,108,109,110,111,112,113,114,115,116,117,118,119)";
     switch (kind) {
-    case kNameMask: return "SELECT rowid FROM org WHERE low(name) LIKE '%" + std::string("северная%звезда") + "%'";
+    case kNameMask: return "SELECT rowid FROM org WHERE lname LIKE '%" + std::string("северная%звезда") + "%'";
     case kAddress:
-        return "SELECT rowid FROM org WHERE settlement IN (SELECT code FROM settlement WHERE low(name) LIKE '%" +
-               std::string("санкт") + "%') AND street IN (SELECT code FROM street WHERE low(name) LIKE '%" + std::string("садовая") +
+        return "SELECT rowid FROM org WHERE settlement IN (SELECT code FROM settlement WHERE lname LIKE '%" +
+               std::string("санкт") + "%') AND street IN (SELECT code FROM street WHERE lname LIKE '%" + std::string("садовая") +
                "%') AND CAST(house AS TEXT) LIKE '1%'";
     case kRubrics: return "SELECT rowid FROM org WHERE code IN (SELECT org FROM comm WHERE rubric IN " + rubrics + ")";
     case kPhone:
@@ -273,7 +279,7 @@ std::string SearchSql(SearchKind kind)
     case kArea: return "SELECT rowid FROM org WHERE x BETWEEN 10 AND 40 AND y BETWEEN 10 AND 30";
     case kCombined:
         return "SELECT rowid FROM org WHERE code IN (SELECT org FROM comm WHERE rubric IN " + rubrics +
-               ") AND x BETWEEN 0 AND 60 AND y BETWEEN 0 AND 60 AND low(name) LIKE '%" + std::string("ая") + "%'";
+               ") AND x BETWEEN 0 AND 60 AND y BETWEEN 0 AND 60 AND lname LIKE '%" + std::string("ая") + "%'";
     }
     return {};
 }
@@ -358,17 +364,21 @@ TPoint CellOnScreen(TRxDrawGrid* grid, Integer col, Integer row)
     return form_test_driver::ScreenPointOf(grid, {(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2});
 }
 
-// The two words typed into the name field, and the same search in SQL.
-constexpr std::string_view kTwoWordName = "северная звезда";
-constexpr std::string_view kTwoWordNameLike = "%северная%звезда%";
+// The words typed into the name field (one, then two: range 0), and the same search in SQL.
+struct NameQuery
+{
+    std::string_view Typed, Like;
+};
+constexpr NameQuery kNameQueries[] = {{"северная", "%северная%"}, {"северная звезда", "%северная%звезда%"}};
 
 void BM_NameSearchToPaintedList(benchmark::State& state)
 {
     TfmMain* window = Window();
     auto* ribbon = dynamic_cast<TdxCustomRibbon*>(window->FindComponent("Ribbon"));
+    const NameQuery& query = kNameQueries[state.range(0)];
     if (!ribbon_test_driver::PickTab(ribbon, "Расширенный поиск"_cp) ||
         !ribbon_test_driver::ClickItem(window, "bbSearchClear") ||
-        !ribbon_test_driver::TypeIntoItem(window, "beSearchName", Utf8ToCp1251(kTwoWordName))) {
+        !ribbon_test_driver::TypeIntoItem(window, "beSearchName", Utf8ToCp1251(query.Typed))) {
         state.SkipWithError("the search panel's name field cannot be reached");
         return;
     }
@@ -394,7 +404,7 @@ void BM_SqliteNameSearchFirstScreen(benchmark::State& state)
 {
     Profile& p = Large();
     const int screenRows = std::max<int>(1, FoundList()->GetVisibleRowCount());
-    const std::string where = " FROM org WHERE low(name) LIKE '" + std::string(kTwoWordNameLike) + "'";
+    const std::string where = " FROM org WHERE lname LIKE '" + std::string(kNameQueries[state.range(0)].Like) + "'";
     const std::string countSql = "SELECT count(*)" + where;
     const std::string rowsSql = "SELECT rowid, name" + where + " ORDER BY name LIMIT " + std::to_string(screenRows);
     std::int64_t found = 0;
@@ -435,6 +445,28 @@ void BM_SortSwitchWholeList(benchmark::State& state)
         }
     }
     state.counters["rows"] = double(OrgList()->GetOrgCount());
+}
+
+// SQLite answering what the whole list shows after the press: the first screen of every
+// organisation ordered by name, the direction turned over each time as the press turns it.
+void BM_SqliteOrderByFirstScreen(benchmark::State& state)
+{
+    Profile& p = Large();
+    const std::string limit = " LIMIT " + std::to_string(std::max<int>(1, FoundList()->GetVisibleRowCount()));
+    const std::string sql[] = {"SELECT rowid, name FROM org ORDER BY name DESC" + limit,
+                               "SELECT rowid, name FROM org ORDER BY name" + limit};
+    std::vector<std::string> names;
+    std::size_t turn = 0;
+    for (auto _ : state) {
+        names.clear();
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(p.Db, sql[turn++ % 2].c_str(), -1, &s, nullptr);
+        while (sqlite3_step(s) == SQLITE_ROW)
+            names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 1)));
+        sqlite3_finalize(s);
+        benchmark::DoNotOptimize(names.data());
+    }
+    state.counters["rows"] = double(p.Orgs);
 }
 
 // The key no address begins with: every address is read, then the key is dropped again.
@@ -565,10 +597,11 @@ BENCHMARK(BM_SqliteSearch)->Apply(SearchArgs)->Unit(benchmark::kMillisecond);
 // The window's cases: the sort switch and the key run on the list of every organisation, as the
 // start leaves it, before the name search narrows it.
 BENCHMARK(BM_SortSwitchWholeList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SqliteOrderByFirstScreen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IncrementalKeyNoMatch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SqlitePrefixScan)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_NameSearchToPaintedList)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SqliteNameSearchFirstScreen)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NameSearchToPaintedList)->ArgName("words")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SqliteNameSearchFirstScreen)->ArgName("words")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildSortOrders)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_SqliteBuildSortIndexes)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -381,3 +381,14 @@ bool TConstraintList::Matches(const Byte* record) const
             return false;
     return true;
 }
+
+std::string_view TConstraintList::RequiredNamePiece() const
+{
+    std::string_view longest;
+    for (const auto& item : FItems) {
+        const std::string_view piece = item->RequiredNamePiece();
+        if (piece.size() > longest.size())
+            longest = piece;
+    }
+    return longest;
+}

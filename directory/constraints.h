@@ -18,6 +18,9 @@ public:
     virtual bool IsEqual(const TAbstractConstraint* other) const = 0;
     // Work that depends only on the settings, done once before a filter loop.
     virtual void Prepare() {}
+    // A text that the organisation's name, folded to upper case, holds in every record this
+    // constraint accepts; empty when the constraint says nothing of the kind.
+    virtual std::string_view RequiredNamePiece() const { return {}; }
 };
 
 // Constraints on a code set that the caller hands over are the same when built from equal arrays,
@@ -63,6 +66,7 @@ class TOrgNameConstraint : public TOrgTextConstraint
 public:
     TOrgNameConstraint(Byte mode, std::string_view text);
     bool Matches(const Byte* record) override;
+    std::string_view RequiredNamePiece() const override { return FTest.RequiredUpperPiece(); }
 };
 
 class TOrgHouseConstraint : public TOrgTextConstraint
@@ -221,6 +225,9 @@ public:
 
     void Prepare();
     bool Matches(const Byte* record) const;
+    // The longest piece any of the constraints requires of the name (see
+    // TAbstractConstraint::RequiredNamePiece); empty when none requires one.
+    std::string_view RequiredNamePiece() const;
 
 private:
     std::vector<std::unique_ptr<TAbstractConstraint>> FItems;

@@ -72,10 +72,16 @@ void TLookupList::ClearSubset()
 
 Integer TLookupList::IndexOfCode(Integer code) const
 {
-    for (Cardinal i = 0; i < FCount; ++i)
-        if (CodeAt(i) == code)
-            return Integer(i);
-    return -2;
+    if (FCodeIndex.size() != FCount) {
+        FCodeIndex.clear();
+        FCodeIndex.reserve(FCount);
+        for (Cardinal i = 0; i < FCount; ++i)
+            FCodeIndex.emplace_back(CodeAt(i), i);
+        // Pairs order by code, then record: the first of equal codes is the first record.
+        std::sort(FCodeIndex.begin(), FCodeIndex.end());
+    }
+    const auto found = std::lower_bound(FCodeIndex.begin(), FCodeIndex.end(), std::pair<Integer, Cardinal>(code, 0));
+    return found != FCodeIndex.end() && found->first == code ? Integer(found->second) : -2;
 }
 
 bool TLookupList::TryFindByCode(Integer code, void* record) const

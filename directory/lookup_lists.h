@@ -1,11 +1,13 @@
 #pragma once
 
 #include "directory/integer_list.h"
-#include "directory/linear_storage.h"
+#include "directory/watched_storage.h"
 #include "directory/packed_record.h"
 #include "platform/rtl/ansi_string.h"
 
 #include <string_view>
+#include <utility>
+#include <vector>
 
 class TStream;
 
@@ -71,13 +73,13 @@ struct TDepartmentRecord : PackedRecord<264>
 
 // What the lookup lists share: the code at offset 0, the name at a fixed place, rows through an
 // optional subset or sort order, and a one-record cache for the grids.
-class TLookupList : public TLinearStorage
+class TLookupList : public TWatchedStorage
 {
 public:
-    using TLinearStorage::LoadFromStream;
+    using TWatchedStorage::LoadFromStream;
     using TLinearStorage::SaveToStream;
     TLookupList(Integer itemSize, std::size_t nameOffset, std::size_t nameWidth)
-        : TLinearStorage(itemSize), FNameOffset(nameOffset), FNameWidth(nameWidth)
+        : TWatchedStorage(itemSize), FNameOffset(nameOffset), FNameWidth(nameWidth)
     {
     }
 
@@ -117,9 +119,16 @@ protected:
     std::size_t FNameOffset;
     std::size_t FNameWidth;
     Integer FCachedRow = -2;
+
     bool FSubsetActive = false;
     TIndexArray FSubset;
     TIndexArray FSortOrder; // record indexes; empty for record order
+
+private:
+    // Addresses look codes up for every row they show or search: the records' codes, each with
+    // its first record, ascending, made at the first look-up after a change.
+    void RecordsChanging() override { FCodeIndex.clear(); }
+    mutable std::vector<std::pair<Integer, Cardinal>> FCodeIndex;
 };
 
 class TRegionList : public TLookupList

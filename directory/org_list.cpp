@@ -6,6 +6,7 @@
 #include "directory/lookup_lists.h"
 #include "directory/org_list_sort_keys.h"
 #include "directory/region_data.h"
+#include "directory/text_match.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/streams.h"
 
@@ -27,39 +28,6 @@ constexpr std::pair<std::size_t, std::size_t> kAddressTexts[] = {
     {org_field::OfficeText, org_field::OfficeTextWidth},
     {org_field::AddressComment, org_field::AddressCommentWidth}};
 
-void Separate(AnsiString& text)
-{
-    if (!text.empty())
-        text += ", ";
-}
-
-std::string_view PartAbbreviation(Integer kind)
-{
-    switch (kind) {
-    case 1: return "к. "_cpv;
-    case 2: return "стр. "_cpv;
-    case 3: return "пав. "_cpv;
-    case 4: return "скл. "_cpv;
-    case 5: return "анг. "_cpv;
-    case 7: return "вл. "_cpv;
-    default: return {};
-    }
-}
-
-std::string_view OfficeAbbreviation(Integer kind)
-{
-    switch (kind) {
-    case 1: return "оф. "_cpv;
-    case 2: return "пом. "_cpv;
-    case 3: return "ком. "_cpv;
-    case 4: return "кв. "_cpv;
-    case 5: return "м. "_cpv;
-    case 6: return "сек. "_cpv;
-    case 7: return "каб. "_cpv;
-    default: return {};
-    }
-}
-
 // An order is usable when it lists every record exactly once.
 bool IsCompleteOrder(const TIndexArray& order, Cardinal count)
 {
@@ -75,85 +43,12 @@ bool IsCompleteOrder(const TIndexArray& order, Cardinal count)
 }
 }
 
-void FormatAddress(Integer postalIndex, Integer regionCode, Integer settlementCode, Integer streetCode, Integer house,
-                   Integer fraction, Integer partKind, std::string_view partText, std::string_view litera,
-                   Integer officeKind, std::string_view officeText, std::string_view addressComment,
-                   AnsiString& text)
-{
-    text.clear();
-    if (GetShowPostalIndex() && postalIndex > 0)
-        text += std::to_string(postalIndex);
-    TSettlementRecord settlement;
-    bool haveSettlement = false;
-    if (settlementCode > 0 && SettlementList())
-        haveSettlement = SettlementList()->TryFindByCode(settlementCode, settlement.Bytes.data());
-    if ((settlementCode == 0 || (haveSettlement && settlement.ShowRegion())) && regionCode > 0 && RegionList()) {
-        TRegionRecord region;
-        if (RegionList()->TryFindByCode(regionCode, region.Bytes.data())) {
-            Separate(text);
-            text += region.Name();
-        }
-    }
-    if (settlementCode > 0 && settlementCode != kUnprintedSettlementCode && haveSettlement) {
-        Separate(text);
-        text += settlement.Name();
-    }
-    if (streetCode > 0 && StreetList()) {
-        TStreetRecord street;
-        if (StreetList()->TryFindByCode(streetCode, street.Bytes.data())) {
-            Separate(text);
-            text += street.Name();
-        }
-    }
-    if (house > 0) {
-        Separate(text);
-        text += std::to_string(house);
-    }
-    if (!partText.empty() && partKind == 6)
-        text += partText;
-    if (fraction > 0) {
-        if (text.empty())
-            text += "дробь "_cp + std::to_string(fraction);
-        else
-            text += "/" + std::to_string(fraction);
-    }
-    if (!litera.empty()) {
-        Separate(text);
-        text += "лит. "_cpv;
-        text += litera;
-    }
-    if (!partText.empty()) {
-        const std::string_view abbreviation = PartAbbreviation(partKind);
-        if (!abbreviation.empty()) {
-            Separate(text);
-            text += abbreviation;
-            text += partText;
-        }
-    }
-    if (!officeText.empty()) {
-        const std::string_view abbreviation = OfficeAbbreviation(officeKind);
-        if (!abbreviation.empty()) {
-            Separate(text);
-            text += abbreviation;
-            text += officeText;
-        }
-    }
-    text += addressComment;
-}
-
-void FormatOrgAddress(const TOrgRecord& r, AnsiString& text)
-{
-    FormatAddress(r.PostalIndex(), r.RegionCode(), r.SettlementCode(), r.StreetCode(), r.House(), r.Fraction(),
-                  r.PartKind(), r.PartText(), r.Litera(), r.OfficeKind(), r.OfficeText(), r.AddressComment(), text);
-}
-
 void TOrgList::LoadFromStream(TStream* stream)
 {
     FCachedRow = -2;
     FSubset.clear();
     FSubsetActive = false;
     FSortKind = 0;
-    FSortOrder.clear();
     for (auto& order : FStoredOrders)
         order.clear();
     try {
@@ -165,6 +60,7 @@ void TOrgList::LoadFromStream(TStream* stream)
             order.clear();
         ShowDirectoryError(SStreamReadError);
     }
+    FNameIndex.Build(*this);
 }
 
 void TOrgList::ReadOrders(TStream* stream)
@@ -286,9 +182,75 @@ Integer TOrgList::GetRecordIndex(Integer row) const
 {
     if (FSubsetActive)
         return FSubset[std::size_t(row)];
-    if (!FSortOrder.empty())
-        return FSortOrder[std::size_t(row)] - 1;
+    const TIndexArray& order = GetSortOrder();
+    if (!order.empty())
+        return order[std::size_t(row)] - 1;
     return row;
+}
+
+const TIndexArray& TOrgList::GetSortOrder() const
+{
+    static const TIndexArray kRecordOrder;
+    return FSortKind == 0 ? kRecordOrder : FStoredOrders[FSortKind - 1];
+}
+
+Integer TOrgList::RowOfRecord(Integer index) const
+{
+    if (FSubsetActive) {
+        const auto found = std::find(FSubset.begin(), FSubset.end(), index);
+        return found == FSubset.end() ? -1 : Integer(found - FSubset.begin());
+    }
+    if (Cardinal(index) >= FCount)
+        return -1;
+    const TIndexArray& order = GetSortOrder();
+    if (order.empty())
+        return index;
+    const auto found = std::find(order.begin(), order.end(), index + 1);
+    return found == order.end() ? -1 : Integer(found - order.begin());
+}
+
+Integer TOrgList::FindRowBeginningWith(OrgRowText what, Integer from, std::string_view lowerText) const
+{
+    const Integer count = GetOrgCount();
+    if (count <= 0)
+        return -1;
+    from = std::clamp<Integer>(from, 0, count - 1);
+    auto rowAt = [from, count](Integer k) { return from + k < count ? from + k : from + k - count; };
+    const std::size_t field = what == OrgRowText::Name ? org_field::Name : org_field::PostalIndex;
+    auto begins = [what, lowerText](const Byte* record) {
+        return what == OrgRowText::Name
+                   ? LowerStartsWith(GetRecordText(record, org_field::Name, org_field::NameWidth), lowerText)
+                   : OrgAddressBeginsWith(record, lowerText);
+    };
+
+    // The rows near the current one are read in row order: a key that matches usually matches there.
+    // Rows of a sort order lie anywhere among the records, so for many more rows each record would
+    // be a wait for memory: those are read once in storage order, then looked up by row.
+    constexpr Integer kRowsInRowOrder = 4096;
+    constexpr Integer kAhead = 16;
+    const bool storagePass = Cardinal(count - std::min(count, kRowsInRowOrder)) > FCount / 4;
+    const Integer inRowOrder = storagePass ? kRowsInRowOrder : count;
+    for (Integer k = 0; k < inRowOrder; ++k) {
+        if (k + kAhead < inRowOrder)
+            __builtin_prefetch(GetItemPtr(Cardinal(GetRecordIndex(rowAt(k + kAhead)))) + field);
+        const Integer index = GetRecordIndex(rowAt(k));
+        if (Cardinal(index) < FCount && begins(GetItemPtr(Cardinal(index))))
+            return rowAt(k);
+    }
+    if (!storagePass)
+        return -1;
+    std::vector<bool> recordBegins(FCount);
+    for (Cardinal i = 0; i < FCount; ++i) {
+        if (i + kAhead < FCount)
+            __builtin_prefetch(GetItemPtr(i + kAhead) + field);
+        recordBegins[i] = begins(GetItemPtr(i));
+    }
+    for (Integer k = inRowOrder; k < count; ++k) {
+        const Integer index = GetRecordIndex(rowAt(k));
+        if (Cardinal(index) < FCount && recordBegins[std::size_t(index)])
+            return rowAt(k);
+    }
+    return -1;
 }
 
 void TOrgList::GetOrg(Integer row, TOrgRecord& record)
@@ -337,7 +299,6 @@ void TOrgList::SetSortKind(Byte kind)
     if (kind == FSortKind || kind > 4)
         return;
     FSortKind = kind;
-    FSortOrder = kind == 0 ? TIndexArray{} : FStoredOrders[kind - 1];
     OrderSubset();
     ResetCache();
 }
@@ -345,13 +306,21 @@ void TOrgList::SetSortKind(Byte kind)
 void TOrgList::OrderSubset()
 {
     if (FSubsetActive)
-        OrderSubsetBy(FSubset, FSortOrder, 1, FCount);
+        OrderSubsetBy(FSubset, GetSortOrder(), 1, FCount);
 }
 
 void TOrgList::Filter(TConstraintList& constraints, TIndexArray& found) const
 {
     found.clear();
     constraints.Prepare();
+    const std::string_view piece = constraints.RequiredNamePiece();
+    if (!piece.empty() && piece.find('\0') == std::string_view::npos && NameIndexReady()) {
+        FNameIndex.ForEachContaining(piece, [&](Cardinal index) {
+            if (constraints.Matches(GetItemPtr(index)))
+                found.push_back(Integer(index));
+        });
+        return;
+    }
     // Records are 666 bytes apart and a constraint reads one or two fields of each: asking for the
     // lines of a record a few records ahead keeps the scan from waiting on memory.
     constexpr Cardinal kAhead = 8;
@@ -365,6 +334,13 @@ void TOrgList::Filter(TConstraintList& constraints, TIndexArray& found) const
         if (constraints.Matches(GetItemPtr(i)))
             found.push_back(Integer(i));
     }
+}
+
+bool TOrgList::NameIndexReady() const
+{
+    if (!FNameIndex.Covers(FCount))
+        FNameIndex.Build(*this);
+    return FNameIndex.Covers(FCount);
 }
 
 bool TOrgList::SetSubset(const TIndexArray& indexes)

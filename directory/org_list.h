@@ -1,7 +1,8 @@
 #pragma once
 
 #include "directory/integer_list.h"
-#include "directory/linear_storage.h"
+#include "directory/watched_storage.h"
+#include "directory/org_name_index.h"
 #include "directory/packed_record.h"
 #include "platform/rtl/ansi_string.h"
 
@@ -59,16 +60,26 @@ void FormatAddress(Integer postalIndex, Integer regionCode, Integer settlementCo
                    Integer officeKind, std::string_view officeText, std::string_view addressComment,
                    AnsiString& text);
 void FormatOrgAddress(const TOrgRecord& record, AnsiString& text);
+// Whether the record's address line, lower-cased, begins with lowerText; only as much of the line
+// is made as the comparison reads.
+bool OrgAddressBeginsWith(const Byte* record, std::string_view lowerText);
+
+// What a row of the found list is searched by as a user types.
+enum class OrgRowText : Byte
+{
+    Name,
+    Address
+};
 
 // Settlement that is never printed in an address.
 inline constexpr Integer kUnprintedSettlementCode = 24783;
 
-class TOrgList : public TLinearStorage
+class TOrgList : public TWatchedStorage
 {
 public:
-    using TLinearStorage::LoadFromStream;
+    using TWatchedStorage::LoadFromStream;
     using TLinearStorage::SaveToStream;
-    TOrgList() : TLinearStorage(TOrgRecord::kSize) {}
+    TOrgList() : TWatchedStorage(TOrgRecord::kSize) {}
 
     // Reads "org.dat": the records, then the four sort orders. Orders the file lacks are built.
     // A failure empties the list and shows "Ошибка при чтении потока!".
@@ -82,11 +93,16 @@ public:
     Integer IndexOfCode(Integer code) const;
     void GetOrgByCode(Integer code, TOrgRecord& record) const;
     void GetAddressText(Integer row, AnsiString& text);
+    // The first row from `from` (0-based) to the last, then from the first row on, whose name or
+    // address, lower-cased, begins with lowerText; -1 when none does.
+    Integer FindRowBeginningWith(OrgRowText what, Integer from, std::string_view lowerText) const;
+    // The row that shows the record of that index, -1 when none does.
+    Integer RowOfRecord(Integer index) const;
 
     // 0 none, 1 name ascending, 2 name descending, 3 address ascending, 4 address descending.
     void SetSortKind(Byte kind);
     Byte GetSortKind() const { return FSortKind; }
-    const TIndexArray& GetSortOrder() const { return FSortOrder; }
+    const TIndexArray& GetSortOrder() const;
     const TIndexArray& GetStoredOrder(Byte kind) const { return FStoredOrders[std::size_t(kind - 1)]; }
     void BuildSortOrder(Byte kind, TIndexArray& order) const;
     // Both directions of one order (ascendingKind 1: by name, 3: by address), the same as building
@@ -104,17 +120,22 @@ public:
     const Byte* RecordPtr(Cardinal index) const { return GetItemPtr(index); }
 
 private:
+    // The folded names are made again when next needed.
+    void RecordsChanging() override { FNameIndex.Clear(); }
+
     // The place of each record's key of that order among the distinct keys, ascending.
     std::vector<std::uint32_t> RankRecords(Byte kind) const;
 
     void ReadOrders(TStream* stream);
     void OrderSubset();
+    // Whether the folded names cover the records, making them first when they do not.
+    bool NameIndexReady() const;
 
     Integer FCachedRow = -2;
     TOrgRecord FCachedRecord;
     TIndexArray FSubset;
     bool FSubsetActive = false;
     Byte FSortKind = 0;
-    TIndexArray FSortOrder; // 1-based record numbers
     std::array<TIndexArray, 4> FStoredOrders;
+    mutable OrgNameIndex FNameIndex; // made at load, or at the first search after a change
 };

@@ -49,11 +49,6 @@ inline bool LowerEquals(std::string_view record, std::string_view lowerText, std
     return true;
 }
 
-bool LowerStartsWith(std::string_view record, std::string_view text)
-{
-    return record.size() >= text.size() && LowerEquals(record, text, 0);
-}
-
 bool LowerEndsWith(std::string_view record, std::string_view text)
 {
     return record.size() >= text.size() && LowerEquals(record, text, record.size() - text.size());
@@ -144,9 +139,31 @@ bool MaskMatcher::Matches(std::string_view text) const
     return false;
 }
 
+std::string_view MaskMatcher::RequiredUpperPiece() const
+{
+    if (!FIgnoreCase)
+        return {};
+    const std::string_view mask = FMask;
+    std::string_view longest;
+    std::size_t start = 0;
+    for (std::size_t k = 0; k <= mask.size(); ++k) {
+        if (k < mask.size() && mask[k] != '*' && mask[k] != '?')
+            continue;
+        if (k - start > longest.size())
+            longest = mask.substr(start, k - start);
+        start = k + 1;
+    }
+    return longest;
+}
+
 bool MatchesMaskText(std::string_view text, std::string_view mask, bool ignoreCase)
 {
     return MaskMatcher(mask, ignoreCase).Matches(text);
+}
+
+bool LowerStartsWith(std::string_view record, std::string_view lowerText)
+{
+    return record.size() >= lowerText.size() && LowerEquals(record, lowerText, 0);
 }
 
 void LowerInPlace(AnsiString& text)

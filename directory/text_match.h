@@ -25,6 +25,9 @@ public:
     MaskMatcher() = default;
     MaskMatcher(std::string_view mask, bool ignoreCase);
     bool Matches(std::string_view text) const;
+    // The longest run of plain characters of a mask ignoring case, folded to upper case: a text
+    // the mask matches holds it, folded, somewhere. Empty when case counts or the mask has none.
+    std::string_view RequiredUpperPiece() const;
 
 private:
     AnsiString FOriginal; // for the exact-equality shortcut
@@ -44,6 +47,12 @@ public:
     TextTest(Byte mode, std::string_view searchText);
     bool Matches(std::string_view recordText) const;
     Byte Mode() const { return FMode; }
+    // What every record text the test accepts holds, folded to upper case (see MaskMatcher); empty
+    // for modes other than the mask.
+    std::string_view RequiredUpperPiece() const
+    {
+        return FMode == kMatchMask ? FMask.RequiredUpperPiece() : std::string_view();
+    }
 
 private:
     Byte FMode = kMatchEquals;
@@ -71,6 +80,9 @@ private:
 // The text reduced to its words: digits, Latin letters and the Cyrillic letters of the code page
 // (ё and Ё among them) are kept, every run of anything else becomes one blank, none leads.
 void ReduceToWords(std::string_view text, AnsiString& out);
+
+// Whether the text, folded to lower case with the code page's table, begins with lowerText.
+bool LowerStartsWith(std::string_view text, std::string_view lowerText);
 
 // Folds one text to lower case in place with the code page's table.
 void LowerInPlace(AnsiString& text);

@@ -303,7 +303,7 @@ TEST_F(ListPainters, EmptyListsAfterAFailedLoadDrawAndSortSafely)
     EXPECT_EQ(SortOrgListKeepingRow(*OrgList(), 2, 1), 1);
     EXPECT_EQ(SortRubricsKeepingRow(*RubricList(), 4, 1), 1);
     IncrementalSearch search;
-    EXPECT_EQ(search.Type('a', 1, OrgList()->GetOrgCount(), OrgListSearchText(OrgList(), 2)), -1);
+    EXPECT_EQ(search.Type('a', 1, OrgList()->GetOrgCount(), OrgListSearch(OrgList(), 2)), -1);
 }
 
 // With the main window's own pictures: the ascending arrow at the header's right end, and beside an

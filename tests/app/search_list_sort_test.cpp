@@ -79,7 +79,7 @@ TEST_F(ListSortOnSample, TypingInTheAddressColumnFindsTheAddressFromTheCurrentRo
 {
     SetShowPostalIndex(false);
     IncrementalSearch search;
-    const auto addresses = OrgListSearchText(OrgList(), 2);
+    const auto addresses = OrgListSearch(OrgList(), 2);
     const Integer count = OrgList()->GetOrgCount();
     Integer row = 0;
     for (char c : "нев"_cp)
@@ -99,10 +99,10 @@ TEST_F(ListSortOnSample, TypingInTheAddressColumnFindsTheAddressFromTheCurrentRo
     IncrementalSearch byName;
     TOrgRecord fifth;
     OrgList()->GetOrg(4, fifth);
-    EXPECT_EQ(byName.Type(fifth.Name()[0], 5, count, OrgListSearchText(OrgList(), 1)), 5);
+    EXPECT_EQ(byName.Type(fifth.Name()[0], 5, count, OrgListSearch(OrgList(), 1)), 5);
     IncrementalSearch rubric;
     const Integer found =
-        rubric.Type("Д"_cp[0], 1, RubricList() -> GetCount(), RubricSearchText(RubricList()));
+        rubric.Type("Д"_cp[0], 1, RubricList() -> GetCount(), RubricSearch(RubricList()));
     ASSERT_GE(found, 1);
     TRubricRecord record;
     RubricList()->GetRubric(found - 1, record);

@@ -111,9 +111,10 @@ namespace {
 struct IncrementalSearchRows
 {
     std::vector<AnsiString> Texts; // row r shows Texts[r - 1]
-    IncrementalSearch::RowText Reader()
+    IncrementalSearch::FindRow Reader()
     {
-        return [this](Integer row, AnsiString& text) { text = Texts.at(std::size_t(row - 1)); };
+        return IncrementalSearch::ByRowText(
+            [this](Integer row, AnsiString& text) { text = Texts.at(std::size_t(row - 1)); });
     }
 };
 } // namespace

@@ -6,6 +6,7 @@
 #include "directory/org_history.h"
 #include "directory/org_list.h"
 #include "directory/region_data.h"
+#include "platform/rtl/char_case.h"
 #include "platform/rtl/collation.h"
 #include "directory/rubric_list.h"
 #include "directory/text_match.h"
@@ -379,12 +380,60 @@ TEST(FormatAddress, BuildsOneLineInTheDirectoryOrder)
         FormatAddress(c.Postal, c.Region, c.Settlement, c.Street, c.House, c.Fraction, c.PartKind, c.Part, c.Litera,
                       c.OfficeKind, c.Office, c.Comment, text);
         EXPECT_EQ(text, c.Expected) << c.Name;
+
+        // The incremental search reads the same line piece by piece: every prefix of it begins
+        // it, in either case, and nothing longer or different does.
+        TOrgRecord r;
+        for (const auto& [offset, value] : {std::pair{org_field::PostalIndex, c.Postal}, {org_field::RegionCode, c.Region},
+                                            {org_field::SettlementCode, c.Settlement}, {org_field::StreetCode, c.Street},
+                                            {org_field::House, c.House}, {org_field::Fraction, c.Fraction},
+                                            {org_field::PartKind, c.PartKind}, {org_field::OfficeKind, c.OfficeKind}})
+            r.SetI32(offset, value);
+        r.SetText(org_field::PartText, org_field::PartTextWidth, c.Part);
+        r.SetText(org_field::Litera, org_field::LiteraWidth, c.Litera);
+        r.SetText(org_field::OfficeText, org_field::OfficeTextWidth, c.Office);
+        r.SetText(org_field::AddressComment, org_field::AddressCommentWidth, c.Comment);
+        for (std::size_t n = 0; n <= text.size(); ++n) {
+            const AnsiString prefix = AnsiLowerCase(text.substr(0, n));
+            EXPECT_TRUE(OrgAddressBeginsWith(r.Bytes.data(), prefix)) << c.Name << ": " << prefix;
+            if (n > 0) {
+                AnsiString other = prefix;
+                other.back() = other.back() == '#' ? '%' : '#';
+                EXPECT_FALSE(OrgAddressBeginsWith(r.Bytes.data(), other)) << c.Name << ": " << other;
+            }
+        }
+        EXPECT_FALSE(OrgAddressBeginsWith(r.Bytes.data(), AnsiLowerCase(text) + " ")) << c.Name;
     }
     SetShowPostalIndex(false);
     AnsiString text;
     FormatAddress(190000, 0, 24783, 0, 1, 0, 0, "", "", 0, "", "", text);
     EXPECT_EQ(text, "1");
     SetShowPostalIndex(true);
+}
+
+TEST(LookupList, CodesAreFoundInTheRecordsAsTheyAreNow)
+{
+    TStreetList streets;
+    streets.Reserve(4);
+    const auto street = [](Integer code) {
+        TStreetRecord r;
+        r.Set(code, 78, 1, "Садовая ул."_cp);
+        return r;
+    };
+    for (Integer code : {5, 3, 5})
+        streets.Append(street(code).Bytes.data(), 1);
+    const std::pair<Integer, Integer> before[] = {{5, 0}, {3, 1}, {7, -2}, {0, -2}};
+    for (const auto& [code, index] : before)
+        EXPECT_EQ(streets.IndexOfCode(code), index) << "code " << code;
+
+    // Written over in place and grown: the look-ups follow.
+    streets.WriteItems(street(7).Bytes.data(), 1, 1);
+    streets.Append(street(3).Bytes.data(), 1);
+    const std::pair<Integer, Integer> after[] = {{5, 0}, {7, 1}, {3, 3}};
+    for (const auto& [code, index] : after)
+        EXPECT_EQ(streets.IndexOfCode(code), index) << "code " << code;
+    streets.WriteItems(street(9).Bytes.data(), 0, 1);
+    EXPECT_EQ(streets.IndexOfCode(5), 2);
 }
 
 TEST(OrgList, MissingOrdersAreBuiltAndSubsetsFollowTheOrder)
