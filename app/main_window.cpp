@@ -22,6 +22,9 @@
 #include "platform/web/web_browser.h"
 #include "utilctl/rx_draw_grid.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace
 {
 TfmMain* gMainWindow = nullptr;
@@ -30,6 +33,17 @@ constexpr auto kExitQuestion = "Вы уверены, что хотите зак�
 constexpr auto kExitCaption = "Завершение работы со справочником"_cpv;
 constexpr auto kNoRegion = "Регион не выбран"_cpv;
 constexpr auto kCloseAnyway = "Данные пользователя не сохранены. Всё равно закрыть программу?"_cpv;
+
+// The start-up benchmark times a whole process from its start to the first painted list: with
+// ORMILAN_EXIT_AT_FIRST_PAINT set, the window paints at once after the region load, says how many
+// organisations it listed, and the process ends there.
+void ExitOnceListPainted(TfmMain* window)
+{
+    window->Repaint();
+    std::printf("painted %u\n", OrgList() != nullptr ? OrgList()->GetCount() : 0u);
+    std::fflush(stdout);
+    std::_Exit(0);
+}
 } // namespace
 
 TfmMain* fmMain() { return gMainWindow; }
@@ -175,6 +189,8 @@ void TfmMain::WMUser1(TMessage&)
         SetActiveWindow(GetHandle());
     UpdateOrgListRowHeights();
     AttachMapAtStartup(code);
+    if (std::getenv("ORMILAN_EXIT_AT_FIRST_PAINT") != nullptr)
+        ExitOnceListPainted(this);
 }
 
 void TfmMain::AttachMapAtStartup(Integer code)
