@@ -34,13 +34,29 @@ constexpr auto kExitCaption = "Завершение работы со справ
 constexpr auto kNoRegion = "Регион не выбран"_cpv;
 constexpr auto kCloseAnyway = "Данные пользователя не сохранены. Всё равно закрыть программу?"_cpv;
 
+// The process's peak resident memory in KB (VmHWM), or 0 where the system does not tell.
+long PeakResidentKilobytes()
+{
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (status == nullptr)
+        return 0;
+    char line[256];
+    long peak = 0;
+    while (std::fgets(line, sizeof line, status) != nullptr)
+        if (std::sscanf(line, "VmHWM: %ld", &peak) == 1)
+            break;
+    std::fclose(status);
+    return peak;
+}
+
 // The start-up benchmark times a whole process from its start to the first painted list: with
 // ORMILAN_EXIT_AT_FIRST_PAINT set, the window paints at once after the region load, says how many
-// organisations it listed, and the process ends there.
+// organisations it listed and its peak memory, and the process ends there.
 void ExitOnceListPainted(TfmMain* window)
 {
     window->Repaint();
-    std::printf("painted %u\n", OrgList() != nullptr ? OrgList()->GetCount() : 0u);
+    std::printf("painted %u peak_kb %ld\n", OrgList() != nullptr ? OrgList()->GetCount() : 0u,
+                PeakResidentKilobytes());
     std::fflush(stdout);
     std::_Exit(0);
 }
