@@ -22,6 +22,9 @@
 #include "platform/web/web_browser.h"
 #include "utilctl/rx_draw_grid.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace
 {
 TfmMain* gMainWindow = nullptr;
@@ -30,6 +33,33 @@ constexpr auto kExitQuestion = "Вы уверены, что хотите зак�
 constexpr auto kExitCaption = "Завершение работы со справочником"_cpv;
 constexpr auto kNoRegion = "Регион не выбран"_cpv;
 constexpr auto kCloseAnyway = "Данные пользователя не сохранены. Всё равно закрыть программу?"_cpv;
+
+// The process's peak resident memory in KB (VmHWM), or 0 where the system does not tell.
+long PeakResidentKilobytes()
+{
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (status == nullptr)
+        return 0;
+    char line[256];
+    long peak = 0;
+    while (std::fgets(line, sizeof line, status) != nullptr)
+        if (std::sscanf(line, "VmHWM: %ld", &peak) == 1)
+            break;
+    std::fclose(status);
+    return peak;
+}
+
+// The start-up benchmark times a whole process from its start to the first painted list: with
+// ORMILAN_EXIT_AT_FIRST_PAINT set, the window paints at once after the region load, says how many
+// organisations it listed and its peak memory, and the process ends there.
+void ExitOnceListPainted(TfmMain* window)
+{
+    window->Repaint();
+    std::printf("painted %u peak_kb %ld\n", OrgList() != nullptr ? OrgList()->GetCount() : 0u,
+                PeakResidentKilobytes());
+    std::fflush(stdout);
+    std::_Exit(0);
+}
 } // namespace
 
 TfmMain* fmMain() { return gMainWindow; }
@@ -175,6 +205,8 @@ void TfmMain::WMUser1(TMessage&)
         SetActiveWindow(GetHandle());
     UpdateOrgListRowHeights();
     AttachMapAtStartup(code);
+    if (std::getenv("ORMILAN_EXIT_AT_FIRST_PAINT") != nullptr)
+        ExitOnceListPainted(this);
 }
 
 void TfmMain::AttachMapAtStartup(Integer code)

@@ -2,6 +2,7 @@
 
 #include "app/main_window_parts.h"
 #include "app/region_dialog.h"
+#include "app/region_load_status.h"
 #include "controls/bars/bar.h"
 #include "controls/bars/bar_item_kinds.h"
 #include "controls/editors/combo_box_properties.h"
@@ -9,6 +10,7 @@
 #include "controls/ribbon/bar_edit_item.h"
 #include "controls/ribbon/ribbon.h"
 #include "controls/ribbon/ribbon_tabs.h"
+#include "controls/ribbon/status_bar.h"
 #include "directory/directory_messages.h"
 #include "directory/img_cache.h"
 #include "directory/integer_list.h"
@@ -95,7 +97,12 @@ bool TfmMain::SwitchRegion(Integer code, const AnsiString& name)
 
     FreeCommonData();
     CreateCommonData();
-    LoadRegionData(RegionFolderArgument(code));
+    // The lists show empty while the region loads: the window paints meanwhile.
+    SetGridRows(Part<TRxDrawGrid>("dgOrgList"), 0);
+    SetGridRows(Part<TRxDrawGrid>("dgRubrics"), 0);
+    RegionLoadStatus status(Part<TdxCustomStatusBar>("StatusBar"));
+    LoadRegionData(RegionFolderArgument(code), [&status](int percent) { status.ShowPercent(percent); });
+    status.ShowPreparing();
 
     SelectFirstQuickSearchType(this);
     OrgList()->SetSortKind(1);
@@ -108,6 +115,7 @@ bool TfmMain::SwitchRegion(Integer code, const AnsiString& name)
     Part<TdxBarItem>("lOrgCount")->SetCaption(std::to_string(OrgList()->GetCount()));
     FavouriteSectionsChanged();
     ScanInfoPages();
+    status.Clear();
 
     ShowRegionMapParts(RegionMap() != nullptr, code);
 

@@ -174,30 +174,51 @@ Profile& Large()
     return *profile;
 }
 
+// The organisation file loaded by the store beside bare zlib inflating it, both warm: one untimed
+// run first, so that the store's record memory and the peer's output buffer both hold pages that
+// were written before. The peer's buffer lives across the benchmark's repetitions, as the store's
+// pool does. The store's count also tells what SQLite's copy of the same organisations takes.
 void BM_LoadOrgList(benchmark::State& state)
 {
     std::string bytes = FileBytes(Large().Root + "base/78/org.dat");
-    for (auto _ : state) {
+    const auto loadOnce = [&bytes] {
         BytesStream stream(bytes);
         TOrgList list;
         list.LoadFromStream(&stream);
         benchmark::DoNotOptimize(list.GetOrgCount());
-    }
+        return list.GetOrgCount();
+    };
+    const Integer orgs = loadOnce();
+    for (auto _ : state)
+        loadOnce();
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes.size()));
+    sqlite3_stmt* pages = nullptr;
+    double sqliteBytes = 0;
+    if (sqlite3_prepare_v2(Large().Db,
+                           "SELECT page_count * page_size FROM pragma_page_count(), pragma_page_size()", -1,
+                           &pages, nullptr) == SQLITE_OK &&
+        sqlite3_step(pages) == SQLITE_ROW)
+        sqliteBytes = double(sqlite3_column_int64(pages, 0));
+    sqlite3_finalize(pages);
+    state.counters["sqlite_mb"] = sqliteBytes / double(1 << 20);
+    state.counters["sqlite_kb_per_org"] = orgs > 0 ? sqliteBytes / 1024.0 / double(orgs) : 0.0;
 }
 
 void BM_InflateOrgFile(benchmark::State& state)
 {
     const std::string bytes = FileBytes(Large().Root + "base/78/org.dat");
-    std::vector<Byte> out;
-    std::vector<Integer> orders;
-    for (auto _ : state) {
+    static std::vector<Byte> out;
+    static std::vector<Integer> orders;
+    const auto inflateOnce = [&bytes] {
         const std::size_t pos = record_file_bench::InflateRecordBlocks(bytes, TOrgRecord::kSize, out);
         orders.assign(reinterpret_cast<const Integer*>(bytes.data() + pos),
                       reinterpret_cast<const Integer*>(bytes.data() + bytes.size()));
         benchmark::DoNotOptimize(out.data());
         benchmark::DoNotOptimize(orders.data());
-    }
+    };
+    inflateOnce();
+    for (auto _ : state)
+        inflateOnce();
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes.size()));
 }
 

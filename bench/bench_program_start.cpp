@@ -8,6 +8,15 @@
 // - BM_LoadRegionRecords against BM_InflateRegionRecords: the record files of both regions loaded
 //   as a switch loads them, against reading the same files and inflating their blocks with bare
 //   zlib. Target: at most 1.3 times.
+// - BM_LoadLargeRegionRecords against BM_InflateLargeRegionRecords: the same on the large profile
+//   (program_bench_support.h): the record files loaded at once on worker threads, against one core
+//   reading and inflating them with zlib, both into memory kept warm from the run before. Target:
+//   at most 0.5 times.
+// - BM_StartProgramSample and BM_StartProgramLarge: the program's executable started headless on
+//   the sample region and on the large profile, from exec to its first painted found list (it
+//   ends there: ORMILAN_EXIT_AT_FIRST_PAINT), each beside reading and inflating the same record
+//   files (BM_InflateRegionRecords, BM_InflateLargeRegionRecords). The process's peak memory is
+//   counted per organisation (peak_kb_per_org).
 // - BM_LoadRegionMaps and BM_DrawRegionMaps: the maps' share of a switch, loading both maps and
 //   drawing each whole on a view of the map page's size.
 #include "bench/program_bench_support.h"
@@ -24,8 +33,14 @@
 #include "platform/gdi/gdi_startup.h"
 
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <system_error>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -196,19 +211,181 @@ void InflateRecordFile(const std::string& path, std::size_t recordSize, std::vec
     rest.assign(bytes.begin() + std::ptrdiff_t(end), bytes.end());
 }
 
+// One output buffer for each file, kept from one run to the next as the store keeps its record
+// memory: both sides write into warm pages.
+struct InflatedFiles
+{
+    std::vector<Byte> Records[std::size(kRecordFiles)];
+    std::vector<Byte> Rest;
+};
+
+void InflateRegionFolder(const std::string& folder, InflatedFiles& out)
+{
+    for (std::size_t i = 0; i < std::size(kRecordFiles); ++i) {
+        InflateRecordFile(folder + kRecordFiles[i].Name, kRecordFiles[i].RecordSize, out.Records[i], out.Rest);
+        benchmark::DoNotOptimize(out.Records[i].data());
+        benchmark::DoNotOptimize(out.Rest.data());
+    }
+}
+
 void BM_InflateRegionRecords(benchmark::State& state)
 {
-    std::vector<Byte> records, rest;
+    InflatedFiles files;
     for (auto _ : state)
         for (const char* region : {"29", "78"})
-            for (const RecordFile& file : kRecordFiles) {
-                InflateRecordFile(Folders().RecordsOnly + "base/" + region + "/" + file.Name, file.RecordSize, records,
-                                  rest);
-                benchmark::DoNotOptimize(records.data());
-                benchmark::DoNotOptimize(rest.data());
-            }
+            InflateRegionFolder(Folders().RecordsOnly + "base/" + region + "/", files);
 }
 BENCHMARK(BM_InflateRegionRecords)->Unit(benchmark::kMillisecond);
+
+// The large profile's record files, without its map, as the loader and its peer read them.
+const std::string& LargeRecordsOnly()
+{
+    static const std::string folder = [] {
+        const Integer organisations = program_bench::LargeProfileOrganisations();
+        const std::string root = program_bench::LargeProfileFolder(organisations);
+        program_bench::WriteLargeProfileOnce(root, organisations);
+        const std::string records = root + "records/";
+        fs::remove_all(records);
+        fs::create_directories(records + "base/78");
+        for (const fs::directory_entry& file : fs::directory_iterator(root + "base/78"))
+            if (file.path().extension() == ".dat")
+                fs::create_symlink(file.path(), records + "base/78/" + file.path().filename().string());
+        return records;
+    }();
+    return folder;
+}
+
+void BM_LoadLargeRegionRecords(benchmark::State& state)
+{
+    const std::string& records = LargeRecordsOnly();
+    program_bench::UseProgramFolders(records, Folders().Scratch);
+    const StoreUnits units;
+    // The first load takes fresh pages; the timed ones get them back from the record memory pool.
+    LoadRegionData("base\\78\\");
+    for (auto _ : state) {
+        FreeCommonData();
+        CreateCommonData();
+        LoadRegionData("base\\78\\");
+        benchmark::DoNotOptimize(OrgList()->GetCount());
+    }
+    state.counters["orgs"] = double(OrgList()->GetCount());
+}
+BENCHMARK(BM_LoadLargeRegionRecords)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_InflateLargeRegionRecords(benchmark::State& state)
+{
+    const std::string folder = LargeRecordsOnly() + "base/78/";
+    InflatedFiles files;
+    InflateRegionFolder(folder, files);
+    for (auto _ : state)
+        InflateRegionFolder(folder, files);
+}
+BENCHMARK(BM_InflateLargeRegionRecords)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// --- The whole process ---------------------------------------------------------------------
+
+// The executable beside this benchmark's folder: <build>/app/ormilan.
+std::string ProgramExecutable()
+{
+    return (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "app" / "ormilan").string();
+}
+
+// A program folder of its own for a data set: the executable (linked, or copied across file
+// systems) beside links to the data set's base/ and about/. The program finds its data beside itself.
+std::string ProgramFolderFor(const std::string& dataRoot, const std::string& name)
+{
+    const std::string folder = Folders().Scratch + "start_" + name + "/";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    std::error_code linked;
+    fs::create_hard_link(ProgramExecutable(), folder + "ormilan", linked);
+    if (linked)
+        fs::copy_file(ProgramExecutable(), folder + "ormilan");
+    for (const char* part : {"base", "about"})
+        if (fs::exists(dataRoot + part))
+            fs::create_directory_symlink(dataRoot + part, folder + part);
+    return folder;
+}
+
+struct ProcessRun
+{
+    bool Painted = false;
+    long PeakKilobytes = 0;
+    unsigned Orgs = 0;
+};
+
+// Starts the program headless (no DISPLAY) with the start-up settings of UseProgramFolders, and
+// waits for it to end at its first painted list.
+ProcessRun RunProgramOnce(const std::string& folder)
+{
+    std::vector<std::string> variables{"ORMILAN_EXIT_AT_FIRST_PAINT=1"};
+    for (char** v = environ; *v != nullptr; ++v)
+        if (std::strncmp(*v, "DISPLAY=", 8) != 0)
+            variables.emplace_back(*v);
+    std::vector<char*> env;
+    for (std::string& v : variables)
+        env.push_back(v.data());
+    env.push_back(nullptr);
+    std::string program = folder + "ormilan";
+    char* argv[] = {program.data(), nullptr};
+    int out[2];
+    ProcessRun run;
+    if (pipe(out) != 0)
+        return run;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    pid_t pid = 0;
+    const bool started = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, env.data()) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    std::string said;
+    char buffer[256];
+    ssize_t n = 0;
+    while (started && (n = read(out[0], buffer, sizeof buffer)) > 0)
+        said.append(buffer, std::size_t(n));
+    close(out[0]);
+    int status = 0;
+    if (!started || waitpid(pid, &status, 0) != pid)
+        return run;
+    // The program tells its own peak: the child's rusage would count the benchmark's pages, which
+    // the spawn shared until the exec.
+    run.Painted = WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
+                  std::sscanf(said.c_str(), "painted %u peak_kb %ld", &run.Orgs, &run.PeakKilobytes) == 2;
+    return run;
+}
+
+void StartProgram(benchmark::State& state, const std::string& dataRoot, const std::string& name)
+{
+    const std::string folder = ProgramFolderFor(dataRoot, name);
+    program_bench::UseProgramFolders(folder, Folders().Scratch);
+    SetProgramFolderForTests("");
+    ProcessRun run;
+    for (auto _ : state) {
+        run = RunProgramOnce(folder);
+        if (!run.Painted) {
+            state.SkipWithError("the program did not paint its list");
+            return;
+        }
+    }
+    state.counters["orgs"] = double(run.Orgs);
+    state.counters["peak_mb"] = double(run.PeakKilobytes) / 1024.0;
+    state.counters["peak_kb_per_org"] = run.Orgs > 0 ? double(run.PeakKilobytes) / double(run.Orgs) : 0.0;
+}
+
+void BM_StartProgramSample(benchmark::State& state)
+{
+    StartProgram(state, Folders().Program, "sample");
+}
+BENCHMARK(BM_StartProgramSample)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_StartProgramLarge(benchmark::State& state)
+{
+    LargeRecordsOnly();
+    StartProgram(state, program_bench::LargeProfileFolder(program_bench::LargeProfileOrganisations()), "large");
+}
+BENCHMARK(BM_StartProgramLarge)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The map page's view on the default 1024 x 768 headless screen.
 constexpr int kMapViewWidth = 1016;
