@@ -66,6 +66,7 @@ void TfmMain::FormCreate(TObject*)
     WireFavouritesPage();
     WireRowsIndicator();
     AlignUnpublishedControls();
+    WirePaneLayout();
     ConnectCardWindow();
 
     if (const std::optional<AnsiString> scheme = ReadStoredColorScheme()) {
