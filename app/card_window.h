@@ -6,6 +6,7 @@
 #include "platform/rtl/ansi_string.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 #include <memory>
 
@@ -127,7 +128,9 @@ private:
     void WebMapWndProc(TMessage& message);
     void UnhookMapPane();
     AnsiString NoteFileName() const;
+    // The chosen attached file: its name as shown, and its path as the file system holds it.
     AnsiString SelectedFileName() const;
+    std::string SelectedNativePath() const;
     void AddFile(const AnsiString& source);
 
     // Components of the description.
@@ -154,6 +157,9 @@ private:
     Integer OrgCode = 0;
     Integer OrgRow = 0;
     std::unique_ptr<TStringList> RubricNames;
+    // The attached files' names as the file system holds them, in the order lbFiles lists them:
+    // a name that is no text of the code page is listed with its bytes replaced.
+    std::vector<std::string> AttachedNativeNames;
     AnsiString AddressText;
     // The note's file existed but could not be read: it is left alone, and the note cannot be
     // edited while the card shows it.

@@ -11,15 +11,20 @@
 #include "platform/forms/application.h"
 #include "platform/forms/message_box.h"
 #include "platform/forms/open_save_dialog.h"
+#include "platform/rtl/cp1251.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/file_names.h"
 #include "platform/rtl/files.h"
-#include "platform/rtl/find_files.h"
 #include "platform/rtl/format.h"
+#include "platform/rtl/program_paths.h"
 #include "platform/rtl/string_list.h"
 #include "platform/user/edit_control.h"
 
 #include <cerrno>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -43,6 +48,40 @@ bool MakeFolder(const AnsiString& folder)
         return true;
     ShowCardError(AnsiString(SCardFolderNotCreated) + folder + ". " + OsErrorText(errno));
     return false;
+}
+
+// The names in the organisation's folder as the file system holds them, the note's file left out.
+std::vector<std::string> AttachedFileNames(const std::string& nativeFolder)
+{
+    std::vector<std::string> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(nativeFolder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        std::string name = entry->path().filename().string();
+        if (name != kNoteFileName)
+            names.push_back(std::move(name));
+    }
+    return names;
+}
+
+// A name the desktop's handler can be given for a file. The handler is handed names in the code
+// page, so a file whose name is no text of it is reached through a link of the shown name, in a
+// private folder made once per run.
+AnsiString ShellNameOf(const std::string& nativePath)
+{
+    const AnsiString name = SystemPath(nativePath);
+    if (NativePath(name) == nativePath)
+        return name;
+    static const std::string linkFolder = [] {
+        std::string pattern = NativePath(TempFolder()) + "/ormilan-files-XXXXXX";
+        return ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
+    }();
+    if (linkFolder.empty())
+        return name;
+    const std::string link =
+        linkFolder + "/" + Cp1251ToUtf8(SystemPath(std::filesystem::path(nativePath).filename().string()));
+    ::unlink(link.c_str());
+    return ::symlink(nativePath.c_str(), link.c_str()) == 0 ? SystemPath(link) : name;
 }
 
 } // namespace
@@ -117,23 +156,28 @@ AnsiString TfmInfoPage::SelectedFileName() const
     return index >= 0 && index < lbFiles->GetCount() ? lbFiles->GetItems()->Strings(index) : AnsiString();
 }
 
+std::string TfmInfoPage::SelectedNativePath() const
+{
+    const Integer index = lbFiles->GetItemIndex();
+    if (index < 0 || std::size_t(index) >= AttachedNativeNames.size())
+        return {};
+    return NativePath(OrgFolder()) + "/" + AttachedNativeNames[std::size_t(index)];
+}
+
 void TfmInfoPage::UpdateFileList()
 {
-    const AnsiString selected = SelectedFileName();
+    const std::string selected = SelectedNativePath();
+    AttachedNativeNames = AttachedFileNames(NativePath(OrgFolder()));
     TStrings* items = lbFiles->GetItems();
+    items->BeginUpdate();
     items->Clear();
-    if (DirectoryExists(OrgFolder())) {
-        TSearchRec entry;
-        for (int found = FindFirst(OrgFolder() + "/*", faAnyFile, entry); found == 0; found = FindNext(entry))
-            if (entry.Name != "." && entry.Name != ".." && entry.Name != kNoteFileName)
-                items->Add(entry.Name);
-        FindClose(entry);
-    }
     Integer index = -1;
-    if (!selected.empty())
-        for (Integer i = 0; i < items->Count() && index < 0; ++i)
-            if (items->Strings(i) == selected)
-                index = i;
+    for (const std::string& name : AttachedNativeNames) {
+        if (NativePath(OrgFolder()) + "/" + name == selected)
+            index = items->Count();
+        items->Add(SystemPath(name));
+    }
+    items->EndUpdate();
     lbFiles->SetItemIndex(index);
 }
 
@@ -165,21 +209,21 @@ void TfmInfoPage::Label2Click(TObject*)
 void TfmInfoPage::Label4Click(TObject*)
 {
     const AnsiString name = SelectedFileName();
-    if (name.empty() ||
+    const std::string nativePath = SelectedNativePath();
+    if (nativePath.empty() ||
         !AskYesNo(AnsiString(SCardDeleteFile1) + name + AnsiString(SCardDeleteFile2), SCardDeleteFileCaption))
         return;
-    const AnsiString fileName = OrgFolder() + "/" + name;
-    if (!DeleteFile(fileName))
-        ShowCardError(Format(SCardFileNotDeleted, {fileName, OsErrorText(errno)}));
+    if (::unlink(nativePath.c_str()) != 0)
+        ShowCardError(Format(SCardFileNotDeleted, {OrgFolder() + "/" + name, OsErrorText(errno)}));
     UpdateFileList();
 }
 
 void TfmInfoPage::lbFilesDblClick(TObject*)
 {
-    const AnsiString name = SelectedFileName();
-    if (name.empty())
+    const std::string nativePath = SelectedNativePath();
+    if (nativePath.empty())
         return;
-    const AnsiString fileName = OrgFolder() + "/" + name;
-    if (!OpenWithShell(fileName))
+    const AnsiString fileName = OrgFolder() + "/" + SelectedFileName();
+    if (!OpenWithShell(ShellNameOf(nativePath)))
         ShowCardError(Format(SCardFileNotOpened, {fileName}));
 }

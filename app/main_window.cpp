@@ -96,6 +96,7 @@ void TfmMain::FormCreate(TObject*)
     WireFavouritesPage();
     WireRowsIndicator();
     AlignUnpublishedControls();
+    WirePaneLayout();
     ConnectCardWindow();
 
     if (const std::optional<AnsiString> scheme = ReadStoredColorScheme()) {

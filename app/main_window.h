@@ -237,6 +237,14 @@ private:
     int FRememberedConditionPage = 0;  // 0 rubricator, 1 map
     Integer BottomBannerIndex = 0;
 
+    // --- The panes beside each other (main_window_panes.cpp) ---
+    void WirePaneLayout();
+    // Narrows the results pane while the window is too narrow for it and the rubricator or map
+    // beside it, and gives it back its width as the window grows again.
+    void KeepPanesUsable(TObject* sender = nullptr);
+    void RememberResultsWidth(TObject* sender);
+    Integer FResultsWidth = 0;  // the results pane's width as the form or the user's drag gave it
+
     // --- State of the search road, the found list and the history (main_window_search.cpp) ---
     SearchFieldValues ReadSearchFields() const;
     OrgListPainter FoundListPainter() const;

@@ -101,6 +101,7 @@ void TfmMain::SetResultsShown(bool shown)
         return;
     results->SetVisible(shown);
     Part<TControl>("spVertical")->SetVisible(shown);
+    KeepPanesUsable();
 }
 
 void TfmMain::ActivateTab(const char* name)

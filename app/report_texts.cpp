@@ -34,6 +34,12 @@ AnsiString ProgramReportText(Integer id)
         return "Ошибка"_cp;
     case kResUnsupportedFormat:
         return "Шаблон отчёта повреждён или записан в неизвестном формате."_cp;
+    case kResCalcError:
+        return "Ошибка при построении отчёта"_cp;
+    case kResReportLabel:
+        return "Отчёт:"_cp;
+    case kResObjectLabel:
+        return "Объект:"_cp;
     default:
         return {};
     }

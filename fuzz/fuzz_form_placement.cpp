@@ -1,5 +1,5 @@
 // Restores a form's placement (position, size, window state, active control, under size limits)
-// from any bytes, in the settings store or an INI file: a damaged placement may move the form but
+// from any bytes, read as the settings store's text or an INI file's: a damaged placement may move the form but
 // never crash it, and what it restores it saves the same way twice.
 #include "placement_round_trip.h"
 
@@ -10,16 +10,16 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    RestorePlacementInput(data, size, "fuzz_form_placement", "\\Software\\Fuzz\\Placement",
-                          [](TForm* form, bool useRegistry, const AnsiString& store) {
+    RestorePlacementInput(data, size, "\\Software\\Fuzz\\Placement",
+                          [](TForm* form, const AnsiString& registryKey) {
                               for (const char* name : {"edFirst", "edSecond"}) {
                                   auto* edit = new TEdit(form);
                                   edit->SetName(name);
                                   edit->SetParent(form);
                               }
                               auto* placement = new TFormPlacement(form);
-                              placement->SetUseRegistry(useRegistry);
-                              placement->SetIniFileName(store);
+                              placement->SetUseRegistry(true);
+                              placement->SetIniFileName(registryKey);
                               placement->SetIniSection("Dialog");
                               placement->SetOptions(TPlacementOptions{fpState, fpPosition, fpActiveControl});
                               placement->GetMinMaxInfo()->SetMinTrackWidth(120);

@@ -1,6 +1,6 @@
 // Restores a form storage's stored properties (texts, numbers, enumerations, sets, a font, a
 // string list, a component reference) and its named values, plain and scrambled, from any bytes,
-// in the settings store or an INI file: a damaged store may change the form but never crash it,
+// read as the settings store's text or an INI file's: a damaged store may change the form but never crash it,
 // and what it restores it saves the same way twice.
 #include "placement_round_trip.h"
 
@@ -11,15 +11,15 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    RestorePlacementInput(data, size, "fuzz_props_storage", "\\Software\\Fuzz\\Storage",
-                          [](TForm* form, bool useRegistry, const AnsiString& store) {
+    RestorePlacementInput(data, size, "\\Software\\Fuzz\\Storage",
+                          [](TForm* form, const AnsiString& registryKey) {
                               form->SetName("fmStored");
                               auto* menu = new TPopupMenu(form);
                               menu->SetName("pmNotes");
                               AddPanelWithMemo(form);
                               auto* storage = new TFormStorage(form);
-                              storage->SetUseRegistry(useRegistry);
-                              storage->SetIniFileName(store);
+                              storage->SetUseRegistry(true);
+                              storage->SetIniFileName(registryKey);
                               storage->SetIniSection("Notes");
                               storage->SetOptions(TPlacementOptions{fpPosition});
                               for (const char* line :

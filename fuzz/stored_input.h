@@ -1,6 +1,6 @@
 // Shared by the fuzz targets whose reader opens a store rather than taking bytes: the input
-// becomes an INI file on disk or the text of the settings store the registry classes read, and
-// the headless window system the forms need is started once.
+// becomes the text of an in-memory settings store the registry classes read, and the headless
+// window system the forms need is started once.
 #pragma once
 
 #include "platform/classes/settings_store.h"
@@ -16,7 +16,6 @@
 #include "platform/user/test_driver.h"
 #include "platform/user/window_api.h"
 
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,9 +30,8 @@ inline void InitializeHeadlessForms()
     (void)initialized;
 }
 
-// The folder of the inputs' files: one in memory where the system has it, since the stores write
-// their files back with a flush to the disk each time, which would hold a target to a few runs a
-// second.
+// The folder of the files a target writes its input into, for readers that take a file name: one
+// in memory where the system has it.
 inline std::string InputFolder()
 {
     struct stat info
@@ -42,28 +40,6 @@ inline std::string InputFolder()
     return ::stat("/dev/shm", &info) == 0 && S_ISDIR(info.st_mode) && ::access("/dev/shm", W_OK) == 0 ? "/dev/shm/"
                                                                                                     : "/tmp/";
 }
-
-// The input written to a file of its own, removed again when this goes.
-class StoredInputFile
-{
-public:
-    StoredInputFile(std::string_view stem, std::string_view bytes)
-        : FName(InputFolder() + std::string(stem) + "_" + std::to_string(getpid()) + ".ini")
-    {
-        if (std::FILE* out = std::fopen(FName.c_str(), "wb")) {
-            std::fwrite(bytes.data(), 1, bytes.size(), out);
-            std::fclose(out);
-        }
-    }
-    ~StoredInputFile() { std::remove(FName.c_str()); }
-    StoredInputFile(const StoredInputFile&) = delete;
-    StoredInputFile& operator=(const StoredInputFile&) = delete;
-
-    const std::string& Name() const { return FName; }
-
-private:
-    std::string FName;
-};
 
 // Shows the form and paints it with everything in it, as a user would see what was read.
 inline void PaintWhatWasRead(TWinControl& form)

@@ -37,6 +37,15 @@ bool HasLargeItems(TCustomdxBarControl* menu)
     return links != nullptr && links->GetOptionValue(ioSize);
 }
 
+// The width of the glyph area of a menu's rows. Large rows are two rows high and draw large
+// glyphs: their area is as wide as two, so that the glyph keeps a margin on each side and the
+// caption starts a gap clear of it.
+int GlyphAreaWidth(TdxBarSkinnedPainter& painter, TCustomdxBarControl* menu)
+{
+    const int column = painter.GetSubMenuGlyphColumnWidth(menu);
+    return HasLargeItems(menu) ? 2 * column : column;
+}
+
 void FrameWithColor(HDC dc, const TRect& r, TColor color)
 {
     FrameRectSolid(dc, r, color);
@@ -54,7 +63,7 @@ void TdxBarSkinnedPainter::DrawMenuBands(TCustomdxBarControl* menu, HDC dc, cons
         barSize = sub->GetBarSize();
     }
     const bool large = HasLargeItems(menu);
-    const int column = inner.Left + barSize + GetSubMenuGlyphColumnWidth(menu);
+    const int column = inner.Left + barSize + GlyphAreaWidth(*this, menu);
     TdxSavedClip clip = SaveClipRgn(dc);
     IntersectClipRect(dc, area.Left, area.Top, area.Right, area.Bottom);
     DrawPart(dc, {inner.Left + barSize, inner.Top, column, inner.Bottom},
@@ -76,7 +85,7 @@ void TdxBarSkinnedPainter::DrawContainerItem(TdxBarItemControlDrawParams* params
         DrawPart(dc, rect, skin_part::kButton, params->Enabled ? skin_state::kSelected : skin_state::kSelectedDisabled);
     TRect r = rect;
     InflateRect(r, -1, -1);
-    const TRect glyphColumn{r.Left, r.Top, r.Left + GetSubMenuGlyphColumnWidth(menu) - 2, r.Bottom};
+    const TRect glyphColumn{r.Left, r.Top, r.Left + GlyphAreaWidth(*this, menu) - 2, r.Bottom};
     TdxBarButtonStates states = ButtonStatesOf(params);
     states.Orientation = kBarOrientationMenu;
     DrawItemGlyphAndText(control, dc, states, glyphColumn);
@@ -221,7 +230,7 @@ int TdxBarSkinnedPainter::GetSubMenuTextIndent(TdxBarItemControlDrawParams* para
     if (params == nullptr)
         return TdxBarOffice11Painter::GetSubMenuTextIndent(params);
     TCustomdxBarControl* menu = BarControlOf(params->Control);
-    return GetSubMenuGlyphColumnWidth(menu) + (HasLargeItems(menu) ? 4 : 7);
+    return GlyphAreaWidth(*this, menu) + (HasLargeItems(menu) ? 4 : 7);
 }
 
 int TdxBarSkinnedPainter::GetMinItemHeight()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/rtl/ansi_string.h"
+
 #include <string_view>
 
 // Texts of the editors' messages, as the user and the calling code see them.
@@ -40,7 +42,7 @@ inline constexpr std::string_view SRegExprChar = "Char";
 inline constexpr std::string_view SRegExprNotCompiled = "Regular expression is not compiled";
 inline constexpr std::string_view SRegExprErrors = "Regular expression errors:";
 
-inline constexpr std::string_view SEditInvalidInputValue = "Invalid input value. Use escape key to abandon changes";
+inline constexpr std::string_view SEditInvalidInputValue = "Недопустимое значение. Нажмите Esc, чтобы отменить изменения"_cpv;
 inline constexpr std::string_view SInvalidClassTypecast = "Invalid class typecast";
 inline constexpr std::string_view SEditRepositoryItemNotAcceptable = "The repository item is not acceptable";
 

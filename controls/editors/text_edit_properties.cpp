@@ -20,8 +20,8 @@
 namespace
 {
 
-constexpr std::string_view SValueOutOfBounds = "Value out of bounds";
-constexpr std::string_view SCouldNotConvertToNumeric = "Could not convert to numeric value";
+constexpr std::string_view SValueOutOfBounds = "Значение вне допустимых пределов"_cpv;
+constexpr std::string_view SCouldNotConvertToNumeric = "Не удалось прочитать число"_cpv;
 constexpr char kDefaultPasswordChar = '*';
 constexpr int kNumericPrecision = 15;
 

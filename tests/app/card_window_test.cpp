@@ -64,6 +64,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -660,6 +661,37 @@ TEST_F(CardWindowTest, FilesAreAddedReplacedOnlyWhenAllowedRemovedAndOpened)
         EXPECT_EQ(ShownMessageBoxes().back().Text, "Удалить файл Прайс.txt ?"_cp);
         EXPECT_FALSE(FileExists(folder + "/Прайс.txt"_cp));
         EXPECT_EQ(ListedFiles(), std::vector<AnsiString>{"_Note.rtf"});
+        Close();
+    }});
+}
+
+TEST_F(CardWindowTest, FilesWhoseNamesAreNoTextOfTheCodePageAreListedOpenedAndRemoved)
+{
+    const AnsiString folder = OrgFolderOf(card_region::kMarked);
+    ASSERT_TRUE(ForceDirectories(folder));
+    // Bytes that are no UTF-8, and UTF-8 the code page lacks.
+    const std::string broken = Native(folder) + "/\xff\xfe\xd0.txt";
+    const std::string foreign = Native(folder) + "/\xe4\xb8\xad.txt";
+    for (const std::string& path : {broken, foreign})
+        std::ofstream(path, std::ios::binary) << "содержимое";
+    OpenCard(card_region::kMarked, {[&] {
+        CardComponent<TcxPageControl>("pcCard")->SetActivePageIndex(2);
+        std::vector<AnsiString> listed = ListedFiles();
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(listed, (std::vector<AnsiString>{"?.txt", "???.txt"}));
+        auto* files = CardComponent<TcxListBox>("lbFiles");
+        for (const std::string& path : {broken, foreign}) {
+            files->SetItemIndex(files->GetItems()->IndexOf(SystemPath(std::filesystem::path(path).filename().string())));
+            ShellCalls.clear();
+            CardWindow()->lbFilesDblClick(nullptr);
+            ASSERT_EQ(ShellCalls.size(), 1u);
+            std::error_code error;
+            EXPECT_TRUE(std::filesystem::equivalent(Native(ShellCalls[0].second), path, error)) << ShellCalls[0].second;
+            QueueMessageBoxAnswer(mrYes);
+            CardWindow()->Label4Click(nullptr);
+            EXPECT_FALSE(std::filesystem::exists(path));
+        }
+        EXPECT_TRUE(ListedFiles().empty());
         Close();
     }});
 }

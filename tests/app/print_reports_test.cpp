@@ -23,6 +23,7 @@
 #include "report/report_engine.h"
 #include "report/report_picture.h"
 #include "report/report_printer.h"
+#include "report/report_strings.h"
 #include "tests/app/search_sample.h"
 #include "tests/platform/forms/forms_app_test_support.h"
 #include "tests/report/report_page_builders.h"
@@ -249,6 +250,21 @@ TEST_F(ListPrintTest, ATemplateFileInTheCurrentFolderIsUsedAndADamagedOneIsRepor
     std::filesystem::remove(std::string(kListReportFile));
     std::filesystem::current_path(previous);
     test_driver::PumpUntilIdle();
+}
+
+// A template that cannot be built tells why in the program's language, the engine's own labels of
+// its message included.
+TEST_F(ListPrintTest, TheTextsOfAFailedBuildAreInRussian)
+{
+    Report->ModalPreview = false;
+    PrintReport(*Report, kListReportFile, kListReportResource);
+    delete Report->FindComponent("frPreviewForm");
+    for (const Integer id : {kResErrorCaption, kResUnsupportedFormat, kResCalcError, kResReportLabel, kResObjectLabel}) {
+        const AnsiString text = LoadReportString(id);
+        EXPECT_FALSE(text.empty()) << id;
+        EXPECT_EQ(text.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"), AnsiString::npos)
+            << id << ": " << text;
+    }
 }
 
 // The map report's picture and the card report, over a map view of the sample region.

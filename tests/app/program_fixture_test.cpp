@@ -67,8 +67,8 @@ void ProgramTest::TearDown()
 int ProgramTest::Run(std::vector<std::function<void()>> steps, std::vector<TModalResult> boxAnswers)
 {
     HeadlessConfig screen;
-    screen.ScreenWidth = 1280;
-    screen.ScreenHeight = 1024;
+    screen.ScreenWidth = ScreenWidth;
+    screen.ScreenHeight = ScreenHeight;
     return RunProgram(CreateHeadlessBackend(screen), [&] {
         ClearShownMessageBoxes();
         for (TModalResult answer : boxAnswers)

@@ -43,6 +43,8 @@ protected:
         return dynamic_cast<T*>(Window()->FindComponent(name));
     }
 
+    Integer ScreenWidth = 1280;  // the headless screen the program runs on
+    Integer ScreenHeight = 1024;
     std::string ProgramRoot;  // holds base/ and about/
     std::string TempRoot;     // this test's XDG folders
     std::vector<std::string> ErrorBoxes;  // texts of the "Ошибка" boxes shown

@@ -38,7 +38,7 @@ TEST_F(EndlessBuildTest, TemplatesThatWouldRecurseWithoutEndFailWithAMessage)
     struct Case
     {
         const char* File;
-        const char* Message;
+        AnsiString Message;
     };
     const Case cases[] = {
         {"page_header_script_new_page.frf", "повторяется без конца"_cp},

@@ -247,7 +247,7 @@ TEST_F(ListReportTest, ABreakedBandWhoseObjectCannotFitStopsWithAnError)
     tall.Memo.Add("1");
     QueueMessageBoxAnswer(mrOk);
     EXPECT_FALSE(ListReport->PrepareReport());
-    EXPECT_NE(ListReport->LastMessage().find("can neither stretch nor fit"), AnsiString::npos)
+    EXPECT_NE(ListReport->LastMessage().find("не растягивается и не помещается на странице"_cp), AnsiString::npos)
         << ListReport->LastMessage();
 }
 

@@ -165,7 +165,7 @@ TEST(Script, NestingBeyondTheCompilersDepthIsRefusedNotOverflowed)
     struct Case
     {
         std::string Source;
-        const char* Error;
+        AnsiString Error;
     };
     const Case cases[] = {
         {std::string(31990, '-'), "Сценарий вложен слишком глубоко"_cp},

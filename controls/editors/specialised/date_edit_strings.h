@@ -1,12 +1,14 @@
 #pragma once
 
+#include "platform/rtl/ansi_string.h"
+
 #include <string_view>
 
 // Texts of the time, calendar and date editors.
 
-inline constexpr std::string_view STimeEditConvertError = "Could not convert to time";
-inline constexpr std::string_view SDateEditConvertError = "Could not convert to date";
-inline constexpr std::string_view SDateEditInvalidDate = "Invalid Date";
+inline constexpr std::string_view STimeEditConvertError = "Не удалось прочитать время"_cpv;
+inline constexpr std::string_view SDateEditConvertError = "Не удалось прочитать дату"_cpv;
+inline constexpr std::string_view SDateEditInvalidDate = "Недопустимая дата"_cpv;
 inline constexpr std::string_view kTimeEditKindText = "TimeEdit|Represents an editor displaying time values";
 inline constexpr std::string_view kDateEditKindText = "DateEdit|Represents an edit control with a dropdown calendar";
 inline constexpr std::string_view SCalendarButtonToday = "Today";

@@ -393,11 +393,45 @@ TEST_F(SkinnedPainterTest, MenuBackgroundBands)
     Bar->GetItemLinks()->AssignOption(ioSize, true);
     Skin.Records.clear();
     Painter.DrawSubMenuBackground(menu, Canvas().GetHandle(), clNone, nullptr, client);
+    // Large rows are two rows high, and so is the width of their glyph area.
     EXPECT_EQ(PartsAmong({380, 390, 410}),
-              (std::vector<std::tuple<int, int, TRect>>{{390, 0, {0, 0, column, client.Bottom}},
-                                                        {390, 0, {column, 0, column + 2, client.Bottom}},
-                                                        {390, 0, {column + 2, 0, client.Right, client.Bottom}}}));
+              (std::vector<std::tuple<int, int, TRect>>{{390, 0, {0, 0, 2 * column, client.Bottom}},
+                                                        {390, 0, {2 * column, 0, 2 * column + 2, client.Bottom}},
+                                                        {390, 0, {2 * column + 2, 0, client.Right, client.Bottom}}}));
     EXPECT_EQ(Painter.GetSubMenuItemHeight(menu), 2 + column - 2);
+}
+
+// A large row draws a large glyph: it stays inside the row with a margin, and the caption starts
+// a gap to its right instead of touching it.
+TEST_F(SkinnedPainterTest, LargeMenuRowsKeepTheirCaptionClearOfTheGlyph)
+{
+    TdxBarButton* button = AddButton("B", "Exit");
+    TBitmap glyph;
+    glyph.SetSize(32, 32);
+    // The corner's colour is the glyph's transparent one: a red square inside a blue edge.
+    glyph.GetCanvas()->GetBrush()->SetColor(clBlue);
+    glyph.GetCanvas()->FillRect({0, 0, 32, 32});
+    glyph.GetCanvas()->GetBrush()->SetColor(clRed);
+    glyph.GetCanvas()->FillRect({1, 1, 31, 31});
+    button->SetLargeGlyph(&glyph);
+    TStyledBarControl* menu = SkinnedBar(dsTop, {0, 0, 200, 120});
+    menu->Kind = kBarKindMenu;
+    menu->FTextHeight = 19;
+    Bar->GetItemLinks()->AssignOption(ioSize, true);
+    TdxBarButtonLikeControlDrawParams* p = ParamsOf(button);
+    p->Orientation = kBarOrientationMenu;
+    p->IconSize = 2;
+    const TRect row{0, 0, 200, 44};
+    Painter.DrawButtonLikeControl(p, row);
+    int first = -1, last = -1;
+    for (int x = row.Left; x < row.Right; ++x)
+        if (At(x, 22) == Rgb(clRed)) {
+            first = first < 0 ? x : first;
+            last = x;
+        }
+    ASSERT_EQ(last - first + 1, 30) << "the glyph is drawn whole";
+    EXPECT_GE(first - 1, row.Left + 4) << "a margin before the glyph";
+    EXPECT_GE(Painter.GetSubMenuTextIndent(p), last + 2 + 6) << "a gap between the glyph and the caption";
 }
 
 TEST_F(SkinnedPainterTest, MenuRowsSelectedAndNot)

@@ -277,7 +277,7 @@ TEST(EditProperties, AKindChoosesItsFlagsClassAndValidates)
     TCaption errorText;
     bool error = true;
     p.ValidateDisplayValue(display, errorText, error, nullptr);
-    EXPECT_EQ(errorText, "Invalid input value. Use escape key to abandon changes");
+    EXPECT_EQ(errorText, "Недопустимое значение. Нажмите Esc, чтобы отменить изменения"_cp);
     EXPECT_FALSE(error);
 
     TcxCustomEditProperties plain(nullptr);

@@ -158,7 +158,7 @@ TEST_F(TextEditPropertiesTest, RangeBoundsApplyByWhichWereAssigned)
         bool error = false;
         properties.ValidateValueBounds(display, errorText, error, nullptr);
         EXPECT_EQ(error, value > 5 || value < 1) << value;
-        EXPECT_EQ(errorText, error ? "Value out of bounds" : "");
+        EXPECT_EQ(errorText, error ? "Значение вне допустимых пределов"_cp : AnsiString());
     }
 
     // The whole validation of a numeric kind keeps the bounds' verdict: the validate handlers
@@ -173,7 +173,7 @@ TEST_F(TextEditPropertiesTest, RangeBoundsApplyByWhichWereAssigned)
         numeric.ValidateDisplayValue(display, errorText, error, nullptr);
         EXPECT_EQ(error, value > 5) << value;
         if (error) {
-            EXPECT_EQ(errorText, "Value out of bounds");
+            EXPECT_EQ(errorText, "Значение вне допустимых пределов"_cp);
         }
     }
 }

@@ -96,7 +96,7 @@ TEST_F(SettingsFile, WrongTypesAndMissingValuesRaise)
     reg.WriteString("Text", "x");
     reg.WriteInteger("Number", 5);
     reg.WriteFloat("Float", 1.5);
-    struct Case { std::function<void()> read; const char* message; };
+    struct Case { std::function<void()> read; AnsiString message; };
     const Case cases[] = {
         {[&] { reg.ReadInteger("Text"); }, "Значение «Text» записано в настройках не того типа"_cp},
         {[&] { reg.ReadString("Number"); }, "Значение «Number» записано в настройках не того типа"_cp},

@@ -269,3 +269,26 @@ TEST_F(WebBrowserTest, APrintedPageKeepsItsPicturesAndItsTitle)
     // A header of two lines, then a line for each picture.
     EXPECT_GE(std::count(images.Output.begin(), images.Output.end(), '\n'), 3) << images.Output;
 }
+
+// A written document (address "about:blank") names its pictures relative to the folder its base
+// gives: they print as they show.
+TEST_F(WebBrowserTest, AWrittenDocumentPrintsItsRelativePictures)
+{
+    if (RunCommand({"pdfimages", "-v"}).ExitCode < 0)
+        GTEST_SKIP() << "pdfimages is not installed";
+    TBitmap picture;
+    picture.SetSize(40, 30);
+    picture.GetCanvas()->GetBrush()->SetColor(clRed);
+    picture.GetCanvas()->FillRect(TRect{0, 0, 40, 30});
+    picture.SaveToFile(Path("logo.bmp"));
+    WriteDocument("<html><head><base href=\"" + AddressOfLocalPath(Path("")) +
+                  "\"></head><body><p>Сведения</p><img src=\"logo.bmp\"></body></html>"_cp);
+    ASSERT_EQ(Browser->GetLocationURL(), "about:blank");
+    Printer()->SetOutputFileName(Path("written.pdf"));
+    SetNextDialogAnswer(AnswerPrintDialog(1));
+    Browser->ExecWB(OLECMDID_PRINT, OLECMDEXECOPT_PROMPTUSER);
+    ASSERT_TRUE(FileExists(Path("written.pdf")));
+    const CommandResult images = RunCommand({"pdfimages", "-list", NativePath(Path("written.pdf"))});
+    EXPECT_EQ(images.ExitCode, 0);
+    EXPECT_GE(std::count(images.Output.begin(), images.Output.end(), '\n'), 3) << images.Output;
+}

@@ -206,14 +206,14 @@ TEST_F(CurrencyEditTest, ValidationRefusesWhatDoesNotConvertAndWhatLiesOutOfBoun
     {
         const char* Text;
         bool Error;
-        const char* ErrorText;
+        AnsiString ErrorText;
     };
     const Case cases[] = {
-        {"12,5", false, "Invalid input value. Use escape key to abandon changes"},
-        {"1e309", true, "Invalid input value. Use escape key to abandon changes"},
-        {"  ", true, "Invalid input value. Use escape key to abandon changes"},
-        {"5", true, "Value out of bounds"},
-        {"100,01", true, "Value out of bounds"},
+        {"12,5", false, "Недопустимое значение. Нажмите Esc, чтобы отменить изменения"_cp},
+        {"1e309", true, "Недопустимое значение. Нажмите Esc, чтобы отменить изменения"_cp},
+        {"  ", true, "Недопустимое значение. Нажмите Esc, чтобы отменить изменения"_cp},
+        {"5", true, "Значение вне допустимых пределов"_cp},
+        {"100,01", true, "Значение вне допустимых пределов"_cp},
     };
     for (const Case& c : cases) {
         Variant display = Variant(AnsiString(c.Text));

@@ -211,7 +211,7 @@ TEST_F(DateEditTest, AnUnreadableTextFollowsDateOnError)
             EXPECT_NEAR(value.AsDouble(), Now(), 2.0 / 86400) << "now, to the second";
             break;
         case deNull: EXPECT_TRUE(VarIsNull(value)); break;
-        default: EXPECT_EQ(errorText, "Invalid Date"); break;
+        default: EXPECT_EQ(errorText, "Недопустимая дата"_cp); break;
         }
     }
 }
@@ -228,7 +228,7 @@ TEST_F(DateEditTest, ATextThatIsOnlyANumberIsNoDateInEveryInputKind)
             bool error = false;
             edit->GetProperties()->ValidateDisplayValue(display, errorText, error, edit);
             EXPECT_TRUE(error) << text << " in input kind " << int(kind);
-            EXPECT_EQ(errorText, "Invalid Date") << text << " in input kind " << int(kind);
+            EXPECT_EQ(errorText, "Недопустимая дата"_cp) << text << " in input kind " << int(kind);
         }
     }
 }
@@ -290,7 +290,7 @@ TEST_F(DateEditTest, AFreeTextDatePhraseAndBoundsAreRead)
     bool error = false;
     edit->GetProperties()->ValidateDisplayValue(display, errorText, error, edit);
     EXPECT_TRUE(error);
-    EXPECT_EQ(errorText, "Value out of bounds");
+    EXPECT_EQ(errorText, "Значение вне допустимых пределов"_cp);
 }
 
 TEST_F(DateEditTest, TheDroppedCalendarTakesAClickedDayAndClosesByItsKeys)

@@ -325,7 +325,8 @@ TEST_F(RichEditFormTest, ReadOnlyRefusesPasteCutAndTypingButCopies)
     edit->UpdateStandardPopupMenu(menu);
     TMenuItem* items = menu->GetItems();
     ASSERT_EQ(items->Count(), 9);
-    const char* captions[] = {"&Undo", "&Redo", "-", "Cu&t", "&Copy", "&Paste", "&Delete", "-", "Select &All"};
+    const AnsiString captions[] = {"&Отменить"_cp, "&Повторить"_cp, "-", "&Вырезать"_cp, "&Копировать"_cp,
+                                    "Вст&авить"_cp, "&Удалить"_cp, "-", "В&ыделить всё"_cp};
     const bool enabled[] = {false, false, true, false, true, false, false, true, true};
     for (Integer i = 0; i < 9; ++i) {
         EXPECT_EQ(items->Items(i)->GetCaption(), captions[i]);

@@ -193,7 +193,7 @@ TEST_F(SpinEditTest, ValidationClampsATypedValueOrRefusesItAsOutOfBounds)
         const char* Typed;
         bool ExceptionOnInvalidInput;
         bool Error;
-        const char* ErrorText;
+        AnsiString ErrorText;
         const char* Shown;
     };
     const Case cases[] = {
@@ -201,7 +201,7 @@ TEST_F(SpinEditTest, ValidationClampsATypedValueOrRefusesItAsOutOfBounds)
         {"25", false, false, "", "10"},
         {"-3", false, false, "", "0"},
         {"", false, false, "", "0"},  // nothing typed is 0 clamped
-        {"25", true, true, "Value out of bounds", "25"},
+        {"25", true, true, "Значение вне допустимых пределов"_cp, "25"},
         {"7", true, false, "", "7"},
     };
     for (const Case& c : cases) {

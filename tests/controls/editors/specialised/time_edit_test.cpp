@@ -269,7 +269,7 @@ TEST_F(TimeEditTest, AnUnreadableTextIsRefusedAndLeavesTheValue)
         p->ValidateDisplayValue(display, errorText, error, edit);
         EXPECT_EQ(error, c.Error) << c.Text;
         if (c.Error) {
-            EXPECT_EQ(errorText, "Could not convert to time") << c.Text;
+            EXPECT_EQ(errorText, "Не удалось прочитать время"_cp) << c.Text;
         }
     }
     Variant value;
