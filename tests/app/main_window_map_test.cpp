@@ -822,8 +822,9 @@ TEST_F(MapTabTest, BackToRegion78TheWholeMapFillsTheView)
                            << "map " << std::abs(b.X - a.X) << " x " << std::abs(a.Y - b.Y) << " in " << width << " x "
                            << height;
                        // A map wider than the view is centred north to south, and it is drawn.
-                       if (!fillsHeight)
+                       if (!fillsHeight) {
                            EXPECT_NEAR((a.Y + b.Y) / 2, height / 2, 2);
+                       }
                        test_driver::PumpUntilIdle();
                        EXPECT_NE(test_driver::ReadWindowPixel(view->GetHandle(), {(a.X + b.X) / 2, (a.Y + b.Y) / 2}),
                                  RGB(255, 255, 255))

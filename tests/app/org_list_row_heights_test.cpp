@@ -90,7 +90,7 @@ TEST_F(OrgListRowHeights, MeasuringTheRowsPresentsThePaneOncePerPaint)
     Painter.UpdateRowHeights(Grid);
     test_driver::PumpUntilIdle();
     ASSERT_GT(MeasuredRange().second, 100);
-    // A few presents (the scroll bar drawn anew, the frame, the grid's repaint), however many of
-    // the more than a hundred rows were measured.
-    EXPECT_LE(HeadlessPresentCount(Form->GetHandle()), 3);
+    // The scroll bar drawn anew, the frame and the grid's repaint go out as one picture, however
+    // many of the more than a hundred rows were measured.
+    EXPECT_EQ(HeadlessPresentCount(Form->GetHandle()), 1);
 }

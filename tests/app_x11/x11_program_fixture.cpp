@@ -261,9 +261,10 @@ std::function<void()> X11ProgramTest::ClickRegion(const char* itemName)
     return [this, itemName] {
         TCustomForm* dialog = form_test_driver::FindForm("fmFISelectDlg");
         ASSERT_NE(dialog, nullptr) << "the region dialog is not shown";
-        if (MainWindow() != nullptr && MainWindow()->GetVisible())
+        if (MainWindow() != nullptr && MainWindow()->GetVisible()) {
             EXPECT_GT(StackIndexOf(dialog->GetHandle()), StackIndexOf(MainWindow()->GetHandle()))
                 << "the region dialog is above the main window";
+        }
         Hands().Click(NavItemPoint(dialog, itemName));
     };
 }

@@ -143,9 +143,11 @@ public:
 
 std::vector<char> BigEndianChunk(const char* type, std::uint32_t length)
 {
-    std::vector<char> chunk = {char(length >> 24), char(length >> 16), char(length >> 8), char(length)};
-    chunk.insert(chunk.end(), type, type + 4);
-    chunk.resize(chunk.size() + length + 4, 0); // body and CRC
+    std::vector<char> chunk(8 + std::size_t(length) + 4, 0); // length, type, body and CRC
+    for (int i = 0; i < 4; ++i) {
+        chunk[std::size_t(i)] = char(length >> (24 - 8 * i));
+        chunk[std::size_t(4 + i)] = type[i];
+    }
     return chunk;
 }
 } // namespace

@@ -73,8 +73,8 @@ unsigned long KeysymOf(WORD virtualKey)
 
 unsigned XModifiers(unsigned modifiers)
 {
-    return ((modifiers & kGestureShift) ? xtest::kShift : 0) | ((modifiers & kGestureCtrl) ? xtest::kCtrl : 0) |
-           ((modifiers & kGestureAlt) ? xtest::kAlt : 0);
+    return ((modifiers & kGestureShift) ? unsigned(xtest::kShift) : 0u) |
+           ((modifiers & kGestureCtrl) ? unsigned(xtest::kCtrl) : 0u) | ((modifiers & kGestureAlt) ? unsigned(xtest::kAlt) : 0u);
 }
 
 class XTestInput : public GestureInput

@@ -225,8 +225,9 @@ TEST_F(HintStateTest, NoHintStandsOverAModalWindowAButtonOpened)
         seen.clear();
         test_driver::MoveMouse(Over(0));
         test_driver::AdvanceClock(c.Rested);
-        if (c.Rested >= 1000)
+        if (c.Rested >= 1000) {
             ASSERT_EQ(ShownText(), Hints[0]);
+        }
         test_driver::Click(Over(0));
         test_driver::PumpUntilIdle();
         EXPECT_EQ(seen, (std::vector<AnsiString>{"", ""}));

@@ -286,8 +286,9 @@ TEST_F(SettingsFile, AnUnreadableOrOversizedFileIsReportedAndLeftAlone)
         EXPECT_FALSE(CurrentSettingsStore().Flush()) << c.name;
         UseSettingsStore(nullptr);
         EXPECT_EQ(std::filesystem::status(FileName()).type(), before.type()) << c.name;
-        if (std::filesystem::is_regular_file(before))
+        if (std::filesystem::is_regular_file(before)) {
             EXPECT_EQ(std::filesystem::file_size(FileName()), size) << c.name;
+        }
         EXPECT_FALSE(std::filesystem::exists(FileName() + ".corrupt")) << c.name;
         ::chmod(FileName().c_str(), 0600);
         FProblems.clear();
