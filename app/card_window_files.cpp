@@ -30,6 +30,9 @@ namespace
 {
 
 constexpr std::string_view kNoteFileName = "_note.rtf";
+// Notes are typed by hand; a larger file costs the editor seconds and hundreds of megabytes to
+// open, and is left as it is instead.
+constexpr Int64 kMaxNoteBytes = 1 << 20;
 
 void ShowCardError(const AnsiString& text)
 {
@@ -102,6 +105,8 @@ void TfmInfoPage::LoadNote()
     const AnsiString fileName = NoteFileName();
     if (FileExists(fileName)) {
         try {
+            if (FileSize(fileName) > kMaxNoteBytes)
+                throw EReadError(AnsiString(SCardNoteTooLarge));
             lines->LoadFromFile(fileName);
         } catch (const Exception& error) {
             FNoteUnreadable = true;

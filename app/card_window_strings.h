@@ -24,6 +24,8 @@ inline constexpr std::string_view SCardWebMapNotShown =
     "Не удалось показать страницу карты: браузер не подготовил её за 5 секунд."_cpv;
 inline constexpr std::string_view SCardNoteNotRead =
     "Не удалось прочитать заметку \"%s\". %s\nФайл оставлен как есть; пока его нельзя прочитать, заметку изменить нельзя."_cpv;
+inline constexpr std::string_view SCardNoteTooLarge =
+    "Заметка больше 1 МБ, а карточка открывает заметки не больше 1 МБ."_cpv;
 inline constexpr std::string_view SCardNoteNotSaved =
     "Не удалось сохранить заметку в \"%s\". %s\nОкно остаётся открытым, чтобы заметка не пропала."_cpv;
 inline constexpr std::string_view SCardNoteNotDeleted = "Не удалось удалить пустую заметку \"%s\". %s"_cpv;

@@ -127,6 +127,23 @@ void BM_StreamInRtf(benchmark::State& state)
 }
 BENCHMARK(BM_StreamInRtf)->Arg(256 * 1024)->Arg(1024 * 1024)->Unit(benchmark::kMillisecond);
 
+// The costliest note the card opens (it refuses larger files): about `bytes` of empty paragraphs,
+// each a paragraph of its own to read, keep and lay out. Target: well within a second at 1 MB.
+void BM_StreamInEmptyParagraphs(benchmark::State& state)
+{
+    RichEditScope scope;
+    std::string rtf = "{\\rtf1\\ansi ";
+    while (rtf.size() + 5 < static_cast<std::size_t>(state.range(0)))
+        rtf += "\\par\n";
+    rtf += "}";
+    for (auto _ : state) {
+        scope.Load(rtf);
+        test_driver::PumpUntilIdle();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * rtf.size()));
+}
+BENCHMARK(BM_StreamInEmptyParagraphs)->Arg(256 * 1024)->Arg(1024 * 1024)->Unit(benchmark::kMillisecond);
+
 // One character typed at the end (and painted), in documents of 1,000 and 10,000 paragraphs.
 void BM_TypeAtEnd(benchmark::State& state)
 {

@@ -39,6 +39,15 @@ GifComposer::Area Union(const GifComposer::Area& a, const GifComposer::Area& b)
         return a;
     return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right), std::max(a.Bottom, b.Bottom)};
 }
+
+GifComposer::Area CoveredByFrames(const GifImage& image)
+{
+    GifComposer::Area covered;
+    for (const GifFrame& frame : image.Frames)
+        if (frame.Item)
+            covered = Union(covered, Clip(frame, image.LogicalWidth, image.LogicalHeight));
+    return covered;
+}
 } // namespace
 
 GifComposer::GifComposer(GifImage& image, const GifLimits& limits)
@@ -47,14 +56,15 @@ GifComposer::GifComposer(GifImage& image, const GifLimits& limits)
 {
     if (ScreenPixels() > limits.MaxPixels)
         throw EInvalidGraphicOperation(SGifImageTooLarge);
-    FBudget.Spend(ScreenPixels());
-    FScreen.assign(std::size_t(ScreenPixels()) * 4, 0);
+    FCovered = CoveredByFrames(image);
+    FBudget.Spend(PixelsOf(FCovered));
+    FScreen.assign(std::size_t(PixelsOf(FCovered)) * 4, 0);
 }
 
 void GifComposer::Restart()
 {
     FBudget = GifWorkBudget(FImage, FLimits);
-    FBudget.Spend(ScreenPixels());
+    FBudget.Spend(PixelsOf(FCovered));
     std::fill(FScreen.begin(), FScreen.end(), std::uint8_t(0));
     FSaved.clear();
     FSavedArea = {};
@@ -91,7 +101,7 @@ void GifComposer::DisposeCurrent(const GifFrame* next)
             return;
         FBudget.Spend(PixelsOf(a));
         for (std::int32_t y = a.Top; y < a.Bottom; ++y)
-            std::memset(FScreen.data() + (std::size_t(y) * std::size_t(FWidth) + std::size_t(a.Left)) * 4, 0,
+            std::memset(WritablePixelAt(a.Left, y), 0,
                         std::size_t(a.Right - a.Left) * 4);
         Include(a);
     } else if (previous.Disposal == kRestorePrevious && !FSavedArea.IsEmpty()) {
@@ -100,7 +110,7 @@ void GifComposer::DisposeCurrent(const GifFrame* next)
         FBudget.Spend(PixelsOf(a));
         const std::size_t rowBytes = std::size_t(a.Right - a.Left) * 4;
         for (std::int32_t y = a.Top; y < a.Bottom; ++y)
-            std::memcpy(FScreen.data() + (std::size_t(y) * std::size_t(FWidth) + std::size_t(a.Left)) * 4,
+            std::memcpy(WritablePixelAt(a.Left, y),
                         FSaved.data() + std::size_t(y - a.Top) * rowBytes, rowBytes);
         Include(a);
     }
@@ -125,7 +135,7 @@ bool GifComposer::Next()
         DisposeCurrent(FIndex + 1 < FImage.Frames.size() ? &FImage.Frames[FIndex + 1] : nullptr);
         ++FIndex;
     } else {
-        Include({0, 0, FWidth, FHeight});
+        Include(FCovered);
     }
     if (FIndex >= FImage.Frames.size())
         return false;
@@ -140,7 +150,7 @@ bool GifComposer::Next()
             FSaved.resize(rowBytes * std::size_t(a.Bottom - a.Top));
             for (std::int32_t y = a.Top; y < a.Bottom; ++y)
                 std::memcpy(FSaved.data() + std::size_t(y - a.Top) * rowBytes,
-                            FScreen.data() + (std::size_t(y) * std::size_t(FWidth) + std::size_t(a.Left)) * 4, rowBytes);
+                            WritablePixelAt(a.Left, y), rowBytes);
             FSavedArea = a;
         }
     }
@@ -171,7 +181,7 @@ void GifComposer::DrawFrame(GifFrame& frame)
     }
     Area changed;
     for (std::int32_t y = a.Top; y < a.Bottom; ++y) {
-        std::uint8_t* out = FScreen.data() + (std::size_t(y) * std::size_t(FWidth) + std::size_t(a.Left)) * 4;
+        std::uint8_t* out = WritablePixelAt(a.Left, y);
         // Eight-bit frames, the common case, are read straight from their rows.
         const std::uint8_t* row = dib.BitsPerPixel == 8 ? dib.TopRow(y - frame.Top) : nullptr;
         std::int32_t first = a.Right, last = a.Left - 1;

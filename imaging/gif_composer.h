@@ -4,10 +4,13 @@
 #include "imaging/gif_work_budget.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 // Plays the frames of a GIF onto a logical screen as their disposal says, giving each frame's whole
-// picture as the viewer sees it. The screen starts transparent; "restore to background" clears the
+// picture as the viewer sees it. Only the part of the screen that some frame covers is kept in
+// memory: the rest stays transparent for good, and a large screen whose frames are small costs
+// what the frames cover. The screen starts transparent; "restore to background" clears the
 // frame's area to transparent, "restore to previous" brings back what was under it. A frame's pixels
 // of its transparent colour leave the screen unchanged, as the picture draws them. Frames are
 // decoded only when composed, and all the work of one pass over the frames is drawn from one
@@ -33,13 +36,22 @@ public:
     // The frame the screen shows, valid once Next or SeekTo composed one.
     std::size_t FrameIndex() const { return FIndex; }
     bool HasFrame() const { return FStarted; }
-    // The screen pixels the last Next changed (the whole screen for the first frame): only the
+    // The screen pixels the last Next changed (all of Covered for the first frame): only the
     // pixels whose value changed, so a frame that repeats the screen changes nothing.
     const Area& Changed() const { return FChanged; }
     std::int32_t Width() const { return FWidth; }
     std::int32_t Height() const { return FHeight; }
-    // Pixels of the screen after the current frame, top-down, red, green, blue, alpha.
+    // The part of the screen some frame covers; every pixel outside it is transparent.
+    const Area& Covered() const { return FCovered; }
+    // Pixels of Covered after the current frame, top-down, red, green, blue, alpha, in rows of
+    // Covered's width.
     const std::vector<std::uint8_t>& Rgba() const { return FScreen; }
+    // The pixel at a screen position within Covered.
+    const std::uint8_t* PixelAt(std::int32_t x, std::int32_t y) const
+    {
+        return FScreen.data() + (std::size_t(y - FCovered.Top) * std::size_t(FCovered.Right - FCovered.Left) +
+                                 std::size_t(x - FCovered.Left)) * 4;
+    }
 
 private:
     void Restart();
@@ -49,6 +61,10 @@ private:
     bool Covers(const GifFrame* frame, const Area& area) const;
     void DrawFrame(GifFrame& frame);
     void Include(const Area& area);
+    std::uint8_t* WritablePixelAt(std::int32_t x, std::int32_t y)
+    {
+        return const_cast<std::uint8_t*>(std::as_const(*this).PixelAt(x, y));
+    }
     std::uint64_t ScreenPixels() const { return std::uint64_t(FWidth) * std::uint64_t(FHeight); }
 
     GifImage& FImage;
@@ -56,7 +72,8 @@ private:
     GifWorkBudget FBudget;
     std::int32_t FWidth;
     std::int32_t FHeight;
-    std::vector<std::uint8_t> FScreen;
+    Area FCovered;                    // the union of the frames' areas on the screen
+    std::vector<std::uint8_t> FScreen; // the pixels of FCovered
     std::vector<std::uint8_t> FSaved; // the pixels under a "restore to previous" frame, row by row
     Area FSavedArea;                  // where they belong
     Area FPainted;                    // holds every pixel a frame has set since the screen was clear

@@ -228,11 +228,11 @@ TRect TRxGIFAnimator::FrameTarget(Integer width, Integer height)
     return Bounds(0, 0, width, height);
 }
 
-TRect TRxGIFAnimator::FrameToClient(const GifComposer::Area& area)
+TRect TRxGIFAnimator::ScreenToClient(const GifComposer::Area& area, bool spread)
 {
-    if (area.IsEmpty() || !FCache)
+    if (area.IsEmpty() || !FComposer)
         return {};
-    const Integer width = FCache->GetWidth(), height = FCache->GetHeight();
+    const Integer width = FComposer->Width(), height = FComposer->Height();
     if (width <= 0 || height <= 0)
         return {};
     const TRect target = FrameTarget(width, height);
@@ -245,9 +245,15 @@ TRect TRxGIFAnimator::FrameToClient(const GifComposer::Area& area)
                    along(target.Top, target.Height(), height, area.Top, false),
                    along(target.Left, target.Width(), width, area.Right, true),
                    along(target.Top, target.Height(), height, area.Bottom, true));
-    if (FStretch)
+    if (spread)
         r = Rect(r.Left - 1, r.Top - 1, r.Right + 1, r.Bottom + 1);
     return r;
+}
+
+TRect TRxGIFAnimator::CoveredArea()
+{
+    const GifComposer::Area& covered = Composer().Covered();
+    return Rect(covered.Left, covered.Top, covered.Right, covered.Bottom);
 }
 
 GifComposer& TRxGIFAnimator::Composer()
@@ -276,14 +282,13 @@ TColor TRxGIFAnimator::NewFrameBackground(TCanvas* canvas, TColor& transColor)
 GifComposer::Area TRxGIFAnimator::CopyComposed(TBitmap& bitmap, const GifComposer::Area& area)
 {
     const GifComposer& composer = *FComposer;
-    const std::vector<std::uint8_t>& rgba = composer.Rgba();
-    const std::size_t width = std::size_t(composer.Width());
+    const GifComposer::Area& covered = composer.Covered();
     const std::uint8_t backRed = GetRValue(FBackground), backGreen = GetGValue(FBackground),
                        backBlue = GetBValue(FBackground);
     GifComposer::Area changed{area.Right, area.Bottom, area.Left, area.Top};
     for (std::int32_t y = area.Top; y < area.Bottom; ++y) {
-        auto* out = static_cast<std::uint8_t*>(bitmap.ScanLine(y)) + std::size_t(area.Left) * 4;
-        const std::uint8_t* in = rgba.data() + (std::size_t(y) * width + std::size_t(area.Left)) * 4;
+        auto* out = static_cast<std::uint8_t*>(bitmap.ScanLine(y - covered.Top)) + std::size_t(area.Left - covered.Left) * 4;
+        const std::uint8_t* in = composer.PixelAt(area.Left, y);
         for (std::int32_t x = area.Left; x < area.Right; ++x, in += 4, out += 4) {
             const bool shown = in[3] != 0;
             const std::uint8_t blue = shown ? in[2] : backBlue, green = shown ? in[1] : backGreen,
@@ -317,10 +322,12 @@ TBitmap* TRxGIFAnimator::ComposeFrame(Integer index, TColor& transColor)
     // compares the whole screen with what the cache shows.
     const bool fresh = FCache == nullptr;
     const bool nextFrame = !fresh && FCacheIndex >= 0 && index == FCacheIndex + 1;
+    GifComposer& composer = Composer();
+    const GifComposer::Area& covered = composer.Covered();
     if (fresh) {
         FCache = std::make_unique<TBitmap>();
         FCache->SetPixelFormat(pf32bit);
-        FCache->SetSize(FImage->LogicalWidth(), FImage->LogicalHeight());
+        FCache->SetSize(covered.Right - covered.Left, covered.Bottom - covered.Top);
         FCacheIndex = -1;
     }
     TBitmap* bitmap = FCache.get();
@@ -335,7 +342,6 @@ TBitmap* TRxGIFAnimator::ComposeFrame(Integer index, TColor& transColor)
     // Until the frame is copied the cache shows no frame for certain: a composing that throws
     // leaves the next one to compare the whole screen.
     FCacheIndex = -1;
-    GifComposer& composer = Composer();
     composer.SeekTo(std::size_t(index));
     if (nextFrame) {
         transColor = FTransColor;
@@ -344,11 +350,9 @@ TBitmap* TRxGIFAnimator::ComposeFrame(Integer index, TColor& transColor)
         FBackground = ColorToRGB(NewFrameBackground(canvas, transColor));
         canvas->GetBrush()->SetColor(TColor(FBackground));
         canvas->GetBrush()->SetStyle(bsSolid);
-        const GifComposer::Area whole{0, 0, std::min(composer.Width(), bitmap->GetWidth()),
-                                      std::min(composer.Height(), bitmap->GetHeight())};
-        FCacheChanged = CopyComposed(*bitmap, whole);
+        FCacheChanged = CopyComposed(*bitmap, covered);
         if (fresh)
-            FCacheChanged = {0, 0, bitmap->GetWidth(), bitmap->GetHeight()};
+            FCacheChanged = {0, 0, composer.Width(), composer.Height()};
         const bool seeThrough = transColor != clNone && FTransparent;
         if (seeThrough)
             bitmap->SetTransparentColor(transColor);
@@ -385,8 +389,21 @@ void TRxGIFAnimator::DrawCurrentFrame()
     } guard{frameCanvas};
     const Integer width = frame->GetWidth();
     const Integer height = frame->GetHeight();
-    const TRect target = FrameTarget(width, height);
-    if (transColor != clNone && FTransparent)
+    const GifComposer& composer = *FComposer;
+    const bool seeThrough = transColor != clNone && FTransparent;
+    const GifComposer::Area whole{0, 0, composer.Width(), composer.Height()};
+    const GifComposer::Area& covered = composer.Covered();
+    if (!seeThrough && (covered.Left > 0 || covered.Top > 0 || covered.Right < whole.Right ||
+                        covered.Bottom < whole.Bottom)) {
+        // What no frame covers shows the background the cache would have held there.
+        canvas->GetBrush()->SetColor(TColor(FBackground));
+        canvas->GetBrush()->SetStyle(bsSolid);
+        canvas->FillRect(ScreenToClient(whole, false));
+    }
+    if (width <= 0 || height <= 0)
+        return;
+    const TRect target = ScreenToClient(covered, false);
+    if (seeThrough)
         StretchBitmapRectTransparent(canvas, target.Left, target.Top, target.Width(), target.Height(),
                                      Rect(0, 0, width, height), frame, transColor);
     else

@@ -48,15 +48,18 @@ public:
     // without Loop the animation stops when it comes back to frame 0. A frame that cannot be
     // composed stops the animation on the frame shown, and its error is raised once.
     void TimerTick(TObject* sender);
-    // The bitmap that shows frame index over the logical screen, built on the cached frame when
-    // index follows it, else from the last frame that covers the whole screen. transColor gets the
-    // colour the bitmap's uncovered parts have, or stays clNone. The bitmap belongs to the animator.
+    // The bitmap that shows frame index over the part of the logical screen that the frames cover
+    // (CoveredArea; the rest shows the background), built on the cached frame when index follows
+    // it, else from the last frame that covers the whole screen. transColor gets the colour the
+    // bitmap's uncovered parts have, or stays clNone. The bitmap belongs to the animator.
     TBitmap* ComposeFrame(Integer index, TColor& transColor);
     void StopAnimation() { SetAnimate(false); }
 
     TRxTimer* Timer() const { return FTimer.get(); }
     // The frame the cache holds, -1 when none.
     Integer CachedFrameIndex() const { return FCacheIndex; }
+    // Where ComposeFrame's bitmap lies on the logical screen.
+    TRect CoveredArea();
 
     TNotifyEvent OnStart;
     TNotifyEvent OnStop;
@@ -84,10 +87,12 @@ private:
     // Copies the composer's pixels of area into the bitmap, its see-through ones as FBackground;
     // answers the smallest area that holds every pixel that changed.
     GifComposer::Area CopyComposed(TBitmap& bitmap, const GifComposer::Area& area);
-    // Where the frame bitmap of width x height goes in the client area.
+    // Where the logical screen of width x height goes in the client area.
     TRect FrameTarget(Integer width, Integer height);
-    // The client pixels that show area of the cached frame.
-    TRect FrameToClient(const GifComposer::Area& area);
+    // The client pixels that show area of the logical screen; with spread, every pixel a stretched
+    // screen pixel may reach.
+    TRect ScreenToClient(const GifComposer::Area& area, bool spread);
+    TRect FrameToClient(const GifComposer::Area& area) { return ScreenToClient(area, FStretch); }
     // Paints the client pixels of changed, nothing when it is empty.
     void RepaintChanged(const TRect& changed);
 
@@ -102,8 +107,8 @@ private:
     bool FTimerRepaint = false; // set while a tick paints
     std::unique_ptr<TBitmap> FCache;
     Integer FCacheIndex = -1;
-    GifComposer::Area FCacheChanged;    // the pixels of the cache the last composing changed
-    COLORREF FBackground = 0;           // what the cache shows where no frame covers the screen
+    GifComposer::Area FCacheChanged;    // the screen pixels the last composing changed
+    COLORREF FBackground = 0;           // what the screen shows where no frame covers it
     std::unique_ptr<GifImage> FPlayed;  // the frames the composer plays
     std::unique_ptr<GifComposer> FComposer;
     TColor FTransColor = clNone;

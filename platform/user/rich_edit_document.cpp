@@ -239,6 +239,15 @@ void RichDocument::Clear(const RichCharFormat& charFormat, const RichParaFormat&
     Changed(0, removed, 1);
 }
 
+void RichDocument::Assign(RichFragment fragment, const RichParaFormat& paraFormat)
+{
+    Verify(!fragment.empty());
+    const int removed = ParagraphCount();
+    FParagraphs = std::move(fragment);
+    FParagraphs.back().Format = paraFormat;
+    Changed(0, removed, ParagraphCount());
+}
+
 void RichDocument::Changed(int first, int removed, int inserted)
 {
     FValidStarts = std::min(FValidStarts, first + 1);

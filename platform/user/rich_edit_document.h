@@ -129,6 +129,10 @@ public:
 
     // Empties the document to one paragraph of the given formats.
     void Clear(const RichCharFormat& charFormat, const RichParaFormat& paraFormat);
+    // The document becomes the fragment, taken over without a copy: what Clear and then Replace of
+    // the whole document would make, at the cost of neither. The last paragraph takes paraFormat,
+    // as the break of the cleared document it stands in for.
+    void Assign(RichFragment fragment, const RichParaFormat& paraFormat);
 
     void SetChangeListener(ChangeListener listener) { FListener = std::move(listener); }
 

@@ -303,8 +303,7 @@ RichFragment RichTypedFragment(RichEditState& state, std::string_view text)
 
 void RichSetContent(HWND wnd, RichEditState& state, RichFragment fragment)
 {
-    state.Doc.Clear(state.DefaultFormat, state.DefaultPara);
-    state.Doc.Replace(0, 0, fragment);
+    state.Doc.Assign(std::move(fragment), state.DefaultPara);
     state.Undo.Clear();
     state.HasInsertFormat = false;
     state.IsModified = false;

@@ -5,6 +5,7 @@
 #include "platform/rtl/exceptions.h"
 
 #include <algorithm>
+#include <cctype>
 #include <array>
 #include <map>
 #include <string>
@@ -66,6 +67,20 @@ struct ControlWord
     long Param = 0;
 };
 
+// How many \par words the bytes hold: room for the paragraphs is made once, not regrown as
+// they come (a long note would otherwise hold its paragraphs twice while moving them).
+std::size_t ParagraphMarks(std::span<const std::uint8_t> bytes)
+{
+    static constexpr std::string_view kPar = "\\par";
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    std::size_t count = 0;
+    for (std::size_t at = text.find(kPar); at != std::string_view::npos; at = text.find(kPar, at + kPar.size())) {
+        const std::size_t after = at + kPar.size();
+        count += after == text.size() || !std::isalpha(static_cast<unsigned char>(text[after]));
+    }
+    return count;
+}
+
 class RtfParser
 {
 public:
@@ -82,6 +97,7 @@ public:
         if (!IsRtf(FBytes))
             throw EReadError(SRtfNotRtf);
         FPos = 1;  // the opening brace is the outermost group, already on the stack
+        FOut.reserve(ParagraphMarks(FBytes) + 1);
         while (FPos < FBytes.size()) {
             const std::uint8_t c = FBytes[FPos++];
             if (c == '{') {

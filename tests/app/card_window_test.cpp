@@ -528,29 +528,53 @@ TEST_F(CardWindowTest, ANoteWithASoftBreakIsKept)
     }});
 }
 
-// A note file that cannot be opened (here a socket stands in its place) is said so and left as
-// it is: the note cannot be typed into, and closing the card writes nothing over it.
+// A note file that cannot be opened (a socket standing in its place), or one beyond the size the
+// card opens, is said so and left as it is: the note cannot be typed into, and closing the card
+// writes nothing over it.
 TEST_F(CardWindowTest, AnUnreadableNoteIsNeverWrittenOver)
 {
     const AnsiString folder = OrgFolderOf(card_region::kPictured);
     ASSERT_TRUE(ForceDirectories(folder));
     const std::string note = Native(folder + "/_note.rtf");
-    const int socketHandle = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    ASSERT_GE(socketHandle, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    ASSERT_LT(note.size(), sizeof(address.sun_path));
-    std::memcpy(address.sun_path, note.c_str(), note.size() + 1);
-    ASSERT_EQ(::bind(socketHandle, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
-    QueueMessageBoxAnswer(mrOk);
-    OpenCard(card_region::kPictured, {[&] { TypeCardNote("word"); }, [&] {
-                                          EXPECT_EQ(CardNoteText(), "");
-                                          Close();
-                                      }});
-    ::close(socketHandle);
-    ASSERT_FALSE(ShownMessageBoxes().empty());
-    EXPECT_EQ(ShownMessageBoxes().front().Text.find("Не удалось прочитать заметку"_cp), 0u);
-    EXPECT_TRUE(std::filesystem::is_socket(note)) << "the unread note was replaced";
+    const std::string oversized = "{\\rtf1 " + std::string(1 << 20, 'a') + "}";
+    struct Case
+    {
+        const char* Name;
+        AnsiString Reason;  // what the message says after the file's name
+    };
+    const Case cases[] = {{"a socket", ""}, {"over 1 MB", "Заметка больше 1 МБ"_cp}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::filesystem::remove(note);
+        int socketHandle = -1;
+        if (c.Reason.empty()) {
+            socketHandle = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            ASSERT_GE(socketHandle, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            ASSERT_LT(note.size(), sizeof(address.sun_path));
+            std::memcpy(address.sun_path, note.c_str(), note.size() + 1);
+            ASSERT_EQ(::bind(socketHandle, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+        } else {
+            WriteBytes(folder + "/_note.rtf", oversized);
+        }
+        ClearShownMessageBoxes();
+        QueueMessageBoxAnswer(mrOk);
+        OpenCard(card_region::kPictured, {[&] { TypeCardNote("word"); }, [&] {
+                                              EXPECT_EQ(CardNoteText(), "");
+                                              Close();
+                                          }});
+        if (socketHandle >= 0)
+            ::close(socketHandle);
+        ASSERT_FALSE(ShownMessageBoxes().empty());
+        const AnsiString& message = ShownMessageBoxes().front().Text;
+        EXPECT_EQ(message.find("Не удалось прочитать заметку"_cp), 0u) << message;
+        EXPECT_NE(message.find(c.Reason), std::string::npos) << message;
+        if (socketHandle >= 0)
+            EXPECT_TRUE(std::filesystem::is_socket(note)) << "the unread note was replaced";
+        else
+            EXPECT_EQ(Read(folder + "/_note.rtf"), oversized) << "the unread note was replaced";
+    }
     // The next card's note can be typed into again.
     OpenCard(card_region::kPlain, {[&] { TypeCardNote("word"); }, [&] {
                                        EXPECT_EQ(CardNoteText(), "word\r\n");

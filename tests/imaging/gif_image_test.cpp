@@ -5,6 +5,7 @@
 #include "imaging/stream_bytes.h"
 #include "platform/rtl/streams.h"
 #include "tests/imaging/libpng_reference.h"
+#include "tests/imaging/gif_screen_support.h"
 #include "tests/support/test_data.h"
 
 #include <gtest/gtest.h>
@@ -141,9 +142,11 @@ TEST(GifImage, WritingAndReadingBackKeepsEveryFrame)
             // area must be unchanged.
             ASSERT_GE(after.Width(), before.Width());
             ASSERT_GE(after.Height(), before.Height());
+            const std::vector<std::uint8_t> beforeScreen = WholeScreenRgba(before);
+            const std::vector<std::uint8_t> afterScreen = WholeScreenRgba(after);
             for (int y = 0; y < before.Height(); ++y) {
-                const auto* a = before.Rgba().data() + std::size_t(y) * std::size_t(before.Width()) * 4;
-                const auto* b = after.Rgba().data() + std::size_t(y) * std::size_t(after.Width()) * 4;
+                const auto* a = beforeScreen.data() + std::size_t(y) * std::size_t(before.Width()) * 4;
+                const auto* b = afterScreen.data() + std::size_t(y) * std::size_t(after.Width()) * 4;
                 ASSERT_TRUE(std::equal(a, a + before.Width() * 4, b)) << "frame " << before.FrameIndex() << " row " << y;
             }
             const GifFrame& a = original.Frames[before.FrameIndex()];
@@ -417,4 +420,30 @@ TEST(GifImage, FramesThatRepeatTheScreenChangeNothing)
     EXPECT_FALSE(composer.Changed().IsEmpty()) << "the first frame shows the whole screen";
     while (composer.Next())
         EXPECT_TRUE(composer.Changed().IsEmpty()) << composer.FrameIndex();
+}
+
+TEST(GifImage, ALargeScreenOfSmallFramesKeepsOnlyWhatTheFramesCover)
+{
+    GifImage image = ParseGif(LargeScreenSmallFramesGif());
+    ASSERT_EQ(image.LogicalWidth, 4096);
+    ASSERT_EQ(image.Frames.size(), 2u);
+    GifComposer composer(image);
+    EXPECT_EQ(composer.Width(), 4096);
+    const GifComposer::Area covered = composer.Covered();
+    EXPECT_EQ(std::vector<int>({covered.Left, covered.Top, covered.Right, covered.Bottom}),
+              std::vector<int>({2000, 2010, 2004, 2012}));
+    EXPECT_EQ(composer.Rgba().size(), 4u * 2u * 4u) << "the pixels of the covered area only";
+    auto colour = [&](int x, int y) {
+        const std::uint8_t* p = composer.PixelAt(x, y);
+        return std::vector<int>({p[0], p[1], p[2], p[3]});
+    };
+    ASSERT_TRUE(composer.Next());
+    EXPECT_EQ(colour(2000, 2010), std::vector<int>({0, 0, 255, 255}));
+    EXPECT_EQ(colour(2003, 2011), std::vector<int>({0, 0, 0, 0}));
+    ASSERT_TRUE(composer.Next());
+    const GifComposer::Area changed = composer.Changed();
+    EXPECT_EQ(std::vector<int>({changed.Left, changed.Top, changed.Right, changed.Bottom}),
+              std::vector<int>({2003, 2011, 2004, 2012}));
+    EXPECT_EQ(colour(2000, 2010), std::vector<int>({0, 0, 255, 255})) << "the first frame is kept";
+    EXPECT_EQ(colour(2003, 2011), std::vector<int>({255, 0, 0, 255}));
 }

@@ -1,5 +1,6 @@
 #include "imaging/gif_composer.h"
 #include "imaging/gif_image.h"
+#include "tests/imaging/gif_screen_support.h"
 #include "tests/imaging/libpng_reference.h"
 #include "tests/support/test_data.h"
 
@@ -60,7 +61,7 @@ TEST(GifSuite, EveryFileMatchesItsExpectedFrames)
             ASSERT_EQ(expected.Width, std::uint32_t(composer.Width()));
             ASSERT_EQ(expected.Height, std::uint32_t(composer.Height()));
             std::string first;
-            EXPECT_EQ(CountDifferences(composer.Rgba(), expected, first), 0u)
+            EXPECT_EQ(CountDifferences(WholeScreenRgba(composer), expected, first), 0u)
                 << "frame " << composer.FrameIndex() << ": " << first;
             ++compared;
         }

@@ -8,6 +8,7 @@
 #include "platform/gdi/blits.h"
 #include "platform/gdi/drawing.h"
 #include "platform/rtl/streams.h"
+#include "tests/imaging/gif_screen_support.h"
 #include "tests/platform/forms/controls_test_support.h"
 #include "tests/support/test_data.h"
 
@@ -445,4 +446,47 @@ TEST_F(GifAnimatorTest, ATickPaintsOnlyThePixelsThatChanged)
     const std::unique_ptr<TBitmap> wrapped = ShownPixels();
     EXPECT_EQ(wrapped->GetCanvas()->GetPixels(5, 5), TColor(RGB(0, 255, 0))) << "still not painted";
     EXPECT_EQ(wrapped->GetCanvas()->GetPixels(31, 21), TColor(RGB(0xC0, 0xC0, 0xC0))) << "the square went back";
+}
+
+TEST_F(GifAnimatorTest, ALargeScreenOfSmallFramesShowsAsAWholeScreenWithoutBeingKeptWhole)
+{
+    // Centred in a banner-like strip, as the main window shows its banners: the middle of the
+    // 4096 x 4096 screen shows, the two pixels at (52, 12) and (55, 13) and the background round them.
+    const std::vector<std::uint8_t> bytes = LargeScreenSmallFramesGif();
+    TMemoryStream stream;
+    stream.WriteBuffer(bytes.data(), Longint(bytes.size()));
+    stream.SetPosition(0);
+    Animator->SetAutoSize(false);
+    Animator->SetCenter(true);
+    Animator->SetBounds(0, 0, 200, 100);
+    Animator->GetImage()->LoadFromStream(&stream);
+    TColor key = clNone;
+    const TBitmap* cache = Animator->ComposeFrame(0, key);
+    EXPECT_EQ(cache->GetWidth(), 4);
+    EXPECT_EQ(cache->GetHeight(), 2);
+    EXPECT_EQ(Animator->CoveredArea(), Rect(2000, 2010, 2004, 2012));
+    const TColor background = TColor(ColorToRGB(clWindow));
+    struct Step
+    {
+        TColor AtFirst, AtSecond;
+    };
+    const Step steps[] = {{TColor(RGB(0, 0, 255)), background}, {TColor(RGB(0, 0, 255)), TColor(RGB(255, 0, 0))}};
+    Animator->SetAnimate(true);
+    for (std::size_t step = 0; step < std::size(steps); ++step) {
+        SCOPED_TRACE(step);
+        if (step > 0)
+            Animator->TimerTick(Animator->Timer());
+        else
+            Animator->Repaint();
+        auto check = [&](const char* how, const std::unique_ptr<TBitmap>& pixels) {
+            TCanvas* canvas = pixels->GetCanvas();
+            EXPECT_EQ(canvas->GetPixels(52, 12), steps[step].AtFirst) << how;
+            EXPECT_EQ(canvas->GetPixels(55, 13), steps[step].AtSecond) << how;
+            for (const TPoint p : {TPoint{0, 0}, TPoint{51, 12}, TPoint{53, 12}, TPoint{199, 99}})
+                EXPECT_EQ(canvas->GetPixels(p.X, p.Y), background) << how << " at " << p.X << ", " << p.Y;
+        };
+        check("shown", ShownPixels());
+        check("painted", PaintedPixels());
+    }
+    Animator->SetAnimate(false);
 }

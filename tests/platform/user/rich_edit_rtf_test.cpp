@@ -312,3 +312,41 @@ TEST(RtfReader, SizesAreKeptInWholeHalfPoints)
         EXPECT_EQ(WholeHalfPoints(c.Twips), c.Kept) << c.Twips;
 }
 }  // namespace
+
+// A loaded note is taken over by the document instead of being replaced into it: what the
+// document then holds must be what clearing and replacing made, paragraph by paragraph.
+TEST(RichDocument, TakingOverAFragmentMakesWhatClearingAndReplacingMade)
+{
+    RichCharFormat base;
+    base.Face = "Tahoma";
+    RichParaFormat basePara;
+    basePara.Alignment = 2;
+    std::string rtf = "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}"
+                      "{\\colortbl ;\\red192\\green0\\blue0;}";
+    for (int i = 0; i < 300; ++i)
+        rtf += "\\pard\\qc\\li" + std::to_string(i % 7 * 100) + " \\'ce\\'f0\\'e3 {\\b bold " + std::to_string(i) +
+               "}{\\cf1\\f1  red}\\par{\\i\\fs30}\\par";
+    rtf += "\\pard\\qr last {\\ul line}}";
+    const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(rtf.data()), rtf.size());
+    for (const RichFragment& fragment :
+         {ReadRtf(bytes, base), MakePlainFragment("one\r\ntwo\rthree\n\nfour", base, basePara)}) {
+        RichDocument replaced;
+        replaced.Clear(base, basePara);
+        replaced.Replace(0, 0, fragment);
+        RichDocument taken;
+        taken.Assign(fragment, basePara);
+        ASSERT_EQ(taken.ParagraphCount(), replaced.ParagraphCount());
+        for (int i = 0; i < taken.ParagraphCount(); ++i) {
+            const RichParagraph& a = taken.Paragraph(i);
+            const RichParagraph& b = replaced.Paragraph(i);
+            ASSERT_EQ(a.Text, b.Text) << i;
+            EXPECT_TRUE(a.Format == b.Format) << i;
+            ASSERT_EQ(a.Runs.size(), b.Runs.size()) << i;
+            for (std::size_t r = 0; r < a.Runs.size(); ++r) {
+                EXPECT_EQ(a.Runs[r].Length, b.Runs[r].Length) << i << ", run " << r;
+                EXPECT_TRUE(a.Runs[r].Format == b.Runs[r].Format) << i << ", run " << r;
+            }
+        }
+        EXPECT_EQ(taken.Length(), replaced.Length());
+    }
+}
