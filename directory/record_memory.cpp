@@ -11,8 +11,11 @@ namespace
 {
 // A region has ten record lists; a few more leave room for lists freed outside a switch.
 constexpr std::size_t kMaxKeptBlocks = 16;
-// Beyond this the pool gives memory back rather than keep it for a list that may never come.
-constexpr std::size_t kMaxKeptCommittedBytes = std::size_t(1) << 30;
+// Beyond this the pool gives memory back rather than keep it for a list that may never come. The
+// records of a region of a million organisations come to well over a gigabyte; below that the
+// largest list of such a region was given back at every switch and its pages faulted in afresh,
+// which cost the load a third of its time.
+constexpr std::size_t kMaxKeptCommittedBytes = std::size_t(2) << 30;
 // A list may keep this much committed memory past its own size: the same list of the next region
 // is often larger, and pages given back now would be asked for again at the next switch.
 constexpr std::size_t kMaxSpareBytes = std::size_t(64) << 20;
