@@ -247,16 +247,25 @@ TEST_F(WebBrowserTest, PrintingWithThePromptGivesAPdfWhoseTextReadsBack)
     EXPECT_NE(text.Output.find("Телефон 123-45-67"), std::string::npos) << text.Output;
 }
 
+namespace
+{
+// A small red picture for the printed pages to carry.
+void WriteRedPicture(const std::string& path)
+{
+    TBitmap picture;
+    picture.SetSize(40, 30);
+    picture.GetCanvas()->GetBrush()->SetColor(clRed);
+    picture.GetCanvas()->FillRect(TRect{0, 0, 40, 30});
+    picture.SaveToFile(path);
+}
+} // namespace
+
 // A page's pictures print with its text, and the job is named after the page.
 TEST_F(WebBrowserTest, APrintedPageKeepsItsPicturesAndItsTitle)
 {
     if (RunCommand({"pdfimages", "-v"}).ExitCode < 0)
         GTEST_SKIP() << "pdfimages is not installed";
-    TBitmap picture;
-    picture.SetSize(40, 30);
-    picture.GetCanvas()->GetBrush()->SetColor(clRed);
-    picture.GetCanvas()->FillRect(TRect{0, 0, 40, 30});
-    picture.SaveToFile(Path("logo.bmp"));
+    WriteRedPicture(Path("logo.bmp"));
     Browser->Navigate(PageFile("page.html", "<html><head><title>Logo</title></head><body><p>Text</p>"
                                             "<img src=\"logo.bmp\"></body></html>"));
     Printer()->SetOutputFileName(Path("pictured.pdf"));
@@ -276,11 +285,7 @@ TEST_F(WebBrowserTest, AWrittenDocumentPrintsItsRelativePictures)
 {
     if (RunCommand({"pdfimages", "-v"}).ExitCode < 0)
         GTEST_SKIP() << "pdfimages is not installed";
-    TBitmap picture;
-    picture.SetSize(40, 30);
-    picture.GetCanvas()->GetBrush()->SetColor(clRed);
-    picture.GetCanvas()->FillRect(TRect{0, 0, 40, 30});
-    picture.SaveToFile(Path("logo.bmp"));
+    WriteRedPicture(Path("logo.bmp"));
     WriteDocument("<html><head><base href=\"" + AddressOfLocalPath(Path("")) +
                   "\"></head><body><p>Сведения</p><img src=\"logo.bmp\"></body></html>"_cp);
     ASSERT_EQ(Browser->GetLocationURL(), "about:blank");
