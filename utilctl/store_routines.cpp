@@ -254,7 +254,9 @@ void ReadWindowPlacement(TCustomForm& form, TObject* store, const AnsiString& se
         if (dataFound && StoreReadInteger(store, section, AnsiString(kPixelsPerInch), pixelsPerInch) == pixelsPerInch) {
             if (form.GetBorderStyle() != bsSizeable && form.GetBorderStyle() != bsSizeToolWin)
                 normal = Bounds(normal.Left, normal.Top, form.GetWidth(), form.GetHeight());
-            if (normal.Right > normal.Left) {
+            // A damaged position with no width or no height is no place at all: kept on the
+            // screen as it stands it would still leave the form where nobody can reach it.
+            if (normal.Right > normal.Left && normal.Bottom > normal.Top) {
                 normal = KeepOnScreen(normal);
                 // A centred form would be moved again when it is shown; the restored position
                 // must stay, so the form keeps the position it is given.

@@ -238,7 +238,8 @@ TEST_F(WindowPlacement, ExtremeNumbersStillLeaveTheFormOnTheScreen)
     // An edited file may hold any 32-bit numbers; the rectangle they make must not overflow.
     const char* const lists[] = {"-2147483648,-2147483648,2147483647,2147483647",
                                  "2147483647,2147483647,-2147483648,-2147483648",
-                                 "2147483000,0,2147483647,100"};
+                                 "2147483000,0,2147483647,100",
+                                 "60,501679,400,280"};  // top below the bottom: no place at all
     TIniFile ini(IniFile("placement.ini"));
     WriteWindowPlacement(*FForm, &ini, kSection);
     for (TFormBorderStyle border : {bsSizeable, bsDialog}) {
