@@ -11,6 +11,10 @@ namespace
 constexpr std::uint32_t kBlankPixel = 0xFFFFFFFFu;
 // A surface larger than this (in pixels) is refused; it bounds what a bad size can allocate.
 constexpr std::int64_t kMaxSurfacePixels = 16384LL * 16384LL;
+// A child window that reaches beyond its top-level window is drawn through a scratch copy of its
+// whole area; one bigger than this (a size read from a damaged settings file) is not drawn at all
+// rather than allocate gigabytes for pixels nobody can see.
+constexpr std::int64_t kMaxScratchPixels = 8192LL * 8192LL;
 
 int ClampDimension(int value)
 {
@@ -247,6 +251,8 @@ PixelView WindowDrawingTarget::BeginDraw()
         FUsingScratch = false;
         return {surface.Row(FArea.Top) + FArea.Left, FArea.Width(), FArea.Height(), surface.Stride};
     }
+    if (std::int64_t(FArea.Width()) * FArea.Height() > kMaxScratchPixels)
+        return {};
     FUsingScratch = true;
     FScratch.assign(std::size_t(FArea.Width()) * std::size_t(FArea.Height()), 0);
     for (int y = inside.Top; y < inside.Bottom; ++y)

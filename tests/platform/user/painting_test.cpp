@@ -223,6 +223,24 @@ TEST_F(Painting, AChildReachingPastTheClientAreaLeavesTheParentsFrameAlone)
     DestroyWindow(covered);
 }
 
+TEST_F(Painting, AChildOfAbsurdSizeIsNotDrawnButCostsNoMemory)
+{
+    // A size from a damaged settings file: drawn through a copy of its whole area, the child
+    // would ask for hundreds of gigabytes. It stays undrawn; its parent and siblings draw on.
+    const HWND top = CreateTopLevel(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, {0, 0, 100, 100});
+    const HWND huge = CreateChild(top, {10, 10, 10 + 300000, 10 + 300000});
+    const HWND sibling = CreateChild(top, {60, 0, 100, 40});
+    FColors[top] = kWhite;
+    FColors[huge] = kBlue;
+    FColors[sibling] = kGreen;
+    RedrawWindow(top, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    PumpUntilIdle();
+    FillWindow(huge, kBlue);
+    EXPECT_EQ(ReadPixel({5, 5}), kWhite);
+    EXPECT_EQ(ReadPixel({80, 20}), kGreen);
+    DestroyWindow(top);
+}
+
 TEST_F(Painting, AWindowRegionClipsPainting)
 {
     const HWND top = CreateTopLevel(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, {0, 0, 100, 100});
