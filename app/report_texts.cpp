@@ -81,6 +81,8 @@ bool LoadTemplateFile(TfrReport& report, std::string_view templateFile)
 
 void PrintReport(TfrReport& report, std::string_view templateFile)
 {
+    if (report.IsBuilding())
+        return;
     if (LoadTemplateFile(report, templateFile))
         report.ShowReport();
 }
@@ -96,6 +98,10 @@ void LoadBuiltInTemplate(TfrReport& report, const char* resourceName)
 
 void PrintReport(TfrReport& report, std::string_view templateFile, const char* builtInResource)
 {
+    // The build lets the window system run, so Print may be clicked again meanwhile: loading the
+    // template afresh then would take it from under the build.
+    if (report.IsBuilding())
+        return;
     if (!LoadTemplateFile(report, templateFile))
         LoadBuiltInTemplate(report, builtInResource);
     report.ShowReport();

@@ -222,6 +222,15 @@ void TfrReport::SavePreparedReport(const AnsiString& fileName)
 
 bool TfrReport::PrepareReport()
 {
+    // A build inside this one would put the template back and drop the copy this one reads back.
+    if (FBuilding)
+        return false;
+    FBuilding = true;
+    struct BuildingFlag
+    {
+        bool& Flag;
+        ~BuildingFlag() { Flag = false; }
+    } building{FBuilding};
     ReportEngine& engine = Engine();
     FLastMessage.clear();
     CurrentReportScope scope(this);

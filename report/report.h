@@ -102,7 +102,8 @@ public:
     void SavePreparedReport(const AnsiString& fileName);
 
     // Builds the prepared pages; false when the build did not complete. A build error shows its
-    // text in a message box and leaves no pages.
+    // text in a message box and leaves no pages. Asked again while it builds (the window system
+    // runs meanwhile, so Print may be clicked twice), it does nothing and answers false.
     bool PrepareReport();
 
     // The value and function callbacks of the engine's parser during a build.
@@ -208,6 +209,8 @@ public:
     void EditPreparedReport(Integer) {}
     // False after prepared pages were loaded from a file, true after a build.
     bool CanRebuild() const { return FCanRebuild; }
+    // True while PrepareReport runs: the template and pages are in use and must stay as they are.
+    bool IsBuilding() const { return FBuilding; }
     // The progress window while a build, print job or export shows it (nullptr otherwise).
     TfrProgressForm* ProgressForm() const { return FProgress; }
 
@@ -248,6 +251,7 @@ private:
     AnsiString FLastMessage;
     bool FSavedDoublePass = false;
     bool FCanRebuild = false;
+    bool FBuilding = false;                // a PrepareReport is running, further down the stack
     TfrProgressForm* FProgress = nullptr;  // link: the window of the operation running
     TfrPreview* FPreview = nullptr;        // link; SetPreview asks for its free notification
     std::string FStoredTemplate;           // read from the form description until Loaded

@@ -8,6 +8,9 @@
 
 void TfrReport::ShowReport()
 {
+    // Asked again while it builds: the first request shows the pages when they are done.
+    if (FBuilding)
+        return;
     PrepareReport();
     ShowPreparedReport();
 }

@@ -224,6 +224,28 @@ TEST_F(ListReportTest, AScriptChangingAnObjectLeavesTheTemplateAsItWas)
     EXPECT_NE(ListReport->FindObject("FooterMemo")->Visible, 0);
 }
 
+TEST_F(ListReportTest, ABuildAskedForAgainWhileItRunsIsRefusedAndTheFirstOneFinishes)
+{
+    // The build lets the window system run, where a second click on Print asks again.
+    Rows = SampleRows(12);
+    int nestedAnswers = 0;
+    DataSet->OnNext = [&](TObject*) {
+        ++Row;
+        if (Row == 5) {
+            EXPECT_TRUE(ListReport->IsBuilding());
+            EXPECT_FALSE(ListReport->PrepareReport());
+            ListReport->ShowReport();  // would preview the half-built pages
+            ++nestedAnswers;
+        }
+    };
+    ASSERT_TRUE(ListReport->PrepareReport()) << ListReport->LastMessage();
+    EXPECT_EQ(nestedAnswers, 1);
+    EXPECT_FALSE(ListReport->IsBuilding());
+    EXPECT_EQ(ListReport->FindObject("NameMemo")->Memo[0], "[LINE#]. [Name]");
+    // The next build runs as usual.
+    EXPECT_TRUE(ListReport->PrepareReport()) << ListReport->LastMessage();
+}
+
 TEST_F(ListReportTest, ABandTallerThanAPageFailsTheBuild)
 {
     Rows = SampleRows(2);
