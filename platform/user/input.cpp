@@ -663,7 +663,10 @@ void ActivateWindow(HWND wnd, WORD how)
     }
     if (wnd && input.Active == wnd) {
         SendActivation(wnd, true, how, old);
-        if (DisplayBackend* backend = CurrentBackend())
+        // The window may have handed the activation on as it arrived (a toolbar passes the focus
+        // to its form): asking the display to focus it all the same would bring its focus event
+        // back, activate it again, and go round for as long as the program runs.
+        if (DisplayBackend* backend = CurrentBackend(); backend && input.Active == wnd)
             if (Window* window = FindWindowObject(wnd); window && window->HasNativeWindow)
                 backend->SetNativeFocus(wnd);
     }

@@ -1,6 +1,7 @@
 #include "window_test_support.h"
 
 #include "platform/rtl/cp1251.h"
+#include "tests/support/forwarding_backend.h"
 
 #include <map>
 
@@ -123,6 +124,56 @@ TEST_F(FocusAndInput, TheDesktopFocusingAWindowThatCannotBeActivatedLeavesTheAct
     DestroyWindow(popup);
     DestroyWindow(modal);
     DestroyWindow(main);
+}
+
+// Remembers the windows the platform asks the display to focus.
+class NativeFocusLog : public ForwardingBackend
+{
+public:
+    NativeFocusLog(std::unique_ptr<DisplayBackend> inner, std::vector<HWND>& log)
+        : ForwardingBackend(std::move(inner)), FLog(log)
+    {
+    }
+    void SetNativeFocus(HWND wnd) override
+    {
+        FLog.push_back(wnd);
+        ForwardingBackend::SetNativeFocus(wnd);
+    }
+
+private:
+    std::vector<HWND>& FLog;
+};
+
+TEST_F(FocusAndInput, AWindowHandingTheActivationOnAsItArrivesIsNotFocusedOnTheDisplay)
+{
+    // A floating toolbar gives the focus back to its form when the desktop focuses it. Were the
+    // display then asked to focus the toolbar, its focus event would start the round again.
+    FinalizeWindowSystem();
+    std::vector<HWND> focused;
+    HeadlessConfig config;
+    ASSERT_TRUE(InitializeWindowSystem(std::make_unique<NativeFocusLog>(CreateHeadlessBackend(config), focused)));
+    WNDCLASS wc;
+    wc.lpfnWndProc = &RecorderProc;
+    wc.lpszClassName = kRecorderClass;
+    ASSERT_NE(RegisterClass(&wc), 0);
+    const HWND form = CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {0, 0, 400, 300});
+    const HWND toolbar = CreateTopLevel(WS_POPUP | WS_VISIBLE, {420, 0, 520, 40});
+    SetActiveWindow(form);
+    gRecorderAnswer = [&](HWND wnd, UINT msg, WPARAM, LPARAM, LRESULT&) {
+        if (wnd == toolbar && msg == WM_SETFOCUS)
+            SetFocus(form);
+        return false;
+    };
+    focused.clear();
+    PostNativeFocus(toolbar, true);
+    EXPECT_EQ(GetActiveWindow(), form);
+    EXPECT_EQ(GetFocus(), form);
+    ASSERT_FALSE(focused.empty());
+    EXPECT_EQ(focused.back(), form);
+    EXPECT_EQ(std::count(focused.begin(), focused.end(), toolbar), 0);
+    gRecorderAnswer = nullptr;
+    DestroyWindow(toolbar);
+    DestroyWindow(form);
 }
 
 TEST_F(FocusAndInput, FocusMovesBetweenChildrenWithPairedMessages)
