@@ -48,6 +48,16 @@ bool ReadsDestination(const RecordedCall& call)
     return true;  // inversions, alpha blending and whatever else: compose with what lies beneath
 }
 
+// A blit whose raster operation leaves the destination unread writes every pixel of its
+// rectangle; with no clip but a rectangle, it covers the whole area it is painted over.
+bool CoversItsArea(const RecordedCall& call)
+{
+    const std::string_view name = call.Function;
+    if (name != "BitBlt" && name != "StretchBlt" && name != "PatBlt" && name != "StretchDIBits")
+        return false;
+    return !ReadsDestination(call) && (!call.Clip || call.Clip->Rects().size() <= 1);
+}
+
 TPoint Shifted(const RecordedCall& call, const TPoint& p)
 {
     return {DeviceContext::ClampCoordinate(static_cast<long long>(p.X) + call.Offset.X),
@@ -111,7 +121,7 @@ private:
     std::uint32_t* FBits = nullptr;
 };
 
-void PlaceImage(cairo_t* cr, const TRect& area, const std::vector<std::uint32_t>& argb)
+void PlaceImage(cairo_t* cr, const TRect& area, const std::uint32_t* argb)
 {
     cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, area.Width(), area.Height());
     if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) {
@@ -119,7 +129,7 @@ void PlaceImage(cairo_t* cr, const TRect& area, const std::vector<std::uint32_t>
         const int stride = cairo_image_surface_get_stride(image);
         for (int y = 0; y < area.Height(); ++y)
             std::memcpy(data + static_cast<std::ptrdiff_t>(y) * stride,
-                        argb.data() + static_cast<std::size_t>(y) * area.Width(),
+                        argb + static_cast<std::size_t>(y) * area.Width(),
                         static_cast<std::size_t>(area.Width()) * 4);
         cairo_surface_mark_dirty(image);
         cairo_set_source_surface(cr, image, area.Left, area.Top);
@@ -180,18 +190,29 @@ void PaintFallbackCall(cairo_t* cr, Recording& page, std::size_t index, const TR
     Patch patch(area);
     if (!patch.IsValid())
         return;
-    std::vector<std::uint32_t> argb(patch.Size());
+    const auto placeOpaque = [&] {
+        std::transform(patch.Pixels(), patch.Pixels() + patch.Size(), patch.Pixels(),
+                       [](std::uint32_t p) { return p | ~kRgbMask; });
+        PlaceImage(cr, area, patch.Pixels());
+    };
     if (ReadsDestination(call)) {
         patch.Draw(kOpaqueWhite, page, 0, index);
-        std::transform(patch.Pixels(), patch.Pixels() + patch.Size(), argb.begin(),
-                       [](std::uint32_t p) { return p | ~kRgbMask; });
-    } else {
-        patch.Draw(kOpaqueBlack, page, index, index);
-        std::copy(patch.Pixels(), patch.Pixels() + patch.Size(), argb.begin());
-        patch.Draw(kOpaqueWhite, page, index, index);
-        const std::uint32_t* overWhite = patch.Pixels();
-        for (std::size_t i = 0; i < argb.size(); ++i)
-            argb[i] = (argb[i] & kRgbMask) == (overWhite[i] & kRgbMask) ? argb[i] | ~kRgbMask : 0;
+        placeOpaque();
+        return;
     }
-    PlaceImage(cr, area, argb);
+    // Drawn once: a page-sized picture costs a single pass instead of two and a comparison.
+    if (CoversItsArea(call)) {
+        patch.Draw(kOpaqueWhite, page, index, index);
+        placeOpaque();
+        return;
+    }
+    // What the call leaves alone shows the paper beneath: it differs over black and over white.
+    std::vector<std::uint32_t> argb(patch.Size());
+    patch.Draw(kOpaqueBlack, page, index, index);
+    std::copy(patch.Pixels(), patch.Pixels() + patch.Size(), argb.begin());
+    patch.Draw(kOpaqueWhite, page, index, index);
+    const std::uint32_t* overWhite = patch.Pixels();
+    for (std::size_t i = 0; i < argb.size(); ++i)
+        argb[i] = (argb[i] & kRgbMask) == (overWhite[i] & kRgbMask) ? argb[i] | ~kRgbMask : 0;
+    PlaceImage(cr, area, argb.data());
 }

@@ -428,6 +428,60 @@ TEST_F(PdfVector, RasterMixesBecomeImagesOfTheirOwnRectangleOnly)
 
 namespace {
 
+// A picture of four colours stretched over stripes, once whole and once clipped by an ellipse.
+void DrawStretchedPictures(HDC dc)
+{
+    HBRUSH blue = CreateSolidBrush(0xC08040);
+    for (int y = 0; y < 200; y += 20) {
+        const TRect stripe{0, y, 300, y + 10};
+        FillRect(dc, &stripe, blue);
+    }
+    HDC source = CreateCompatibleDC(dc);
+    HBITMAP picture = CreateCompatibleBitmap(dc, 2, 2);
+    HGDIOBJ old = SelectObject(source, picture);
+    SetPixel(source, 0, 0, 0x0000FF);
+    SetPixel(source, 1, 0, 0x00FF00);
+    SetPixel(source, 0, 1, 0xFF0000);
+    SetPixel(source, 1, 1, 0x000000);
+    StretchBlt(dc, 20, 20, 100, 100, source, 0, 0, 2, 2, SRCCOPY);
+    HRGN ellipse = CreateEllipticRgn(160, 20, 280, 140);
+    SelectClipRgn(dc, ellipse);
+    StretchBlt(dc, 160, 20, 120, 120, source, 0, 0, 2, 2, SRCCOPY);
+    SelectClipRgn(dc, nullptr);
+    SelectObject(source, old);
+    for (HGDIOBJ object : {HGDIOBJ(blue), HGDIOBJ(picture), HGDIOBJ(ellipse)})
+        DeleteObject(object);
+    DeleteDC(source);
+}
+
+} // namespace
+
+TEST_F(PdfVector, AStretchedPictureIsOneOpaqueImageAndAClippedOneShowsWhatLiesOutsideItsClip)
+{
+    if (!HasTool("pdftoppm") || !HasTool("pdfimages"))
+        GTEST_SKIP() << "poppler-utils are not installed";
+    const std::string pdf = PathOf("pictures.pdf");
+    constexpr int kDpi = 72;
+    const PdfPicture twin = PrintPage(pdf, kDpi, 300, 200, "pdf_vector_pictures_twin", DrawStretchedPictures);
+    KeepForViewing(pdf, "pdf_vector_pictures", kDpi);
+    const auto images = ImageSizes(pdf);
+    ASSERT_EQ(images.size(), 2u);
+    EXPECT_EQ(images[0], std::make_pair(100, 100)) << "the whole picture";
+    EXPECT_EQ(images[1], std::make_pair(120, 120)) << "the clipped picture's bounds";
+    const PdfPicture rendered = RenderWithPoppler(pdf, kDpi);
+    ASSERT_EQ(rendered.Width, twin.Width);
+    ExpectKeyPoints(twin, rendered, {
+        {45, 45, 0x0000FF, "the picture's red quarter"},
+        {95, 95, 0x000000, "the picture's black quarter, over a stripe"},
+        {200, 60, 0x0000FF, "the clipped picture inside its ellipse"},
+        {163, 33, 0xFFFFFF, "paper at the ellipse's corner"},
+        {163, 23, 0xC08040, "a stripe at the ellipse's corner"},
+    });
+    EXPECT_LT(CountUnmatched(twin, rendered), twin.Width * twin.Height / 500);
+}
+
+namespace {
+
 // Text with what the pixel path paints around its glyphs: an opaque rectangle, underline and
 // strike-out, a keyboard prefix, and an opaque rectangle with no text at all (a quick fill).
 void DrawDecoratedText(HDC dc)
