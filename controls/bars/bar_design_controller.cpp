@@ -451,6 +451,12 @@ void TdxBarDesignController::ObjectDestroyed(IdxBarSelectableItem* object)
     for (IdxBarSelectableItem*& pending : FDeleting)
         if (pending == object)
             pending = nullptr;
+    // A bar may go before the window its popups were opened from (the ribbon frees its bars
+    // before the form frees the bar manager): its popups would keep the bar's address.
+    DropQuickControls([object](const TdxBarQuickControl* control) {
+        const TdxBar* bar = control->GetBar();
+        return bar != nullptr && static_cast<const IdxBarSelectableItem*>(bar) == object;
+    });
 }
 
 void TdxBarDesignController::ManagerDestroying(TdxBarManager* manager)
@@ -732,12 +738,17 @@ void TdxBarDesignController::QuickControlClosed(TdxBarQuickControl* control)
 
 void TdxBarDesignController::ToolbarWindowGone(TdxBarControl* window)
 {
-    if (FQuickControl != nullptr && FQuickControl->IsOpenedFrom(window)) {
+    DropQuickControls([window](const TdxBarQuickControl* control) { return control->IsOpenedFrom(window); });
+}
+
+void TdxBarDesignController::DropQuickControls(const std::function<bool(const TdxBarQuickControl*)>& shows)
+{
+    if (FQuickControl != nullptr && shows(FQuickControl)) {
         TdxBarQuickControl* quick = std::exchange(FQuickControl, nullptr);
         delete quick;
     }
-    std::erase_if(FClosedQuickControls, [window](TdxBarQuickControl* control) {
-        if (!control->IsOpenedFrom(window))
+    std::erase_if(FClosedQuickControls, [&shows](TdxBarQuickControl* control) {
+        if (!shows(control))
             return false;
         delete control;
         return true;

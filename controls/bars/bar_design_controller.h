@@ -254,6 +254,8 @@ public:
     void CustomizeCommandClick(TObject* sender);
 
 private:
+    // Frees the quick-customization popups, open or closed, that shows answers true for.
+    void DropQuickControls(const std::function<bool(const TdxBarQuickControl*)>& shows);
     void BarControlGone(TCustomdxBarControl* control);
     void ForgetPopupLink();
     // The popup that closed is freed at the next chance, not inside its own close.

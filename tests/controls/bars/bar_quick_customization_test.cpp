@@ -234,6 +234,28 @@ TEST_F(QuickCustomizationTest, ThePopupIsAToolbarWhoseHiddenButtonsRunTheirComma
 }
 
 // A second press on the mark closes the open popup and does not open it again.
+TEST_F(QuickCustomizationTest, APopupOfABarThatGoesAfterItsWindowGoesWithTheBar)
+{
+    // A ribbon lets its bars' windows go before the bars, with no word to the popups opened from
+    // them; a popup still waiting to be freed kept the bar's address until the form freed its
+    // bar manager, and read it then.
+    for (const bool hidItself : {true, false}) {
+        SCOPED_TRACE(hidItself ? "closed, waiting to be freed" : "open");
+        TdxBar* bar = NewToolbar("Tools", {"One", "Two"});
+        TdxBarQuickControl* popup = OpenPopup(bar);
+        ASSERT_NE(popup, nullptr);
+        if (hidItself)
+            GetBarDesignController()->QuickControlClosed(popup);
+        TdxBarControl* window = WindowOf(bar);
+        bar->BarControlDestroyed();
+        delete window;
+        EXPECT_TRUE(IsLiveBarControl(popup));
+        delete bar;
+        EXPECT_FALSE(IsLiveBarControl(popup));
+        EXPECT_EQ(GetBarDesignController()->QuickControl(), nullptr);
+    }
+}
+
 TEST_F(QuickCustomizationTest, PressingTheMarkAgainClosesThePopup)
 {
     TdxBar* bar = NewToolbar("Tools", {"One", "Two"});
