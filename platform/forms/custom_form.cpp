@@ -848,6 +848,19 @@ void TCustomForm::CMDialogKey(TCMDialogKey& message)
     TWinControl::CMDialogKey(message);
 }
 
+namespace
+{
+// The window active before a modal form comes back after it; one hidden meanwhile (a popup that
+// closed as the dialog opened) gives way to the nearest visible window that owns it.
+void ReactivateAfterModal(HWND wnd)
+{
+    while (wnd != nullptr && IsWindow(wnd) && !IsWindowVisible(wnd))
+        wnd = GetWindow(wnd, GW_OWNER);
+    if (wnd != nullptr && IsWindow(wnd))
+        SetActiveWindow(wnd);
+}
+} // namespace
+
 TModalResult TCustomForm::ShowModal()
 {
     if (FVisible || !GetEnabled() || FFormState.Contains(fsModal) || FFormStyle == fsMDIChild)
@@ -889,14 +902,12 @@ TModalResult TCustomForm::ShowModal()
             Hide();
     } catch (...) {
         app->EnableTaskWindows(disabled);
-        if (activeWindow != nullptr && IsWindow(activeWindow))
-            SetActiveWindow(activeWindow);
+        ReactivateAfterModal(activeWindow);
         FFormState.Exclude(fsModal);
         throw;
     }
     app->EnableTaskWindows(disabled);
-    if (activeWindow != nullptr && IsWindow(activeWindow))
-        SetActiveWindow(activeWindow);
+    ReactivateAfterModal(activeWindow);
     FFormState.Exclude(fsModal);
     return result;
 }

@@ -420,6 +420,34 @@ TEST_F(Forms, ShowModalAnswersByButtonEscapeAndCloseBox)
     EXPECT_THROW(main->ShowModal(), EInvalidOperation);
 }
 
+TEST_F(Forms, AfterAModalFormAPopupHiddenMeanwhileGivesTheActivationToItsOwner)
+{
+    // A ribbon's minimised tab shows its groups in a popup; a command there opens a dialog, and
+    // the popup closes. The activation must not come back to it, hidden, with the focus.
+    TForm* main = nullptr;
+    Application()->CreateForm(main);
+    main->Show();
+    WNDCLASS wc;
+    wc.lpfnWndProc = &DefWindowProc;
+    wc.lpszClassName = "ModalTestPopup";
+    RegisterClass(&wc);
+    const HWND popup = CreateWindowEx(0, "ModalTestPopup", "", WS_POPUP | WS_VISIBLE, 10, 10, 100, 60,
+                                      main->GetHandle(), nullptr, nullptr, nullptr);
+    SetActiveWindow(popup);
+    ASSERT_EQ(GetActiveWindow(), popup);
+    auto* dialog = new TForm(nullptr);
+    test_driver::QueueIdleAction([&] {
+        ShowWindow(popup, SW_HIDE);
+        dialog->SetModalResult(mrOk);
+    });
+    EXPECT_EQ(dialog->ShowModal(), mrOk);
+    EXPECT_EQ(GetActiveWindow(), main->GetHandle());
+    EXPECT_FALSE(IsWindowVisible(popup));
+    EXPECT_TRUE(GetFocus() == nullptr || IsWindowVisible(GetFocus()));
+    delete dialog;
+    DestroyWindow(popup);
+}
+
 TEST_F(Forms, ModalLoopsNestThreeDeepAndPassTheQuitOutwards)
 {
     TForm* main = nullptr;
