@@ -1,5 +1,7 @@
 #include "app/report_texts.h"
 
+#include "app/report_russian_texts.h"
+
 #include "platform/classes/resources.h"
 #include "platform/forms/application.h"
 #include "platform/forms/message_box.h"
@@ -8,7 +10,6 @@
 #include "report/report.h"
 #include "report/report_locale.h"
 #include "report/report_page.h"
-#include "report/report_strings.h"
 
 AnsiString PublisherNotice()
 {
@@ -25,26 +26,6 @@ AnsiString MapCredit()
 
 namespace
 {
-// The engine's texts that reach the user when a template fails, in the program's language; the
-// others keep the engine's own.
-AnsiString ProgramReportText(Integer id)
-{
-    switch (id) {
-    case kResErrorCaption:
-        return "Ошибка"_cp;
-    case kResUnsupportedFormat:
-        return "Шаблон отчёта повреждён или записан в неизвестном формате."_cp;
-    case kResCalcError:
-        return "Ошибка при построении отчёта"_cp;
-    case kResReportLabel:
-        return "Отчёт:"_cp;
-    case kResObjectLabel:
-        return "Объект:"_cp;
-    default:
-        return {};
-    }
-}
-
 void ShowTemplateProblem(std::string_view text, std::string_view templateFile, const AnsiString& reason = {})
 {
     AnsiString message = AnsiString(text) + "«"_cp + AnsiString(templateFile) + "»."_cp;
@@ -57,7 +38,7 @@ void ShowTemplateProblem(std::string_view text, std::string_view templateFile, c
 // print: the user is told (unless the engine's own box already did) and the report holds no pages.
 bool LoadTemplateFile(TfrReport& report, std::string_view templateFile)
 {
-    ReportLocale().OnLocalize = &ProgramReportText;
+    ReportLocale().OnLocalize = &RussianReportText;
     if (!FileExists(AnsiString(templateFile)))
         return false;
     // An empty file would leave the template held before in place; it is cleared first, so that

@@ -132,10 +132,11 @@ void TfrPrintForm::AddCopiesGroup(const PrintChoice& proposed)
         DrawCopiesPicture(*FCopiesPicture->GetCanvas(), FCopiesPicture->GetWidth(), FCopiesPicture->GetHeight(),
                           FCollate->GetChecked());
     };
-    FCollate = Add<TCheckBox>("CollateCB", 112, 92, 16, 17, group);
+    // Below the picture, where a longer caption than "Collate" still has the group's width.
+    FCollate = Add<TCheckBox>("CollateCB", 10, 136, 16, 17, group);
     FCollate->SetChecked(proposed.Collate);
     FCollate->OnClick = [this](TObject*) { FCopiesPicture->Invalidate(); };
-    TControl* collateLabel = AddLabel("Label3", LoadReportString(kResCollate), 130, 93, group);
+    TControl* collateLabel = AddLabel("Label3", LoadReportString(kResCollate), 28, 137, group);
     collateLabel->OnClick = [this](TObject*) { FCollate->SetChecked(!FCollate->GetChecked()); };
 }
 

@@ -3,6 +3,7 @@
 #include "app/print_list_report.h"
 #include "app/print_map_picture.h"
 #include "app/report_form_text.h"
+#include "app/report_russian_texts.h"
 #include "app/report_templates.h"
 #include "app/report_texts.h"
 
@@ -21,6 +22,8 @@
 #include "platform/rtl/cp1251.h"
 #include "platform/rtl/string_list.h"
 #include "report/report_engine.h"
+#include "report/report_locale.h"
+#include "report/report_print_dialog.h"
 #include "report/report_picture.h"
 #include "report/report_printer.h"
 #include "report/report_strings.h"
@@ -440,6 +443,41 @@ TEST_F(CardPrintTest, ACardWithoutPositionPrintsNoMap)
     MapPrinted = true;
     Build(row);
     EXPECT_FALSE(MapPrinted);
+}
+
+// Every text of the engine that a user of the program meets (the preview, its find box, the print
+// dialog, the progress window, a build's error) is said in Russian.
+TEST_F(PrintTest, ThePreviewAndThePrintDialogSpeakRussian)
+{
+    std::vector<Integer> shown;
+    for (Integer id = 53000; id <= 53055; ++id)
+        shown.push_back(id);
+    for (Integer id : {55000, 55001, 55004, 55005, 55006, 55007, 55199, 55200, 55201, 55202, 55203, 55204, 55205,
+                       55206, 55207, 55208, 55209, 55211, 55345, 55439})
+        shown.push_back(id);
+    for (Integer id : shown) {
+        if (LoadReportString(id).empty())
+            continue;  // a number the engine does not use
+        const std::string text = Cp1251ToUtf8(RussianReportText(id));
+        EXPECT_TRUE(std::any_of(text.begin(), text.end(), [](char c) { return (c & 0x80) != 0; }))
+            << id << " \"" << LoadReportString(id) << "\" is \"" << text << "\"";
+    }
+    EXPECT_TRUE(RussianReportText(55082).empty()) << "the designer's band names keep the engine's own";
+
+    ReportLocale().OnLocalize = &RussianReportText;
+    PrintChoice proposed;
+    PrintChoice choice;
+    test_driver::QueueIdleAction([&] {
+        TCustomForm* dialog = form_test_driver::FindForm("frPrintForm");
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->GetText(), "Печать"_cp);
+        EXPECT_EQ(form_test_driver::ReadCaption(form_test_driver::FindControl("frPrintForm.CancelButton")),
+                  "Отмена"_cp);
+        EXPECT_TRUE(form_test_driver::Screenshot((Folder / "print_dialog_russian.png").string()));
+        dialog->SetModalResult(mrCancel);
+    });
+    EXPECT_FALSE(ExecutePrintDialog(proposed, 1, choice));
+    ReportLocale().OnLocalize = nullptr;
 }
 
 } // namespace
