@@ -178,23 +178,6 @@ TPoint CentreOfRect(const TRect& r)
     return TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
 }
 
-std::string Utf8Property(Display* display, XWindow window, Atom property)
-{
-    Atom type = 0;
-    int format = 0;
-    unsigned long length = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    std::string value;
-    if (XGetWindowProperty(display, window, property, 0, 256, False, AnyPropertyType, &type, &format, &length,
-                           &after, &data) == Success &&
-        data) {
-        value.assign(reinterpret_cast<char*>(data), length);
-        XFree(data);
-    }
-    return value;
-}
-
 } // namespace
 
 void X11ProgramTest::SetUp()
@@ -465,7 +448,7 @@ std::vector<ServerWindow> X11ProgramTest::Stacking()
         XWindowAttributes attributes{};
         if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable)
             continue;
-        shown.push_back({children[i], Utf8Property(display, children[i], netName),
+        shown.push_back({children[i], ReadWindowProperty(display, children[i], netName),
                          Bounds(attributes.x, attributes.y, attributes.width, attributes.height)});
     }
     if (children)

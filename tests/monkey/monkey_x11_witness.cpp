@@ -6,15 +6,8 @@
 #include <string>
 #include <vector>
 
-// Xlib last: its macros (Window, Region, Screen ...) must not reach the project's headers.
-#define Window XWindow
-#define Region XRegion
-#define Screen XScreen
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#undef Window
-#undef Region
-#undef Screen
+// Xlib's macros must not reach the project's headers: it comes last.
+#include "tests/support/x11_outside.h"
 
 namespace
 {
@@ -59,22 +52,7 @@ private:
         return order;
     }
 
-    std::string Title(XWindow window)
-    {
-        Atom type = 0;
-        int format = 0;
-        unsigned long length = 0;
-        unsigned long after = 0;
-        unsigned char* data = nullptr;
-        std::string title;
-        if (XGetWindowProperty(FDisplay, window, FName, 0, 1024, False, AnyPropertyType, &type, &format, &length,
-                               &after, &data) == Success &&
-            data) {
-            title.assign(reinterpret_cast<char*>(data), length);
-            XFree(data);
-        }
-        return title;
-    }
+    std::string Title(XWindow window) { return ReadWindowProperty(FDisplay, window, FName); }
 
     // The top-level X windows (only the viewable ones, when asked) whose title is the window's.
     std::vector<XWindow> WindowsTitled(HWND wnd, bool viewableOnly)

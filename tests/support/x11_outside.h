@@ -3,6 +3,7 @@
 // The other program of the X11 smoke tests: a second connection to the display that types,
 // clicks and reads the screen, as another client would. Include it after every project header:
 // Xlib's macros (Window, Region, Screen, KeyPress ...) must not reach them.
+#include "platform/gdi/device_context.h"
 #include "platform/rtl/geometry.h"
 #include "platform/rtl/windows_types.h"
 
@@ -18,6 +19,25 @@
 #undef Window
 #undef Region
 #undef Screen
+
+// A window's property as bytes (a UTF-8 title for _NET_WM_NAME), empty when it has none; at most
+// 4 x 1024 bytes are read.
+inline std::string ReadWindowProperty(Display* display, XWindow window, Atom property)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long length = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    std::string value;
+    if (XGetWindowProperty(display, window, property, 0, 1024, False, AnyPropertyType, &type, &format, &length,
+                           &after, &data) == Success &&
+        data) {
+        value.assign(reinterpret_cast<char*>(data), length);
+        XFree(data);
+    }
+    return value;
+}
 
 class X11Outside
 {
@@ -65,20 +85,9 @@ public:
         if (!XQueryTree(FDisplay, root, &rootBack, &parent, &children, &count))
             return 0;
         const Atom name = XInternAtom(FDisplay, "_NET_WM_NAME", 0);
-        for (unsigned i = 0; i < count && !found; ++i) {
-            Atom type = 0;
-            int format = 0;
-            unsigned long length = 0;
-            unsigned long after = 0;
-            unsigned char* data = nullptr;
-            if (XGetWindowProperty(FDisplay, children[i], name, 0, 256, 0, AnyPropertyType, &type, &format,
-                                   &length, &after, &data) == 0 &&
-                data) {
-                if (std::string(reinterpret_cast<char*>(data), length) == utf8Title)
-                    found = children[i];
-                XFree(data);
-            }
-        }
+        for (unsigned i = 0; i < count && !found; ++i)
+            if (ReadWindowProperty(FDisplay, children[i], name) == utf8Title)
+                found = children[i];
         if (children)
             XFree(children);
         return found;
