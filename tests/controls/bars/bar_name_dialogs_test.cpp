@@ -151,6 +151,7 @@ TEST_F(NameDialogs, AddCommandDialogCreatesTheChosenKindInTheChosenCategory)
               EXPECT_EQ(types->GetItems()->Strings(0), "TdxBarButton");
               EXPECT_EQ(form_test_driver::ReadText(Find("dxBarItemAddEditor.Edit1")), "dxBarButton2");
               EXPECT_EQ(form_test_driver::ReadText(Find("dxBarItemAddEditor.Edit2")), "New Item");
+              EXPECT_TRUE(form_test_driver::Screenshot("bars_add_command_dialog.png"));
               const Integer sub = types->GetItems()->IndexOf("TdxBarSubItem");
               ASSERT_GE(sub, 0);
               types->SetItemIndex(sub);
