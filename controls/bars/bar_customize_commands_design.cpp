@@ -21,23 +21,23 @@
 
 namespace
 {
-constexpr std::string_view SModify = "... modify";
-constexpr std::string_view SCategoriesCategory = "Categories";
-constexpr std::string_view SCommandsCategory = "Commands";
-constexpr std::string_view SAdd = "Add...";
-constexpr std::string_view SInsert = "Insert...";
-constexpr std::string_view SRename = "Rename...";
-constexpr std::string_view SVisible = "Visible";
-constexpr std::string_view SItemsVisible = "Items Visible:";
-constexpr std::string_view SDelete = "Delete";
-constexpr std::string_view SClear = "Clear";
-constexpr std::string_view SMoveUp = "Move Up";
-constexpr std::string_view SMoveDown = "Move Down";
-constexpr std::string_view SSubMenuEditor = "SubMenu Editor...";
+constexpr std::string_view SModify = "Изменить..."_cpv;
+constexpr std::string_view SCategoriesCategory = "Категории"_cpv;
+constexpr std::string_view SCommandsCategory = "Команды"_cpv;
+constexpr std::string_view SAdd = "Добавить..."_cpv;
+constexpr std::string_view SInsert = "Вставить..."_cpv;
+constexpr std::string_view SRename = "Переименовать..."_cpv;
+constexpr std::string_view SVisible = "Видимая"_cpv;
+constexpr std::string_view SItemsVisible = "Видимость команд:"_cpv;
+constexpr std::string_view SDelete = "Удалить"_cpv;
+constexpr std::string_view SClear = "Очистить"_cpv;
+constexpr std::string_view SMoveUp = "Переместить выше"_cpv;
+constexpr std::string_view SMoveDown = "Переместить ниже"_cpv;
+constexpr std::string_view SSubMenuEditor = "Редактор подменю..."_cpv;
 // The values of an item's visibility, in their order.
-constexpr std::string_view kItemVisibleNames[] = {"Never", "InCustomizing", "Always"};
-constexpr std::string_view SDeleteCategoryQuestion = "Are you sure you want to delete the '%s' category?";
-constexpr std::string_view SClearCommandsQuestion = "Are you sure you want to delete all commands in the '%s' category?";
+constexpr std::string_view kItemVisibleNames[] = {"Никогда"_cpv, "При настройке"_cpv, "Всегда"_cpv};
+constexpr std::string_view SDeleteCategoryQuestion = "Удалить категорию «%s»?"_cpv;
+constexpr std::string_view SClearCommandsQuestion = "Удалить все команды категории «%s»?"_cpv;
 
 enum MenuCategory
 {

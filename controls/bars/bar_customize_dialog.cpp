@@ -41,34 +41,34 @@
 namespace
 {
 // The dialog's own texts.
-constexpr std::string_view SCustomize = "Customize";
-constexpr std::string_view SClose = "Close";
-constexpr std::string_view SToolbarsTab = " Toolbars ";
-constexpr std::string_view SCommandsTab = " Commands ";
-constexpr std::string_view SOptionsTab = " Options ";
-constexpr std::string_view SToolbarsLabel = "Toolb&ars:";
-constexpr std::string_view SNewToolbar = "&New...";
-constexpr std::string_view SRenameToolbar = "R&ename...";
-constexpr std::string_view SDeleteToolbar = "&Delete";
-constexpr std::string_view SResetToolbar = "&Reset...";
-constexpr std::string_view SCategoriesLabel = "Cate&gories:";
-constexpr std::string_view SCommandsLabel = "Comman&ds:";
-constexpr std::string_view SDescription = "Description  ";
-constexpr std::string_view SLargeIcons = "&Large icons";
-constexpr std::string_view SShowHint = "Show Tool&Tips on toolbars";
-constexpr std::string_view SShowShortCut = "Show s&hortcut keys in ToolTips";
-constexpr std::string_view SMenuAnimations = "&Menu animations:";
-constexpr std::string_view SPersonalized = "Personalized Menus and Toolbars  ";
-constexpr std::string_view SRecentFirst = "Me&nus show recently used commands first";
-constexpr std::string_view SFullMenusAfterDelay = "Show f&ull menus after a short delay";
-constexpr std::string_view SResetUsageData = "&Reset my usage data";
-constexpr std::string_view SOther = "Other  ";
-constexpr std::string_view SDeleteToolbarQuestion = "Are you sure you want to delete the '%s' toolbar?";
-constexpr std::string_view SDeleteToolbarsQuestion = "Are you sure you want to delete selected toolbars?";
-constexpr std::string_view kAnimations[] = {"(None)", "Random", "Unfold", "Slide", "Fade"};
-constexpr std::string_view SAllCommandsTab = " All commands ";
-constexpr std::string_view SGroupsTab = "Groups";
-constexpr std::string_view SShowCommandsWithShortCut = "Show commands that may have a shortcut";
+constexpr std::string_view SCustomize = "Настройка"_cpv;
+constexpr std::string_view SClose = "Закрыть"_cpv;
+constexpr std::string_view SToolbarsTab = " Панели "_cpv;
+constexpr std::string_view SCommandsTab = " Команды "_cpv;
+constexpr std::string_view SOptionsTab = " Параметры "_cpv;
+constexpr std::string_view SToolbarsLabel = "&Панели инструментов:"_cpv;
+constexpr std::string_view SNewToolbar = "&Создать..."_cpv;
+constexpr std::string_view SRenameToolbar = "Пе&реименовать..."_cpv;
+constexpr std::string_view SDeleteToolbar = "&Удалить"_cpv;
+constexpr std::string_view SResetToolbar = "С&бросить..."_cpv;
+constexpr std::string_view SCategoriesLabel = "&Категории:"_cpv;
+constexpr std::string_view SCommandsLabel = "Ко&манды:"_cpv;
+constexpr std::string_view SDescription = "Описание  "_cpv;
+constexpr std::string_view SLargeIcons = "&Крупные значки"_cpv;
+constexpr std::string_view SShowHint = "&Показывать подсказки на панелях"_cpv;
+constexpr std::string_view SShowShortCut = "П&оказывать в подсказках сочетания клавиш"_cpv;
+constexpr std::string_view SMenuAnimations = "&Анимация меню:"_cpv;
+constexpr std::string_view SPersonalized = "Меню и панели, подстраиваемые под пользователя  "_cpv;
+constexpr std::string_view SRecentFirst = "&Сначала показывать в меню недавние команды"_cpv;
+constexpr std::string_view SFullMenusAfterDelay = "Показывать по&лные меню после паузы"_cpv;
+constexpr std::string_view SResetUsageData = "С&бросить сведения об использовании"_cpv;
+constexpr std::string_view SOther = "Другие  "_cpv;
+constexpr std::string_view SDeleteToolbarQuestion = "Удалить панель «%s»?"_cpv;
+constexpr std::string_view SDeleteToolbarsQuestion = "Удалить выбранные панели?"_cpv;
+constexpr std::string_view kAnimations[] = {"(нет)"_cpv, "Случайная"_cpv, "Развёртывание"_cpv, "Выдвижение"_cpv, "Проявление"_cpv};
+constexpr std::string_view SAllCommandsTab = " Все команды "_cpv;
+constexpr std::string_view SGroupsTab = "Группы"_cpv;
+constexpr std::string_view SShowCommandsWithShortCut = "Только команды, которым можно дать сочетание клавиш"_cpv;
 constexpr std::string_view SGroupNamePrefix = "dxBarGroup";
 // The group tool buttons: a short caption and the full command as the hint.
 struct GroupButton
@@ -78,14 +78,14 @@ struct GroupButton
     std::string_view Hint;
 };
 constexpr GroupButton kGroupButtons[] = {
-    {"BAddGroup", "Add", "Add Group (Ins)"},
-    {"BDeleteGroup", "Delete", "Delete Group (Del)"},
-    {"BMoveUpGroup", "Up", "Move Up Group"},
-    {"BMoveDownGroup", "Down", "Move Down Group"},
-    {"BAddGroupItem", "&Add...", "Add Item... (Ins)"},
-    {"BDeleteGroupItem", "Delete", "Delete Item (Del)"},
-    {"BMoveUpGroupItem", "Up", "Move Up Item"},
-    {"BMoveDownGroupItem", "Down", "Move Down Item"},
+    {"BAddGroup", "+", "Добавить группу (Ins)"_cpv},
+    {"BDeleteGroup", "\x96", "Удалить группу (Del)"_cpv},
+    {"BMoveUpGroup", "Выше"_cpv, "Переместить группу выше"_cpv},
+    {"BMoveDownGroup", "Ниже"_cpv, "Переместить группу ниже"_cpv},
+    {"BAddGroupItem", "+...", "Добавить в группу... (Ins)"_cpv},
+    {"BDeleteGroupItem", "\x96", "Убрать из группы (Del)"_cpv},
+    {"BMoveUpGroupItem", "Выше"_cpv, "Переместить элемент выше"_cpv},
+    {"BMoveDownGroupItem", "Ниже"_cpv, "Переместить элемент ниже"_cpv},
 };
 
 TdxBarCustomizingForm* gForm = nullptr;

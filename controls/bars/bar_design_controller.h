@@ -82,7 +82,7 @@ class TdxAddSubItemEditor : public TdxBarControlEditor
 
 public:
     TClass GetItemClass(const AnsiString& caption) override;
-    AnsiString GetCaption() override { return "Add &SubItem"; }
+    AnsiString GetCaption() override { return "Добавить &подменю"_cp; }
     TClass GetCommandItemClass() override;
 };
 
@@ -92,7 +92,7 @@ class TdxAddButtonEditor : public TdxAddSubItemEditor
 
 public:
     TClass GetItemClass(const AnsiString& caption) override;
-    AnsiString GetCaption() override { return "Add &Button"; }
+    AnsiString GetCaption() override { return "Добавить &кнопку"_cp; }
 };
 
 class TdxAddSeparatorEditor : public TdxAddSubItemEditor
@@ -101,17 +101,17 @@ class TdxAddSeparatorEditor : public TdxAddSubItemEditor
 
 public:
     TClass GetItemClass(const AnsiString& caption) override;
-    AnsiString GetCaption() override { return "Add &Separator"; }
+    AnsiString GetCaption() override { return "Добавить &разделитель"_cp; }
 };
 
-// "Add &Item": a sub-menu listing one command per offered item class, captioned with its name.
+// "Add item": a sub-menu listing one command per offered item class, captioned with its name.
 class TdxItemsEditorEx : public TdxBarControlEditor
 {
     DECLARE_CLASS(TdxItemsEditorEx, TdxBarControlEditor)
 
 public:
     TClass GetItemClass(const AnsiString& caption) override;
-    AnsiString GetCaption() override { return "Add &Item"; }
+    AnsiString GetCaption() override { return "Добавить &элемент"_cp; }
     TClass GetCommandItemClass() override;
     void InitCommandItem(TdxBarItemLink* link) override;
     virtual void FillItemClassList(TdxBarItemLinks* links);

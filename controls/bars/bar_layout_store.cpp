@@ -853,9 +853,9 @@ void TdxBarManager::ResetUsageData()
 void TdxBarManager::ResetUsageDataWithConfirmation()
 {
     static constexpr std::string_view kText =
-        "This will delete the record of the commands you've used in this application and restore the default "
-        "set of visible commands to the menus and toolbars. It will not undo any explicit customizations.   "
-        "Are you sure you want to proceed?";
+        "Сведения о командах, которыми вы пользовались, будут удалены, а в меню и на панелях снова появятся "
+        "команды, видимые по умолчанию. Сделанные вами настройки останутся.\r\n\r\n"
+        "Продолжить?"_cpv;
     if (BarMessageBox(AnsiString(kText), MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES)
         ResetUsageData();
 }

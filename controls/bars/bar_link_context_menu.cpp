@@ -35,13 +35,13 @@ enum : int
     kActionCount
 };
 
-constexpr std::array<std::string_view, 4> kPaintStyleCaptions{"Defa&ult style", "&Text Only (Always)",
-                                                              "Text &Only (in Menus)", "Image &and Text"};
+constexpr std::array<std::string_view, 4> kPaintStyleCaptions{
+    "&Обычный вид"_cpv, "&Только текст (всегда)"_cpv, "То&лько текст (в меню)"_cpv, "&Значок и текст"_cpv};
 constexpr std::array<std::string_view, 3> kPositionNames{"ipBeginsNewRow", "ipBeginsNewColumn", "ipContinuesRow"};
 constexpr std::array<std::string_view, 4> kViewLevelNames{"ivlLargeIconWithText", "ivlSmallIconWithText",
                                                           "ivlSmallIcon", "ivlControlOnly"};
 constexpr std::array<std::string_view, 3> kButtonGroupNames{"bgpNone", "bgpStart", "bgpMember"};
-constexpr std::string_view kBlankName = "A command name cannot be blank. Please enter a name.";
+constexpr std::string_view kBlankName = "Имя команды не может быть пустым. Введите имя."_cpv;
 
 TdxBarDesignController* Controller()
 {
@@ -175,26 +175,26 @@ void FillLinkPopup(TdxBarItemLinks* links)
                 continue;
             switch (action) {
             case kActionReset:
-                AddCheckCommand(links, "&Reset", action, 0, 0, true, false, bsDefault, true);
+                AddCheckCommand(links, "&Сбросить"_cpv, action, 0, 0, true, false, bsDefault, true);
                 break;
             case kActionDelete: {
                 bool canDelete = false;
                 for (IdxBarSelectableItem* object : SelectedObjects(manager))
                     canDelete = canDelete || object->CanDeleteSelection(false);
-                AddCheckCommand(links, "&Delete", action, 0, 0, canDelete, false, bsDefault, true)
+                AddCheckCommand(links, "&Удалить"_cpv, action, 0, 0, canDelete, false, bsDefault, true)
                     ->SetShortCut(TShortCut(46));
                 break;
             }
             case kActionDeleteItem:
-                AddCheckCommand(links, "Delete Item", action, 0, 0,
+                AddCheckCommand(links, "Удалить команду"_cpv, action, 0, 0,
                                 item != nullptr && item->CanDeleteSelection(true), false, bsDefault, false)
                     ->SetShortCut(TShortCut(scCtrl | 46));
                 break;
             case kActionDeleteLink:
-                AddCheckCommand(links, designing ? "Delete Link" : "&Delete", action, 0, 0, true, false, bsDefault,
+                AddCheckCommand(links, designing ? "Удалить ссылку"_cpv : "&Удалить"_cpv, action, 0, 0, true, false, bsDefault,
                                 false);
                 break;
-            case kActionName: AddNameEdit(links, designing ? "&Caption:" : "&Name:", link); break;
+            case kActionName: AddNameEdit(links, designing ? "&Надпись:"_cpv : "&Имя:"_cpv, link); break;
             case kActionPaintStyle: {
                 const bool canChange = item != nullptr && item->CanChangePaintStyle();
                 for (int style = 0; style < 4; ++style)
@@ -204,24 +204,24 @@ void FillLinkPopup(TdxBarItemLinks* links)
                 break;
             }
             case kActionPosition: {
-                TdxBarSubItem* sub = AddSubMenu(links, "&Position", true, true);
+                TdxBarSubItem* sub = AddSubMenu(links, "&Положение"_cpv, true, true);
                 for (int value = 0; value < 3; ++value)
                     AddCheckCommand(sub->GetItemLinks(), kPositionNames[std::size_t(value)], action, value, 0, true,
                                     link->GetPosition() == value, bsChecked, false);
                 break;
             }
             case kActionViewLevels: {
-                TdxBarSubItem* sub = AddSubMenu(links, "View&Levels", true, false);
+                TdxBarSubItem* sub = AddSubMenu(links, "&Уровни показа"_cpv, true, false);
                 std::vector<TdxBarButton*> commands;
                 for (int value = 0; value < 4; ++value)
                     commands.push_back(AddCheckCommand(
                         sub->GetItemLinks(), kViewLevelNames[std::size_t(value)], action, value, 0, true,
                         link->GetViewLevels().Contains(TdxBarItemViewLevel(value)), bsChecked, false));
-                commands.push_back(AddCheckCommand(sub->GetItemLinks(), "All", action, 4, 0, true, false, bsDefault,
+                commands.push_back(AddCheckCommand(sub->GetItemLinks(), "Все"_cpv, action, 4, 0, true, false, bsDefault,
                                                    true));
                 for (int value = 0; value < 4; ++value)
                     commands.push_back(AddCheckCommand(
-                        sub->GetItemLinks(), AnsiString(kViewLevelNames[std::size_t(value)]) + " ONLY", action,
+                        sub->GetItemLinks(), AnsiString(kViewLevelNames[std::size_t(value)]) + " (только)"_cp, action,
                         5 + value, 0, true, false, bsDefault, value == 0));
                 // The menu stays open while levels are switched.
                 for (TdxBarButton* command : commands)
@@ -229,24 +229,24 @@ void FillLinkPopup(TdxBarItemLinks* links)
                 break;
             }
             case kActionButtonGroup: {
-                TdxBarSubItem* sub = AddSubMenu(links, "ButtonG&roup", true, false);
+                TdxBarSubItem* sub = AddSubMenu(links, "Гр&уппа кнопок"_cpv, true, false);
                 for (int value = 0; value < 3; ++value)
                     AddCheckCommand(sub->GetItemLinks(), kButtonGroupNames[std::size_t(value)], action, value, 0,
                                     true, link->GetButtonGroup() == value, bsChecked, false);
-                AddCheckCommand(sub->GetItemLinks(), "Group", action, 3, 0, true, false, bsDefault, true);
-                AddCheckCommand(sub->GetItemLinks(), "Ungroup", action, 4, 0, true, false, bsDefault, false);
+                AddCheckCommand(sub->GetItemLinks(), "Сгруппировать"_cpv, action, 3, 0, true, false, bsDefault, true);
+                AddCheckCommand(sub->GetItemLinks(), "Разгруппировать"_cpv, action, 4, 0, true, false, bsDefault, false);
                 break;
             }
             case kActionBeginGroup:
-                AddCheckCommand(links, "Begin a &Group", action, 0, 0, link->Index() > 0, link->GetBeginGroup(),
+                AddCheckCommand(links, "Начать &группу"_cpv, action, 0, 0, link->Index() > 0, link->GetBeginGroup(),
                                 bsChecked, true);
                 break;
             case kActionVisible:
-                AddCheckCommand(links, "&Visible", action, 0, 0, true, link->GetVisible(), bsChecked,
+                AddCheckCommand(links, "&Видимая"_cpv, action, 0, 0, true, link->GetVisible(), bsChecked,
                                 (actions & (1u << kActionBeginGroup)) == 0);
                 break;
             case kActionMostRecentlyUsed:
-                AddCheckCommand(links, "&Most recently used", action, 0, 0, true, link->GetMostRecentlyUsed(),
+                AddCheckCommand(links, "&Недавно использованная"_cpv, action, 0, 0, true, link->GetMostRecentlyUsed(),
                                 bsChecked, false);
                 break;
             default: break;

@@ -15,7 +15,7 @@
 
 namespace
 {
-constexpr std::string_view SSubMenuEditor = "Tolvane SubMenu Editor";
+constexpr std::string_view SSubMenuEditor = "Редактор подменю"_cpv;
 TdxBarSubMenuEditor* gEditor = nullptr;
 bool gFreeing = false;
 } // namespace

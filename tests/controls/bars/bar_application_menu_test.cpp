@@ -87,11 +87,11 @@ protected:
 
 TEST_F(ApplicationMenuTest, StoredValuesAndDefaults)
 {
-    EXPECT_EQ(Menu->GetExtraPaneHeader(), "Recent Documents");
+    EXPECT_EQ(Menu->GetExtraPaneHeader(), "Последние документы"_cp);
     EXPECT_FALSE(Menu->IsExtraPaneHeaderStored());
     Menu->SetExtraPaneHeader("Files");
     EXPECT_TRUE(Menu->IsExtraPaneHeaderStored());
-    Menu->SetExtraPaneHeader("Recent Documents");
+    Menu->SetExtraPaneHeader("Последние документы"_cp);
     EXPECT_FALSE(Menu->IsExtraPaneHeaderStored());
     EXPECT_FALSE(Menu->IsExtraPaneWidthRatioStored());
     Menu->SetExtraPaneWidthRatio(2.4);
@@ -140,7 +140,7 @@ TEST_F(ApplicationMenuTest, WidthsOfTheTwoColumns)
     // The header line and the two strings, one below the other from the top.
     TdxBarItemLinks* paneLinks = pane->GetItemLinks();
     ASSERT_EQ(paneLinks->GetShownLinkCount(), 3);
-    EXPECT_EQ(paneLinks->GetShownLink(0)->GetCaption(), "Recent Documents");
+    EXPECT_EQ(paneLinks->GetShownLink(0)->GetCaption(), "Последние документы"_cp);
     EXPECT_EQ(paneLinks->GetShownLink(1)->GetCaption(), "&1 report");
     EXPECT_EQ(paneLinks->GetShownLink(2)->GetCaption(), "&2 letter");
     for (int i = 1; i < 3; ++i) {

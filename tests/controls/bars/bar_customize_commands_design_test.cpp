@@ -114,7 +114,7 @@ TEST_F(CommandsDesign, TheModifyButtonsTakeThePlaceholdersAndOpenTheMenus)
         SCOPED_TRACE(c.Button);
         auto* button = Find<TCheckableButton>(c.Button);
         auto* label = Find<TLabel>(c.Label);
-        EXPECT_EQ(button->GetCaption(), "... modify");
+        EXPECT_EQ(button->GetCaption(), "Изменить..."_cp);
         EXPECT_EQ(button->GetLeft(), label->GetLeft() + label->GetWidth() + 5);
         EXPECT_EQ(button->GetLeft() + button->GetWidth(), c.Right);
         EXPECT_EQ(button->GetMenu(), c.Menu);
@@ -150,11 +150,11 @@ TEST_F(CommandsDesign, TheModifyButtonsTakeThePlaceholdersAndOpenTheMenus)
     EXPECT_EQ(own->GetFont()->GetName(), Manager->GetFont()->GetName());
     EXPECT_EQ(own->GetCategoriesStrings()->Count(), 2);
     EXPECT_EQ(Entries(Menus->GetCategoriesMenu()),
-              (std::vector<std::string>{"Add...", "Insert... [Ins]", "Rename...", "| Visible", "Items Visible:",
-                                        "| Delete [Del]"}));
+              (std::vector<std::string>{"Добавить..."_cp, "Вставить... [Ins]"_cp, "Переименовать..."_cp, "| Видимая"_cp,
+                                        "Видимость команд:"_cp, "| Удалить [Del]"_cp}));
     EXPECT_EQ(Entries(Menus->GetCommandsMenu()),
-              (std::vector<std::string>{"Add... [Ins]", "Delete [Del]", "Clear", "| Move Up [Ctrl+Up]",
-                                        "Move Down [Ctrl+Down]", "| SubMenu Editor..."}));
+              (std::vector<std::string>{"Добавить... [Ins]"_cp, "Удалить [Del]"_cp, "Очистить"_cp, "| Переместить выше [Ctrl+Up]"_cp,
+                                        "Переместить ниже [Ctrl+Down]"_cp, "| Редактор подменю..."_cp}));
 }
 
 // Which category entries a right click on a category offers: Add, Insert, Rename, Visible, Items
@@ -224,7 +224,7 @@ TEST_F(CommandsDesign, TheCategoryEntriesAddRenameHideAndDeleteCategories)
     RightClickRow(Categories, 2);
     QueueMessageBoxAnswer(mrOk);
     ClickEntry(Menus->GetCategoriesMenu(), "CategoriesDelete");
-    EXPECT_EQ(ShownMessageBoxes().back().Text, "Are you sure you want to delete the 'Secret' category?");
+    EXPECT_EQ(ShownMessageBoxes().back().Text, "Удалить категорию «Secret»?"_cp);
     EXPECT_EQ(Rows(Categories), (std::vector<AnsiString>{"File", "Editing", "Tools"}));
     EXPECT_EQ(Categories->GetItemIndex(), 2);
 }
@@ -304,7 +304,7 @@ TEST_F(CommandsDesign, TheCommandEntriesAddMoveEditAndClearCommands)
     RightClickRow(Commands, 0);
     QueueMessageBoxAnswer(mrOk);
     ClickEntry(Menus->GetCommandsMenu(), "CommandsClear");
-    EXPECT_EQ(ShownMessageBoxes().back().Text, "Are you sure you want to delete all commands in the 'Edit' category?");
+    EXPECT_EQ(ShownMessageBoxes().back().Text, "Удалить все команды категории «Edit»?"_cp);
     EXPECT_TRUE(Rows(Commands).empty());
     for (const char* name : {"bCopy", "eFind", "cCity", "sRecent", "dxBarButton1"})
         EXPECT_EQ(Item(name), nullptr) << name;

@@ -25,6 +25,7 @@
 #include "platform/rtl/libraries.h"
 
 #include <algorithm>
+#include <cctype>
 #include <functional>
 
 namespace
@@ -55,14 +56,14 @@ TEST_F(CustomizeDialog, OneDialogForTheProcessWhileTheOtherManagersFormsAreDisab
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->GetVisible());
     EXPECT_TRUE(IsCustomizingFormOpen()) << "the design controller's Customize command is disabled now";
-    EXPECT_EQ(dialog->GetCaption(), "Customize");
+    EXPECT_EQ(dialog->GetCaption(), "Настройка"_cp);
     EXPECT_EQ(dialog->GetClientWidth(), 366);
     EXPECT_EQ(dialog->GetClientHeight(), 310);
     auto* pages = Find<TPageControl>("PageControl");
     ASSERT_EQ(pages->GetPageCount(), 3);
-    EXPECT_EQ(pages->GetPage(0)->GetCaption(), " Toolbars ");
-    EXPECT_EQ(pages->GetPage(1)->GetCaption(), " Commands ");
-    EXPECT_EQ(pages->GetPage(2)->GetCaption(), " Options ");
+    EXPECT_EQ(pages->GetPage(0)->GetCaption(), " Панели "_cp);
+    EXPECT_EQ(pages->GetPage(1)->GetCaption(), " Команды "_cp);
+    EXPECT_EQ(pages->GetPage(2)->GetCaption(), " Параметры "_cp);
     // At run time the design-time buttons do not exist.
     EXPECT_EQ(dialog->FindComponent("CategoriesPopupButtonPlace"), nullptr);
     EXPECT_EQ(dialog->FindComponent("CommandsPopupButtonPlace"), nullptr);
@@ -228,7 +229,7 @@ TEST_F(CustomizeDialog, ToolbarsAreToggledCreatedRenamedResetAndDeleted)
     NameWith([&] { form_test_driver::Click(Find("BBarRename")); }, {"Standard", "Tools"});
     EXPECT_EQ(mine->GetCaption(), "Tools");
     ASSERT_FALSE(ShownMessageBoxes().empty());
-    EXPECT_EQ(ShownMessageBoxes().back().Text, "A toolbar named 'Standard' already exists. Type another name.");
+    EXPECT_EQ(ShownMessageBoxes().back().Text, "Панель «Standard» уже есть. Введите другое имя."_cp);
     EXPECT_EQ(Rows(bars), (std::vector<AnsiString>{"Menu", "Standard", "Tools"}));
 
     // Reset brings the design's links back after the question.
@@ -239,7 +240,7 @@ TEST_F(CustomizeDialog, ToolbarsAreToggledCreatedRenamedResetAndDeleted)
     QueueMessageBoxAnswer(mrOk);
     form_test_driver::Click(Find("BBarReset"));
     ASSERT_EQ(ShownMessageBoxes().size(), 1u);
-    EXPECT_EQ(ShownMessageBoxes()[0].Text, "Are you sure you want to reset the changes made to the 'Standard' toolbar?");
+    EXPECT_EQ(ShownMessageBoxes()[0].Text, "Отменить все изменения, внесённые в панель «Standard»?"_cp);
     EXPECT_EQ(standard->GetItemLinks()->Count(), 2);
 
     // Delete asks first; Cancel keeps the bar.
@@ -249,7 +250,7 @@ TEST_F(CustomizeDialog, ToolbarsAreToggledCreatedRenamedResetAndDeleted)
     EXPECT_EQ(Manager->GetBars()->GetCount(), 4);
     QueueMessageBoxAnswer(mrOk);
     form_test_driver::Click(Find("BBarDelete"));
-    EXPECT_EQ(ShownMessageBoxes().back().Text, "Are you sure you want to delete the 'Tools' toolbar?");
+    EXPECT_EQ(ShownMessageBoxes().back().Text, "Удалить панель «Tools»?"_cp);
     EXPECT_EQ(Manager->GetBars()->GetCount(), 3);
     EXPECT_EQ(Rows(bars), (std::vector<AnsiString>{"Menu", "Standard"}));
     EXPECT_EQ(bars->GetItemIndex(), 1);
@@ -390,6 +391,66 @@ TEST_F(CustomizeDialog, PagesScreenshot)
     EXPECT_TRUE(test_driver::Screenshot("bars_customize_options.png"));
 }
 
+// The dialog's texts a user reads that carry no Russian letter: captions, hints and the choices
+// of its combo boxes, of every control it owns, shown or not. Lists show the manager's own names and
+// the description line the chosen command's text, so neither is the dialog's.
+bool IsCyrillic(unsigned char c)
+{
+    return c >= 0xC0 || c == 0xA8 || c == 0xB8;
+}
+bool HasCyrillic(const AnsiString& text)
+{
+    return std::any_of(text.begin(), text.end(), IsCyrillic);
+}
+bool HasLetter(unsigned char c)
+{
+    return std::isalpha(c) || IsCyrillic(c);
+}
+void CollectTextsWithoutCyrillic(TComponent* owner, std::vector<AnsiString>& found)
+{
+    auto check = [&found](TComponent* where, const AnsiString& text) {
+        if (std::any_of(text.begin(), text.end(), HasLetter) && !HasCyrillic(text))
+            found.push_back(where->Name() + ": " + text);
+    };
+    for (Integer i = 0; i < owner->ComponentCount(); ++i) {
+        TComponent* component = owner->Components(i);
+        CollectTextsWithoutCyrillic(component, found);
+        auto* control = dynamic_cast<TControl*>(component);
+        if (control == nullptr || dynamic_cast<TListBox*>(control) != nullptr || control->Name() == "DescriptionLabel")
+            continue;
+        check(control, control->GetHint());
+        if (auto* combo = dynamic_cast<TComboBox*>(control)) {
+            for (Integer k = 0; k < combo->GetItems()->Count(); ++k)
+                check(combo, combo->GetItems()->Strings(k));
+        } else {
+            check(control, control->GetText());
+        }
+    }
+}
+std::vector<AnsiString> TextsWithoutCyrillic(TCustomForm* form)
+{
+    std::vector<AnsiString> found;
+    if (!HasCyrillic(form->GetCaption()))
+        found.push_back(form->GetCaption());
+    CollectTextsWithoutCyrillic(form, found);
+    return found;
+}
+
+TEST_F(CustomizeDialog, EveryTextOfTheDialogIsRussian)
+{
+    TdxBarCustomizingForm* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(TextsWithoutCyrillic(dialog), std::vector<AnsiString>{});
+}
+
+TEST_F(DesignCustomizeDialog, EveryTextOfTheDesignPagesIsRussian)
+{
+    TdxBarCustomizingForm* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(dialog->FindComponent("tsGroups"), nullptr);
+    EXPECT_EQ(TextsWithoutCyrillic(dialog), std::vector<AnsiString>{});
+}
+
 } // namespace
 
 namespace
@@ -422,8 +483,8 @@ TEST_F(DesignCustomizeDialog, TheDesignPagesShowOnlyInDesignMode)
     Open();
     auto* pages = Find<TPageControl>("PageControl");
     ASSERT_EQ(pages->GetPageCount(), 5);
-    EXPECT_EQ(pages->GetPage(3)->GetCaption(), " All commands ");
-    EXPECT_EQ(pages->GetPage(4)->GetCaption(), "Groups");
+    EXPECT_EQ(pages->GetPage(3)->GetCaption(), " Все команды "_cp);
+    EXPECT_EQ(pages->GetPage(4)->GetCaption(), "Группы"_cp);
     EXPECT_TRUE(Find<TListBox>("lbItems")->GetMultiSelect());
     EXPECT_TRUE(Find<TListBox>("lbBarsList")->GetMultiSelect());
     // Design mode lists the hidden bar and category too.
@@ -521,7 +582,7 @@ TEST_F(DesignCustomizeDialog, CategoriesAreInsertedAndDeletedWithKeys)
     EXPECT_EQ(Rows(categories).size(), 4u);
     QueueMessageBoxAnswer(mrOk);
     Key(categories, VK_DELETE);
-    EXPECT_EQ(ShownMessageBoxes().back().Text, "Are you sure you want to delete the 'Secret' category?");
+    EXPECT_EQ(ShownMessageBoxes().back().Text, "Удалить категорию «Secret»?"_cp);
     EXPECT_EQ(Rows(categories), (std::vector<AnsiString>{"File", "Tools", "Edit"}));
     EXPECT_EQ(categories->GetItemIndex(), 2);
     TListBox* items = Find<TListBox>("lbItems");
@@ -577,7 +638,7 @@ TEST_F(SubMenuEditor, CarriesTheMenuAndGoesWithTheSubItem)
     EXPECT_EQ(Find<TPageControl>("PageControl")->GetActivePageIndex(), 1) << "the dialog shows its commands";
     TdxBarSubMenuEditor* editor = GetSubMenuEditor();
     ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor->GetCaption(), "Tolvane SubMenu Editor");
+    EXPECT_EQ(editor->GetCaption(), "Редактор подменю"_cp);
     EXPECT_EQ(editor->GetClientHeight(), 0);
     EXPECT_GT(editor->GetHeight(), 0) << "the caption stays";
     editor->FormActivate(editor);

@@ -146,7 +146,7 @@ TEST_F(ListPainters, TheCheckButtonShowsUpHotAndDown)
     auto* button = new TCheckableButton(Form);
     button->SetParent(Form);
     button->SetBounds(20, 20, 90, 20);
-    button->SetCaption("... modify");
+    button->SetCaption("Изменить..."_cp);
     Form->Show();
     test_driver::PumpUntilIdle();
     const TPoint topLeft = button->ClientToScreen({0, 0});

@@ -66,7 +66,7 @@ TEST_F(DesignControllerTest, AnItemWithSeveralLinksAsksBeforeItsLinksGo)
     EXPECT_FALSE(GetBarDesignController()->DeleteSelection(false, false));
     EXPECT_EQ(item->GetLinkCount(), 3);
     ASSERT_EQ(ShownMessageBoxes().size(), 1u);
-    EXPECT_NE(ShownMessageBoxes().back().Text.find("several links"), std::string::npos);
+    EXPECT_NE(ShownMessageBoxes().back().Text.find("в нескольких местах"_cp), std::string::npos);
 
     // Deleting the items themselves asks nothing.
     EXPECT_TRUE(GetBarDesignController()->DeleteSelection(true, false));
@@ -271,7 +271,7 @@ TEST_F(DesignControllerTest, ItemEditorAddsANewItemAfterThePopupLink)
     ClassInstanceAs<TdxBarControlEditor>(ClassOf<TdxAddButtonEditor>())->AddCommands(popup.GetItemLinks());
     ASSERT_EQ(popup.GetItemLinks()->Count(), 1);
     TdxBarItem* command = popup.GetItemLinks()->GetLink(0)->GetItem();
-    EXPECT_EQ(command->GetCaption(), "Add &Button");
+    EXPECT_EQ(command->GetCaption(), "Добавить &кнопку"_cp);
     // Without popup links nothing is added; with them the new button follows the popup link.
     command->Click();
     EXPECT_EQ(bar->GetItemLinks()->Count(), 2);

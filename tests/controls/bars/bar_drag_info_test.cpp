@@ -346,7 +346,7 @@ TEST_F(DragInfoTest, ASubItemDroppedIntoItsOwnMenuIsRefused)
     EXPECT_TRUE(opened) << "hovering over the sub-item opens its menu";
     EXPECT_FALSE(Manager->IsDragging());
     ASSERT_EQ(ShownMessageBoxes().size(), 1u);
-    EXPECT_EQ(ShownMessageBoxes()[0].Text, "You cannot create recursive subitems");
+    EXPECT_EQ(ShownMessageBoxes()[0].Text, "Подменю не может входить само в себя"_cp);
     EXPECT_EQ(Captions(bar), (std::vector<AnsiString>{"A", "File"}));
     ASSERT_EQ(file->GetItemLinks()->Count(), 1);
     EXPECT_EQ(file->GetItemLinks()->GetLink(0)->GetCaption(), "Open");

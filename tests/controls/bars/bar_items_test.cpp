@@ -190,7 +190,7 @@ TEST_F(Items, ASeparatorRefusesEveryOwner)
         bar->GetItemLinks()->AddItem(separator);
         FAIL() << "a separator was placed";
     } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), "A separator item cannot be placed on the specified toolbar");
+        EXPECT_EQ(e.Message(), "На эту панель нельзя поместить разделитель"_cp);
     }
     EXPECT_EQ(bar->GetItemLinks()->Count(), 0);
 }

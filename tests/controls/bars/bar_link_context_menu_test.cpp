@@ -92,10 +92,10 @@ TEST_F(LinkContextMenuTest, OfferedCommandsFollowTheWindowKindAndMode)
     MenuWindow = new TdxBarSubMenuControl(Manager);
     MenuWindow->SetItemLinks(sub->GetItemLinks());
 
-    const std::set<AnsiString> paintStyles{"Defa&ult style", "&Text Only (Always)", "Text &Only (in Menus)",
-                                           "Image &and Text"};
-    const std::set<AnsiString> ribbonOnly{"&Position", "View&Levels", "ButtonG&roup"};
-    const std::set<AnsiString> editors{"Add &SubItem", "Add &Button", "Add &Item"};
+    const std::set<AnsiString> paintStyles{"&Обычный вид"_cp, "&Только текст (всегда)"_cp, "То&лько текст (в меню)"_cp,
+                                           "&Значок и текст"_cp};
+    const std::set<AnsiString> ribbonOnly{"&Положение"_cp, "&Уровни показа"_cp, "Гр&уппа кнопок"_cp};
+    const std::set<AnsiString> editors{"Добавить &подменю"_cp, "Добавить &кнопку"_cp, "Добавить &элемент"_cp};
     struct Case
     {
         const char* name;
@@ -105,10 +105,10 @@ TEST_F(LinkContextMenuTest, OfferedCommandsFollowTheWindowKindAndMode)
         std::set<AnsiString> absent;
     };
     const Case cases[] = {
-        {"toolbar at run time", false, false, {"&Reset", "&Delete", "&Name:", "Begin a &Group"}, {"&Most recently used", "Delete Item", "Add &Button"}},
-        {"menu at run time", false, true, {"&Reset", "&Delete", "&Name:", "&Most recently used"}, {"Add &Separator"}},
-        {"toolbar in design", true, false, {"&Reset", "&Delete", "Delete Item", "Delete Link", "&Caption:", "&Visible", "Add &Button"}, {"&Most recently used", "Add &Separator"}},
-        {"menu in design", true, true, {"Delete Item", "Delete Link", "&Most recently used", "Add &Separator", "Add &Item"}, {"&Name:"}},
+        {"toolbar at run time", false, false, {"&Сбросить"_cp, "&Удалить"_cp, "&Имя:"_cp, "Начать &группу"_cp}, {"&Недавно использованная"_cp, "Удалить команду"_cp, "Добавить &кнопку"_cp}},
+        {"menu at run time", false, true, {"&Сбросить"_cp, "&Удалить"_cp, "&Имя:"_cp, "&Недавно использованная"_cp}, {"Добавить &разделитель"_cp}},
+        {"toolbar in design", true, false, {"&Сбросить"_cp, "&Удалить"_cp, "Удалить команду"_cp, "Удалить ссылку"_cp, "&Надпись:"_cp, "&Видимая"_cp, "Добавить &кнопку"_cp}, {"&Недавно использованная"_cp, "Добавить &разделитель"_cp}},
+        {"menu in design", true, true, {"Удалить команду"_cp, "Удалить ссылку"_cp, "&Недавно использованная"_cp, "Добавить &разделитель"_cp, "Добавить &элемент"_cp}, {"&Имя:"_cp}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -172,15 +172,15 @@ TEST_F(LinkContextMenuTest, CommandsCarryActionAndValueAndPaintStylesShareAGroup
     TdxBar* bar = NewToolbar("Tools", {"Open"});
     Manager->SetCustomizing(true);
     OpenOn(WindowOf(bar), bar->GetItemLinks()->GetLink(0));
-    auto* textOnly = dynamic_cast<TdxBarButton*>(Command("&Text Only (Always)"));
+    auto* textOnly = dynamic_cast<TdxBarButton*>(Command("&Только текст (всегда)"_cp));
     ASSERT_NE(textOnly, nullptr);
     EXPECT_EQ(textOnly->Tag(), (5 << 16) + 1);
     EXPECT_EQ(textOnly->GetGroupIndex(), -1000);
     EXPECT_EQ(textOnly->GetButtonStyle(), bsChecked);
     // The toolbar's buttons show their captions: that style is the checked one.
     EXPECT_TRUE(textOnly->GetDown());
-    EXPECT_FALSE(static_cast<TdxBarButton*>(Command("Defa&ult style"))->GetDown());
-    EXPECT_EQ(Command("&Delete")->Tag(), 3 << 16) << "at run time the link alone goes";
+    EXPECT_FALSE(static_cast<TdxBarButton*>(Command("&Обычный вид"_cp))->GetDown());
+    EXPECT_EQ(Command("&Удалить"_cp)->Tag(), 3 << 16) << "at run time the link alone goes";
     Manager->SetCustomizing(false);
 }
 
@@ -193,12 +193,12 @@ TEST_F(LinkContextMenuTest, BeginAGroupIsDisabledOnlyAtTheFirstCollectionIndex)
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         OpenOn(WindowOf(bar), bar->GetItemLinks()->GetLink(i));
-        TdxBarItem* command = Command("Begin a &Group");
+        TdxBarItem* command = Command("Начать &группу"_cp);
         ASSERT_NE(command, nullptr);
         EXPECT_EQ(command->GetEnabled(), expected[i]);
     }
     // Checking it starts a group at the link.
-    Command("Begin a &Group")->Click();
+    Command("Начать &группу"_cp)->Click();
     EXPECT_TRUE(bar->GetItemLinks()->GetLink(2)->GetBeginGroupValue());
     Manager->SetCustomizing(false);
 }
@@ -213,8 +213,8 @@ TEST_F(LinkContextMenuTest, AStyleChosenOnOneLinkReachesEverySelectedLink)
     Manager->SetCustomizing(true);
     Designer.Selection = {links->GetLink(0), links->GetLink(1), links->GetLink(2)};
     GetBarDesignController()->ShowLinkPopup(WindowOf(bar), links->GetLink(1));
-    ASSERT_NE(Command("&Text Only (Always)"), nullptr);
-    Command("&Text Only (Always)")->Click();
+    ASSERT_NE(Command("&Только текст (всегда)"_cp), nullptr);
+    Command("&Только текст (всегда)"_cp)->Click();
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(links->GetLink(i)->GetUserPaintStyle(), psCaption);
@@ -267,7 +267,7 @@ TEST_F(LinkContextMenuTest, RenamingChangesTheLinkAtRunTimeAndTheCommandInDesign
     TdxBarItemLink* other = bar->GetItemLinks()->AddItem(link->GetItem());
     Manager->SetCustomizing(true);
     OpenOn(WindowOf(bar), link);
-    auto* edit = dynamic_cast<TdxBarEdit*>(Command("&Name:"));
+    auto* edit = dynamic_cast<TdxBarEdit*>(Command("&Имя:"_cp));
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->GetText(), "Open");
     edit->SetText("Load");
@@ -280,13 +280,13 @@ TEST_F(LinkContextMenuTest, RenamingChangesTheLinkAtRunTimeAndTheCommandInDesign
     edit->SetText("");
     EXPECT_EQ(link->GetCaption(), "Load");
     ASSERT_FALSE(ShownMessageBoxes().empty());
-    EXPECT_EQ(ShownMessageBoxes().back().Text, "A command name cannot be blank. Please enter a name.");
+    EXPECT_EQ(ShownMessageBoxes().back().Text, "Имя команды не может быть пустым. Введите имя."_cp);
     Manager->SetCustomizing(false);
 
     EnterDesignMode();
     Designer.Selection = {other};
     OpenOn(WindowOf(bar), other);
-    edit = dynamic_cast<TdxBarEdit*>(Command("&Caption:"));
+    edit = dynamic_cast<TdxBarEdit*>(Command("&Надпись:"_cp));
     ASSERT_NE(edit, nullptr);
     edit->SetText("Read");
     EXPECT_EQ(other->GetItem()->GetCaption(), "Read") << "the command is renamed for all its links";

@@ -83,14 +83,14 @@ TEST_F(Managers, AddToolbarNamesAndPlacesNewBars)
     const TRect workArea = GetMonitorWorkArea({0, 0});
     Form->SetBounds(workArea.Left, workArea.Top + 40, 300, 200);
     TdxBar* first = Manager->AddToolbar();
-    EXPECT_EQ(first->GetCaption(), "Custom 1");
+    EXPECT_EQ(first->GetCaption(), "Панель 1"_cp);
     EXPECT_EQ(first->GetFloatLeft(), workArea.Left + 300 + 10);
     EXPECT_EQ(first->GetFloatTop(), workArea.Top + 40);
     EXPECT_EQ(first->GetDockingStyle(), dsTop);
     EXPECT_TRUE(first->GetVisible());
     EXPECT_FALSE(first->GetOneOnRow());
     TdxBar* second = Manager->AddToolbar();
-    EXPECT_EQ(second->GetCaption(), "Custom 2");
+    EXPECT_EQ(second->GetCaption(), "Панель 2"_cp);
     EXPECT_EQ(second->GetRow(), 1);
     TdxBar* menu = Manager->AddToolbar(/*isMainMenu=*/true);
     EXPECT_EQ(Manager->GetMainMenuBar(), menu);
@@ -173,8 +173,8 @@ TEST_F(Managers, UniqueNamesAndCaptions)
     EXPECT_EQ(Manager->GetUniqueItemName(ClassOf<TdxBarButton>()), "dxBarButton1");
     NewItem<TdxBarButton>("dxBarButton1");
     EXPECT_EQ(Manager->GetUniqueItemName(ClassOf<TdxBarButton>()), "dxBarButton2");
-    NewBar("Custom 1");
-    EXPECT_EQ(Manager->GetUniqueBarCaption("Custom "), "Custom 2");
+    NewBar("Панель 1"_cp.c_str());
+    EXPECT_EQ(Manager->GetUniqueBarCaption("Панель "_cp), "Панель 2"_cp);
     EXPECT_EQ(Manager->GetBars()->GetBar(0)->Name(), "BarManagerBar1");
     EXPECT_EQ(Manager->GetUniqueBarName("BarManagerBar"), "BarManagerBar2");
     EXPECT_FALSE(Manager->CanReset());  // made in code, not read from a form
@@ -295,7 +295,7 @@ TEST_F(Managers, GroupsRefuseRecursionAndPassStateDown)
             (bad == outer ? outer : inner)->AddMember(bad == outer ? outer : outer);
             FAIL() << "a recursive group was accepted";
         } catch (const Exception& e) {
-            EXPECT_EQ(e.Message(), "You cannot create recursive groups");
+            EXPECT_EQ(e.Message(), "Группа не может входить сама в себя"_cp);
         }
     }
     outer->SetEnabled(false);

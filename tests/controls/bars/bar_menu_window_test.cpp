@@ -445,7 +445,7 @@ TEST_F(MenuDetachTest, EscapeWhileFloatingHidesTheBarAndReopensTheMenu)
     TdxBarSubMenuControl* menu = OpenDetachable();
     ASSERT_NE(menu, nullptr);
     test_driver::MoveMouse(CaptionCentre);
-    EXPECT_EQ(menu->DetachHint, "Drag to make this menu float");
+    EXPECT_EQ(menu->DetachHint, "Перетащите, чтобы меню стало плавающим"_cp);
     PostNativeMouse(NativeMouseAction::Press, CaptionCentre);
     PostNativeMouse(NativeMouseAction::Move, {CaptionCentre.X + 10, CaptionCentre.Y + 10});
     PostNativeMouse(NativeMouseAction::Move, {CaptionCentre.X + 120, CaptionCentre.Y + 90});

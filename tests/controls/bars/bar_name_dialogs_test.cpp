@@ -60,8 +60,8 @@ TEST_F(NameDialogs, NameDialogKeepsOKDisabledWhileTheNameIsEmpty)
 {
     AnsiString name = "Tools";
     Steps("dxBarNameEd", {[] {
-              EXPECT_EQ(form_test_driver::FindForm("dxBarNameEd")->GetCaption(), "Add Category");
-              EXPECT_EQ(form_test_driver::ReadCaption(Find("dxBarNameEd.LName")), "&Category name:");
+              EXPECT_EQ(form_test_driver::FindForm("dxBarNameEd")->GetCaption(), "Новая категория"_cp);
+              EXPECT_EQ(form_test_driver::ReadCaption(Find("dxBarNameEd.LName")), "&Имя категории:"_cp);
               EXPECT_EQ(form_test_driver::ReadText(Find("dxBarNameEd.EName")), "Tools");
               TControl* ok = Find("dxBarNameEd.BOK");
               EXPECT_TRUE(ok->GetEnabled());
@@ -76,8 +76,9 @@ TEST_F(NameDialogs, NameDialogKeepsOKDisabledWhileTheNameIsEmpty)
     EXPECT_EQ(name, "File");
 
     Steps("dxBarNameEd", {[] {
-              EXPECT_EQ(form_test_driver::FindForm("dxBarNameEd")->GetCaption(), "Rename Toolbar");
-              EXPECT_EQ(form_test_driver::ReadCaption(Find("dxBarNameEd.LName")), "&Toolbar name:");
+              EXPECT_EQ(form_test_driver::FindForm("dxBarNameEd")->GetCaption(), "Переименование панели инструментов"_cp);
+              EXPECT_EQ(form_test_driver::ReadCaption(Find("dxBarNameEd.LName")), "&Имя панели инструментов:"_cp);
+              EXPECT_TRUE(form_test_driver::Screenshot("bars_name_dialog.png"));
               form_test_driver::Click(Find("dxBarNameEd.BCancel"));
           }});
     EXPECT_FALSE(EditBarOrCategoryName(name, false, 1, nullptr, Manager));
@@ -120,7 +121,7 @@ TEST_F(NameDialogs, ToolbarNameThatAnotherToolbarHasIsRefused)
         EXPECT_EQ(stillOpenAfterRefusal, c.Refused) << c.Typed;
         if (c.Refused) {
             ASSERT_EQ(ShownMessageBoxes().size(), 1u) << c.Typed;
-            EXPECT_EQ(ShownMessageBoxes()[0].Text, "A toolbar named 'Formatting' already exists. Type another name.");
+            EXPECT_EQ(ShownMessageBoxes()[0].Text, "Панель «Formatting» уже есть. Введите другое имя."_cp);
         } else {
             EXPECT_TRUE(ShownMessageBoxes().empty()) << c.Typed;
             EXPECT_EQ(name, typed);
@@ -150,6 +151,7 @@ TEST_F(NameDialogs, AddCommandDialogCreatesTheChosenKindInTheChosenCategory)
               EXPECT_EQ(types->GetItems()->Strings(0), "TdxBarButton");
               EXPECT_EQ(form_test_driver::ReadText(Find("dxBarItemAddEditor.Edit1")), "dxBarButton2");
               EXPECT_EQ(form_test_driver::ReadText(Find("dxBarItemAddEditor.Edit2")), "New Item");
+              EXPECT_TRUE(form_test_driver::Screenshot("bars_add_command_dialog.png"));
               const Integer sub = types->GetItems()->IndexOf("TdxBarSubItem");
               ASSERT_GE(sub, 0);
               types->SetItemIndex(sub);
@@ -236,10 +238,11 @@ TEST_F(NameDialogs, GroupItemsDialogListsOtherGroupsAndCommandsByCategory)
                                    list->SetSelected(0, true);  // a header carries nothing
                                    list->SetSelected(1, true);
                                    list->SetSelected(5, true);
+                                   EXPECT_TRUE(form_test_driver::Screenshot("bars_group_items_dialog.png"));
                                    form_test_driver::Click(Find("frmAddGroupItems.btnOk"));
                                }});
     ASSERT_TRUE(ChooseGroupItems(target, chosen));
-    EXPECT_EQ(rows, (std::vector<AnsiString>{"~< Groups >", "Other", "~Default", "Open", "~Edit", "Copy", "Paste"}));
+    EXPECT_EQ(rows, (std::vector<AnsiString>{"~< Группы >"_cp, "Other", "~Default", "Open", "~Edit", "Copy", "Paste"}));
     EXPECT_EQ(chosen, (std::vector<TComponent*>{other, copy}));
 }
 
