@@ -11,6 +11,7 @@
 #include "platform/rtl/streams.h"
 #include "platform/user/display_backend.h"
 #include "platform/user/test_driver.h"
+#include "tests/imaging/gif_screen_support.h"
 #include "utilctl/gif_animator.h"
 
 #include <benchmark/benchmark.h>
@@ -89,29 +90,6 @@ void BM_GifDecodeGiflib(benchmark::State& state)
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes.size()));
 }
-// A screen of width x height and frames that each declare the whole screen but hold only a clear
-// code and an end code, restoring to the background after showing.
-std::vector<std::uint8_t> EmptyFramesGif(int width, int height, int frameCount)
-{
-    std::vector<std::uint8_t> bytes = {'G', 'I', 'F', '8', '9', 'a'};
-    auto u16 = [&bytes](int v) {
-        bytes.push_back(std::uint8_t(v & 0xFF));
-        bytes.push_back(std::uint8_t(v >> 8));
-    };
-    u16(width);
-    u16(height);
-    bytes.insert(bytes.end(), {0x80, 0, 0, 0, 0, 0, 255, 255, 255});
-    for (int i = 0; i < frameCount; ++i) {
-        bytes.insert(bytes.end(), {0x21, 0xF9, 4, 0x08, 0, 0, 0, 0, 0x2C});
-        u16(0);
-        u16(0);
-        u16(width);
-        u16(height);
-        bytes.insert(bytes.end(), {0, 2, 1, 0x2C, 0});
-    }
-    bytes.push_back(0x3B);
-    return bytes;
-}
 
 // One iteration is one tick: the next frame composed, as the animator asks for it. The frames
 // repeat the screen, so nothing is cleared between them and nothing counts as changed: what a tick
@@ -122,7 +100,8 @@ void BM_GifTickEmptyFrames(benchmark::State& state)
 {
     GifImage image = ParseGif(EmptyFramesGif(4096, 4096, 200));
     GifLimits limits;
-    limits.MaxPixelsPerByte = std::uint64_t(1) << 40; // the work allowance is not what is measured
+    limits.MaxPixelsPerByte = std::uint64_t(1) << 40; // the work allowance is not what is measured,
+    limits.MaxKeptPixels = limits.MaxPixels;           // nor the bound on what one picture keeps
     GifComposer composer(image, limits);
     std::int64_t changed = 0;
     for (auto _ : state) {

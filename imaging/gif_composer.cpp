@@ -11,6 +11,7 @@ namespace
 {
 constexpr std::uint8_t kRestoreBackground = 2;
 constexpr std::uint8_t kRestorePrevious = 3;
+constexpr std::uint64_t kSmallestPiece = 64 * 64;
 
 GifComposer::Area Clip(const GifFrame& frame, std::int32_t width, std::int32_t height)
 {
@@ -40,13 +41,10 @@ GifComposer::Area Union(const GifComposer::Area& a, const GifComposer::Area& b)
     return {std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right), std::max(a.Bottom, b.Bottom)};
 }
 
-GifComposer::Area CoveredByFrames(const GifImage& image)
+// Of two areas that are not empty.
+bool Overlap(const GifComposer::Area& a, const GifComposer::Area& b)
 {
-    GifComposer::Area covered;
-    for (const GifFrame& frame : image.Frames)
-        if (frame.Item)
-            covered = Union(covered, Clip(frame, image.LogicalWidth, image.LogicalHeight));
-    return covered;
+    return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
 }
 } // namespace
 
@@ -54,18 +52,101 @@ GifComposer::GifComposer(GifImage& image, const GifLimits& limits)
     : FImage(image), FLimits(limits), FBudget(image, limits), FWidth(image.LogicalWidth),
       FHeight(image.LogicalHeight)
 {
-    if (ScreenPixels() > limits.MaxPixels)
+    if (std::uint64_t(FWidth) * std::uint64_t(FHeight) > limits.MaxPixels)
         throw EInvalidGraphicOperation(SGifImageTooLarge);
-    FCovered = CoveredByFrames(image);
-    FBudget.Spend(PixelsOf(FCovered));
-    FScreen.assign(std::size_t(PixelsOf(FCovered)) * 4, 0);
+    PlacePieces();
+    // Whoever shows a piece keeps something of its own for it beside the pixels: a small piece
+    // counts as kSmallestPiece, so that thousands of scattered specks cost as much as they take.
+    std::uint64_t cost = 0;
+    for (const Piece& piece : FPieces)
+        cost += std::max(PixelsOf(piece.Where), kSmallestPiece);
+    if (cost > limits.MaxKeptPixels)
+        throw EInvalidGraphicOperation(SGifImageTooLarge);
+    FBudget.Spend(KeptPixels());
+    for (Piece& piece : FPieces)
+        piece.Rgba.assign(std::size_t(PixelsOf(piece.Where)) * 4, 0);
+}
+
+void GifComposer::PlacePieces()
+{
+    // Each frame's area joins every piece it overlaps into one piece of their bounds, until the
+    // pieces are apart; a piece that grows may come to overlap others, which join it in turn.
+    // The frames a piece holds are a set kept by one frame of them (owner), joined as pieces join.
+    const std::size_t frameCount = FImage.Frames.size();
+    std::vector<std::size_t> owner(frameCount);
+    for (std::size_t i = 0; i < frameCount; ++i)
+        owner[i] = i;
+    const auto ownerOf = [&owner](std::size_t i) {
+        while (owner[i] != i)
+            i = owner[i] = owner[owner[i]];
+        return i;
+    };
+    std::vector<Area> areas;
+    std::vector<std::size_t> heldBy; // for each piece, a frame it holds
+    for (std::size_t i = 0; i < frameCount; ++i) {
+        const GifFrame& frame = FImage.Frames[i];
+        Area joined = frame.Item ? Clip(frame, FWidth, FHeight) : Area{};
+        if (joined.IsEmpty())
+            continue;
+        for (std::size_t p = 0; p < areas.size();) {
+            if (!Overlap(areas[p], joined)) {
+                ++p;
+                continue;
+            }
+            joined = Union(joined, areas[p]);
+            owner[ownerOf(heldBy[p])] = i;
+            areas[p] = areas.back();
+            heldBy[p] = heldBy.back();
+            areas.pop_back();
+            heldBy.pop_back();
+            p = 0; // the grown area may reach pieces already passed
+        }
+        areas.push_back(joined);
+        heldBy.push_back(i);
+    }
+    FPieces.clear();
+    FCovered = {};
+    std::vector<std::size_t> pieceOfOwner(frameCount, 0);
+    for (std::size_t p = 0; p < areas.size(); ++p) {
+        FPieces.push_back(Piece{areas[p], {}});
+        FCovered = Union(FCovered, areas[p]);
+        pieceOfOwner[ownerOf(heldBy[p])] = p;
+    }
+    FPieceOfFrame.assign(frameCount, 0);
+    for (std::size_t i = 0; i < frameCount; ++i)
+        FPieceOfFrame[i] = pieceOfOwner[ownerOf(i)];
+}
+
+std::uint64_t GifComposer::KeptPixels() const
+{
+    std::uint64_t pixels = 0;
+    for (const Piece& piece : FPieces)
+        pixels += PixelsOf(piece.Where);
+    return pixels;
+}
+
+std::size_t GifComposer::KeptBytes() const
+{
+    std::size_t bytes = FSaved.capacity();
+    for (const Piece& piece : FPieces)
+        bytes += piece.Rgba.capacity();
+    return bytes;
+}
+
+const std::uint8_t* GifComposer::PixelAt(std::int32_t x, std::int32_t y) const
+{
+    for (const Piece& piece : FPieces)
+        if (x >= piece.Where.Left && x < piece.Where.Right && y >= piece.Where.Top && y < piece.Where.Bottom)
+            return piece.PixelAt(x, y);
+    return nullptr;
 }
 
 void GifComposer::Restart()
 {
     FBudget = GifWorkBudget(FImage, FLimits);
-    FBudget.Spend(PixelsOf(FCovered));
-    std::fill(FScreen.begin(), FScreen.end(), std::uint8_t(0));
+    FBudget.Spend(KeptPixels());
+    for (Piece& piece : FPieces)
+        std::fill(piece.Rgba.begin(), piece.Rgba.end(), std::uint8_t(0));
     FSaved.clear();
     FSavedArea = {};
     FPainted = {};
@@ -100,8 +181,9 @@ void GifComposer::DisposeCurrent(const GifFrame* next)
         if (a.IsEmpty() || Covers(next, a))
             return;
         FBudget.Spend(PixelsOf(a));
+        Piece& piece = PieceOfCurrent();
         for (std::int32_t y = a.Top; y < a.Bottom; ++y)
-            std::memset(WritablePixelAt(a.Left, y), 0,
+            std::memset(piece.PixelAt(a.Left, y), 0,
                         std::size_t(a.Right - a.Left) * 4);
         Include(a);
     } else if (previous.Disposal == kRestorePrevious && !FSavedArea.IsEmpty()) {
@@ -109,8 +191,9 @@ void GifComposer::DisposeCurrent(const GifFrame* next)
         const Area& a = FSavedArea;
         FBudget.Spend(PixelsOf(a));
         const std::size_t rowBytes = std::size_t(a.Right - a.Left) * 4;
+        Piece& piece = PieceOfCurrent();
         for (std::int32_t y = a.Top; y < a.Bottom; ++y)
-            std::memcpy(WritablePixelAt(a.Left, y),
+            std::memcpy(piece.PixelAt(a.Left, y),
                         FSaved.data() + std::size_t(y - a.Top) * rowBytes, rowBytes);
         Include(a);
     }
@@ -148,9 +231,10 @@ bool GifComposer::Next()
             FBudget.Spend(PixelsOf(a));
             const std::size_t rowBytes = std::size_t(a.Right - a.Left) * 4;
             FSaved.resize(rowBytes * std::size_t(a.Bottom - a.Top));
+            const Piece& piece = PieceOfCurrent();
             for (std::int32_t y = a.Top; y < a.Bottom; ++y)
-                std::memcpy(FSaved.data() + std::size_t(y - a.Top) * rowBytes,
-                            WritablePixelAt(a.Left, y), rowBytes);
+                std::memcpy(FSaved.data() + std::size_t(y - a.Top) * rowBytes, piece.PixelAt(a.Left, y),
+                            rowBytes);
             FSavedArea = a;
         }
     }
@@ -180,8 +264,9 @@ void GifComposer::DrawFrame(GifFrame& frame)
         seeThrough[i] = frame.TransparentRGB != kNoColour && RGB(r, g, b) == frame.TransparentRGB;
     }
     Area changed;
+    Piece& piece = PieceOfCurrent();
     for (std::int32_t y = a.Top; y < a.Bottom; ++y) {
-        std::uint8_t* out = WritablePixelAt(a.Left, y);
+        std::uint8_t* out = piece.PixelAt(a.Left, y);
         // Eight-bit frames, the common case, are read straight from their rows.
         const std::uint8_t* row = dib.BitsPerPixel == 8 ? dib.TopRow(y - frame.Top) : nullptr;
         std::int32_t first = a.Right, last = a.Left - 1;

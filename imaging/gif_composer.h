@@ -9,8 +9,12 @@
 
 // Plays the frames of a GIF onto a logical screen as their disposal says, giving each frame's whole
 // picture as the viewer sees it. Only the part of the screen that some frame covers is kept in
-// memory: the rest stays transparent for good, and a large screen whose frames are small costs
-// what the frames cover. The screen starts transparent; "restore to background" clears the
+// memory, as pieces: frames that overlap share one piece, the bounds of them all, and frames apart
+// from each other keep pieces of their own. The rest stays transparent for good, so a large screen
+// whose frames are small costs what the frames cover, wherever they lie. Pieces that would keep
+// more than GifLimits::MaxKeptPixels in all, a piece smaller than 64 x 64 counting as that much,
+// raise EInvalidGraphicOperation "GIF image is too large": that bounds what any picture costs to
+// show. The screen starts transparent; "restore to background" clears the
 // frame's area to transparent, "restore to previous" brings back what was under it. A frame's pixels
 // of its transparent colour leave the screen unchanged, as the picture draws them. Frames are
 // decoded only when composed, and all the work of one pass over the frames is drawn from one
@@ -25,7 +29,26 @@ public:
         bool IsEmpty() const { return Left >= Right || Top >= Bottom; }
     };
 
-    // Raises EInvalidGraphicOperation "GIF image is too large" for a screen above the limits.
+    // A part of the screen kept in memory: its pixels top-down, red, green, blue, alpha, in rows of
+    // its width.
+    struct Piece
+    {
+        Area Where;
+        std::vector<std::uint8_t> Rgba;
+
+        const std::uint8_t* PixelAt(std::int32_t x, std::int32_t y) const
+        {
+            return Rgba.data() + (std::size_t(y - Where.Top) * std::size_t(Where.Right - Where.Left) +
+                                  std::size_t(x - Where.Left)) * 4;
+        }
+        std::uint8_t* PixelAt(std::int32_t x, std::int32_t y)
+        {
+            return const_cast<std::uint8_t*>(std::as_const(*this).PixelAt(x, y));
+        }
+    };
+
+    // Raises EInvalidGraphicOperation "GIF image is too large" when the pieces would keep more than
+    // the limits allow.
     explicit GifComposer(GifImage& image, const GifLimits& limits = {});
 
     // Composes the next frame; false after the last one.
@@ -41,17 +64,14 @@ public:
     const Area& Changed() const { return FChanged; }
     std::int32_t Width() const { return FWidth; }
     std::int32_t Height() const { return FHeight; }
-    // The part of the screen some frame covers; every pixel outside it is transparent.
+    // The bounds of every piece; every pixel outside the pieces is transparent.
     const Area& Covered() const { return FCovered; }
-    // Pixels of Covered after the current frame, top-down, red, green, blue, alpha, in rows of
-    // Covered's width.
-    const std::vector<std::uint8_t>& Rgba() const { return FScreen; }
-    // The pixel at a screen position within Covered.
-    const std::uint8_t* PixelAt(std::int32_t x, std::int32_t y) const
-    {
-        return FScreen.data() + (std::size_t(y - FCovered.Top) * std::size_t(FCovered.Right - FCovered.Left) +
-                                 std::size_t(x - FCovered.Left)) * 4;
-    }
+    // The kept parts of the screen after the current frame; they do not overlap.
+    const std::vector<Piece>& Pieces() const { return FPieces; }
+    // The pixel at a screen position, nullptr outside every piece.
+    const std::uint8_t* PixelAt(std::int32_t x, std::int32_t y) const;
+    // The bytes of pixels the composer holds: the pieces and what a "restore to previous" frame saved.
+    std::size_t KeptBytes() const;
 
 private:
     void Restart();
@@ -61,19 +81,20 @@ private:
     bool Covers(const GifFrame* frame, const Area& area) const;
     void DrawFrame(GifFrame& frame);
     void Include(const Area& area);
-    std::uint8_t* WritablePixelAt(std::int32_t x, std::int32_t y)
-    {
-        return const_cast<std::uint8_t*>(std::as_const(*this).PixelAt(x, y));
-    }
-    std::uint64_t ScreenPixels() const { return std::uint64_t(FWidth) * std::uint64_t(FHeight); }
+    // Lays out the pieces and which piece holds each frame.
+    void PlacePieces();
+    // The piece that holds the current frame's area.
+    Piece& PieceOfCurrent() { return FPieces[FPieceOfFrame[FIndex]]; }
+    std::uint64_t KeptPixels() const;
 
     GifImage& FImage;
     GifLimits FLimits;
     GifWorkBudget FBudget;
     std::int32_t FWidth;
     std::int32_t FHeight;
-    Area FCovered;                    // the union of the frames' areas on the screen
-    std::vector<std::uint8_t> FScreen; // the pixels of FCovered
+    Area FCovered;                    // the bounds of the pieces
+    std::vector<Piece> FPieces;
+    std::vector<std::size_t> FPieceOfFrame; // for each frame whose area is not empty
     std::vector<std::uint8_t> FSaved; // the pixels under a "restore to previous" frame, row by row
     Area FSavedArea;                  // where they belong
     Area FPainted;                    // holds every pixel a frame has set since the screen was clear

@@ -94,6 +94,9 @@ struct GifImage
 
 // The largest frame decoded; frames above it raise EInvalidGraphicOperation rather than allocate.
 inline constexpr std::uint64_t kMaxGifPixels = 1ull << 24;
+// The most screen pixels a composer keeps for the frames to be played on (four bytes each, and as
+// many again for whoever shows them); a picture that needs more is refused.
+inline constexpr std::uint64_t kMaxGifKeptPixels = 1ull << 22;
 // How many frames one file may hold; a file with more is refused. Each frame keeps its colour
 // table, so the bound also bounds what a small hostile file can make the reader hold.
 inline constexpr std::size_t kMaxGifFrames = 10000;
@@ -106,6 +109,7 @@ inline constexpr std::uint64_t kMaxGifPixelsPerByte = 4096;
 struct GifLimits
 {
     std::uint64_t MaxPixels = kMaxGifPixels;
+    std::uint64_t MaxKeptPixels = kMaxGifKeptPixels;
     std::size_t MaxFrames = kMaxGifFrames;
     std::uint64_t MaxPixelsPerByte = kMaxGifPixelsPerByte;
 };

@@ -4,7 +4,7 @@
 #include "platform/forms/control_stored.h"
 #include "platform/forms/win_control.h"
 #include "platform/gdi/clipping.h"
-#include "platform/gdi/palette.h"
+#include "platform/gdi/draw_text.h"
 #include "platform/rtl/class_tables.h"
 #include "platform/rtl/system_info.h"
 #include "utilctl/parent_background.h"
@@ -30,7 +30,7 @@ TRxGIFAnimator::~TRxGIFAnimator()
     SetAnimate(false);
     // The timer goes first: its thread is joined and no tick reaches a half-freed animator.
     FTimer.reset();
-    FCache.reset();
+    FCache.clear();
     FComposer.reset();
     FImage->OnChange = nullptr;
     FGraphic = nullptr;
@@ -107,7 +107,7 @@ void TRxGIFAnimator::SetTransparent(bool value)
     {
         ImageControlLock lock(this);
         FTransparent = value;
-        FCache.reset();
+        FCache.clear();
         FCacheIndex = -1;
     }
     PictureChanged();
@@ -127,9 +127,10 @@ void TRxGIFAnimator::ImageChanged(TObject*)
     {
         ImageControlLock lock(this);
         FCacheIndex = -1;
-        FCache.reset();
+        FCache.clear();
         FComposer.reset();
         FPlayed.reset();
+        FRefusal = AnsiString();
         FTransColor = clNone;
         FFrameIndex = FImage->GetCurrentFrame();
         if (FFrameIndex >= 0 && FImage->Count() > 0)
@@ -153,6 +154,11 @@ void TRxGIFAnimator::TimerTick(TObject*)
         ~CanvasUnlock() { Canvas->Unlock(); }
     } unlock{canvas};
     ImageControlLock lock(this);
+    if (!ComposerAccepted()) {
+        // The control says why in place of the picture; there is nothing to play.
+        StopAnimation();
+        return;
+    }
     const Integer next = FFrameIndex + 1 < FImage->Count() ? FFrameIndex + 1 : 0;
     // The frame is composed before it is shown: a frame the picture's work allowance refuses
     // stops the animation on the last frame shown and is reported once, not on every tick.
@@ -265,13 +271,45 @@ GifComposer& TRxGIFAnimator::Composer()
     return *FComposer;
 }
 
-TColor TRxGIFAnimator::NewFrameBackground(TCanvas* canvas, TColor& transColor)
+bool TRxGIFAnimator::ComposerAccepted()
+{
+    if (FComposer)
+        return true;
+    if (!FRefusal.empty())
+        return false;
+    try {
+        Composer();
+    } catch (const EInvalidGraphicOperation& e) {
+        FRefusal = e.Message();
+        FPlayed.reset();
+        return false;
+    }
+    return true;
+}
+
+void TRxGIFAnimator::PaintRefusal(TCanvas* canvas)
+{
+    // The text wraps within the control and stands in its middle.
+    TRect box = GetClientRect();
+    TRect measured = box;
+    HDC dc = canvas->GetHandle();
+    const UINT flags = DT_CENTER | DT_WORDBREAK | DT_NOPREFIX;
+    DrawText(dc, FRefusal.c_str(), int(FRefusal.size()), &measured, flags | DT_CALCRECT);
+    box.Top = std::max(box.Top, (box.Top + box.Bottom - measured.Height()) / 2);
+    canvas->GetFont()->Assign(GetFont());
+    canvas->GetBrush()->SetStyle(bsClear);
+    SetBkMode(dc, TRANSPARENT);
+    DrawText(dc, FRefusal.c_str(), int(FRefusal.size()), &box, flags);
+}
+
+TColor TRxGIFAnimator::NewFrameBackground(TColor& transColor)
 {
     // What the uncovered screen shows: the current frame's transparent colour keeps it see-through.
     const Integer current = std::clamp<Integer>(FImage->GetCurrentFrame(), 0, FImage->Count() - 1);
     const TColor key = FImage->Frame(current)->GetTransparentRGB();
     if (key != clNone) {
-        transColor = TColor(GetNearestColor(canvas->GetHandle(), ColorToRGB(key)));
+        // The cache bitmaps hold every colour as it is.
+        transColor = TColor(ColorToRGB(key));
         return transColor;
     }
     if (FImage->GetScreenBackground() != clNone && FImage->GetTransparent())
@@ -279,28 +317,50 @@ TColor TRxGIFAnimator::NewFrameBackground(TCanvas* canvas, TColor& transColor)
     return clWindow;
 }
 
-GifComposer::Area TRxGIFAnimator::CopyComposed(TBitmap& bitmap, const GifComposer::Area& area)
+std::size_t TRxGIFAnimator::CachedBytes() const
 {
-    const GifComposer& composer = *FComposer;
-    const GifComposer::Area& covered = composer.Covered();
+    std::size_t bytes = 0;
+    for (const auto& bitmap : FCache)
+        bytes += std::size_t(bitmap->GetWidth()) * std::size_t(bitmap->GetHeight()) * 4;
+    return bytes;
+}
+
+void TRxGIFAnimator::MakeCache()
+{
+    FCache.clear();
+    for (const GifComposer::Piece& piece : FComposer->Pieces()) {
+        auto bitmap = std::make_unique<TBitmap>();
+        bitmap->SetPixelFormat(pf32bit);
+        bitmap->SetSize(piece.Where.Right - piece.Where.Left, piece.Where.Bottom - piece.Where.Top);
+        FCache.push_back(std::move(bitmap));
+    }
+}
+
+GifComposer::Area TRxGIFAnimator::CopyComposed(const GifComposer::Area& area)
+{
+    const std::vector<GifComposer::Piece>& pieces = FComposer->Pieces();
     const std::uint8_t backRed = GetRValue(FBackground), backGreen = GetGValue(FBackground),
                        backBlue = GetBValue(FBackground);
     GifComposer::Area changed{area.Right, area.Bottom, area.Left, area.Top};
-    for (std::int32_t y = area.Top; y < area.Bottom; ++y) {
-        auto* out = static_cast<std::uint8_t*>(bitmap.ScanLine(y - covered.Top)) + std::size_t(area.Left - covered.Left) * 4;
-        const std::uint8_t* in = composer.PixelAt(area.Left, y);
-        for (std::int32_t x = area.Left; x < area.Right; ++x, in += 4, out += 4) {
-            const bool shown = in[3] != 0;
-            const std::uint8_t blue = shown ? in[2] : backBlue, green = shown ? in[1] : backGreen,
-                               red = shown ? in[0] : backRed;
-            if (out[0] == blue && out[1] == green && out[2] == red && out[3] == 255)
-                continue;
-            out[0] = blue;
-            out[1] = green;
-            out[2] = red;
-            out[3] = 255;
-            changed = {std::min(changed.Left, x), std::min(changed.Top, y), std::max(changed.Right, x + 1),
-                       std::max(changed.Bottom, y + 1)};
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const GifComposer::Area& where = pieces[i].Where;
+        const std::int32_t left = std::max(area.Left, where.Left), right = std::min(area.Right, where.Right);
+        for (std::int32_t y = std::max(area.Top, where.Top); y < std::min(area.Bottom, where.Bottom); ++y) {
+            auto* out = static_cast<std::uint8_t*>(FCache[i]->ScanLine(y - where.Top)) + std::size_t(left - where.Left) * 4;
+            const std::uint8_t* in = pieces[i].PixelAt(left, y);
+            for (std::int32_t x = left; x < right; ++x, in += 4, out += 4) {
+                const bool shown = in[3] != 0;
+                const std::uint8_t blue = shown ? in[2] : backBlue, green = shown ? in[1] : backGreen,
+                                   red = shown ? in[0] : backRed;
+                if (out[0] == blue && out[1] == green && out[2] == red && out[3] == 255)
+                    continue;
+                out[0] = blue;
+                out[1] = green;
+                out[2] = red;
+                out[3] = 255;
+                changed = {std::min(changed.Left, x), std::min(changed.Top, y), std::max(changed.Right, x + 1),
+                           std::max(changed.Bottom, y + 1)};
+            }
         }
     }
     return changed.IsEmpty() ? GifComposer::Area{} : changed;
@@ -311,33 +371,35 @@ TBitmap* TRxGIFAnimator::ComposeFrame(Integer index, TColor& transColor)
     const Integer count = FImage->Count();
     Verify(count > 0);
     index = std::clamp<Integer>(index, 0, count - 1);
-    if (FCache != nullptr && index == FCacheIndex) {
+    const bool fresh = FCacheIndex < 0 && FCache.empty();
+    if (!fresh && index == FCacheIndex) {
         // The cache already shows it: a paint between ticks composes nothing.
         transColor = FTransColor;
-        return FCache.get();
+        return FCache.empty() ? nullptr : FCache.front().get();
     }
-    // The cache bitmap is made once and kept: a new screen-sized bitmap on every wrap-around, and
-    // a whole repaint for it, cost a large animation most of a second a loop. The composer's
+    // The cache bitmaps are made once and kept: new screen-sized bitmaps on every wrap-around, and
+    // a whole repaint for them, cost a large animation most of a second a loop. The composer's
     // next frame changes what it says it changed; any other step (back to the first frame, a jump)
     // compares the whole screen with what the cache shows.
-    const bool fresh = FCache == nullptr;
     const bool nextFrame = !fresh && FCacheIndex >= 0 && index == FCacheIndex + 1;
     GifComposer& composer = Composer();
-    const GifComposer::Area& covered = composer.Covered();
-    if (fresh) {
-        FCache = std::make_unique<TBitmap>();
-        FCache->SetPixelFormat(pf32bit);
-        FCache->SetSize(covered.Right - covered.Left, covered.Bottom - covered.Top);
-        FCacheIndex = -1;
-    }
-    TBitmap* bitmap = FCache.get();
-    TCanvas* canvas = bitmap->GetCanvas();
-    canvas->Lock();
+    if (fresh)
+        MakeCache();
+    // The bitmaps' canvases stay locked while they are written, as a paint would take them.
+    std::vector<TCanvas*> canvases;
     struct CanvasGuard
     {
-        TCanvas* Canvas;
-        ~CanvasGuard() { Canvas->Unlock(); }
-    } guard{canvas};
+        std::vector<TCanvas*>& Canvases;
+        ~CanvasGuard()
+        {
+            for (TCanvas* canvas : Canvases)
+                canvas->Unlock();
+        }
+    } guard{canvases};
+    for (const auto& bitmap : FCache) {
+        bitmap->GetCanvas()->Lock();
+        canvases.push_back(bitmap->GetCanvas());
+    }
 
     // Until the frame is copied the cache shows no frame for certain: a composing that throws
     // leaves the next one to compare the whole screen.
@@ -345,23 +407,23 @@ TBitmap* TRxGIFAnimator::ComposeFrame(Integer index, TColor& transColor)
     composer.SeekTo(std::size_t(index));
     if (nextFrame) {
         transColor = FTransColor;
-        FCacheChanged = CopyComposed(*bitmap, composer.Changed());
+        FCacheChanged = CopyComposed(composer.Changed());
     } else {
-        FBackground = ColorToRGB(NewFrameBackground(canvas, transColor));
-        canvas->GetBrush()->SetColor(TColor(FBackground));
-        canvas->GetBrush()->SetStyle(bsSolid);
-        FCacheChanged = CopyComposed(*bitmap, covered);
+        FBackground = ColorToRGB(NewFrameBackground(transColor));
+        FCacheChanged = CopyComposed(composer.Covered());
         if (fresh)
             FCacheChanged = {0, 0, composer.Width(), composer.Height()};
         const bool seeThrough = transColor != clNone && FTransparent;
-        if (seeThrough)
-            bitmap->SetTransparentColor(transColor);
-        if (seeThrough || bitmap->GetTransparent())
-            bitmap->SetTransparent(seeThrough);
+        for (const auto& bitmap : FCache) {
+            if (seeThrough)
+                bitmap->SetTransparentColor(transColor);
+            if (seeThrough || bitmap->GetTransparent())
+                bitmap->SetTransparent(seeThrough);
+        }
     }
     FCacheIndex = index;
     FTransColor = transColor;
-    return bitmap;
+    return FCache.empty() ? nullptr : FCache.front().get();
 }
 
 void TRxGIFAnimator::DrawImage()
@@ -378,36 +440,40 @@ void TRxGIFAnimator::DrawCurrentFrame()
     if (empty || FImage->LogicalWidth() < 1 || FImage->LogicalHeight() < 1)
         return;
     ImageControlLock lock(this);
+    if (!ComposerAccepted()) {
+        PaintRefusal(canvas);
+        return;
+    }
     TColor transColor = clNone;
-    TBitmap* frame = ComposeFrame(FFrameIndex, transColor);
-    TCanvas* frameCanvas = frame->GetCanvas();
-    frameCanvas->Lock();
-    struct CanvasGuard
-    {
-        TCanvas* Canvas;
-        ~CanvasGuard() { Canvas->Unlock(); }
-    } guard{frameCanvas};
-    const Integer width = frame->GetWidth();
-    const Integer height = frame->GetHeight();
+    ComposeFrame(FFrameIndex, transColor);
     const GifComposer& composer = *FComposer;
+    const std::vector<GifComposer::Piece>& pieces = composer.Pieces();
     const bool seeThrough = transColor != clNone && FTransparent;
     const GifComposer::Area whole{0, 0, composer.Width(), composer.Height()};
-    const GifComposer::Area& covered = composer.Covered();
-    if (!seeThrough && (covered.Left > 0 || covered.Top > 0 || covered.Right < whole.Right ||
-                        covered.Bottom < whole.Bottom)) {
+    const bool wholeKept = pieces.size() == 1 && pieces.front().Where.Left <= 0 && pieces.front().Where.Top <= 0 &&
+                           pieces.front().Where.Right >= whole.Right && pieces.front().Where.Bottom >= whole.Bottom;
+    if (!seeThrough && !wholeKept) {
         // What no frame covers shows the background the cache would have held there.
         canvas->GetBrush()->SetColor(TColor(FBackground));
         canvas->GetBrush()->SetStyle(bsSolid);
         canvas->FillRect(ScreenToClient(whole, false));
     }
-    if (width <= 0 || height <= 0)
-        return;
-    const TRect target = ScreenToClient(covered, false);
-    if (seeThrough)
-        StretchBitmapRectTransparent(canvas, target.Left, target.Top, target.Width(), target.Height(),
-                                     Rect(0, 0, width, height), frame, transColor);
-    else
-        canvas->StretchDraw(target, frame);
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        TBitmap* frame = FCache[i].get();
+        TCanvas* frameCanvas = frame->GetCanvas();
+        frameCanvas->Lock();
+        struct CanvasGuard
+        {
+            TCanvas* Canvas;
+            ~CanvasGuard() { Canvas->Unlock(); }
+        } guard{frameCanvas};
+        const TRect target = ScreenToClient(pieces[i].Where, false);
+        if (seeThrough)
+            StretchBitmapRectTransparent(canvas, target.Left, target.Top, target.Width(), target.Height(),
+                                         Rect(0, 0, frame->GetWidth(), frame->GetHeight()), frame, transColor);
+        else
+            canvas->StretchDraw(target, frame);
+    }
 }
 
 void TRxGIFAnimator::Paint()

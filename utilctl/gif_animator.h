@@ -7,10 +7,12 @@
 #include "utilctl/thread_timer.h"
 
 #include <memory>
+#include <vector>
 
 // Plays the frames of an owned GIF picture with a thread timer. The imaging library's GifComposer
 // composes each frame over the ones before it as the frames' disposal says; the animator keeps the
-// last composed frame as a bitmap and, for the next frame, copies in only the pixels that changed. Every tick runs on the GUI thread (the timer hands it over); drawing from the timer's
+// last composed frame as a bitmap for each piece of the screen the composer keeps and, for the
+// next frame, copies in only the pixels that changed. Every tick runs on the GUI thread (the timer hands it over); drawing from the timer's
 // thread is not offered.
 class TRxGIFAnimator : public TRxImageControl
 {
@@ -48,18 +50,25 @@ public:
     // without Loop the animation stops when it comes back to frame 0. A frame that cannot be
     // composed stops the animation on the frame shown, and its error is raised once.
     void TimerTick(TObject* sender);
-    // The bitmap that shows frame index over the part of the logical screen that the frames cover
-    // (CoveredArea; the rest shows the background), built on the cached frame when index follows
+    // Composes frame index into the cache, one bitmap for each piece of the logical screen that the
+    // frames cover (the rest shows the background), built on the cached frame when index follows
     // it, else from the last frame that covers the whole screen. transColor gets the colour the
-    // bitmap's uncovered parts have, or stays clNone. The bitmap belongs to the animator.
+    // bitmaps' uncovered parts have, or stays clNone. Answers the first piece's bitmap (the only
+    // one when the frames overlap), nullptr when no frame covers anything; the bitmaps belong to
+    // the animator.
     TBitmap* ComposeFrame(Integer index, TColor& transColor);
     void StopAnimation() { SetAnimate(false); }
 
     TRxTimer* Timer() const { return FTimer.get(); }
     // The frame the cache holds, -1 when none.
     Integer CachedFrameIndex() const { return FCacheIndex; }
-    // Where ComposeFrame's bitmap lies on the logical screen.
+    // Why the picture cannot be shown at all (it would cost more than any picture may), empty while
+    // it can or before it was tried. The control then shows this text instead, and does not animate.
+    const AnsiString& Refusal() const { return FRefusal; }
+    // The bounds on the logical screen of the pieces ComposeFrame's bitmaps show.
     TRect CoveredArea();
+    // The bytes of pixels the cache bitmaps hold.
+    std::size_t CachedBytes() const;
 
     TNotifyEvent OnStart;
     TNotifyEvent OnStop;
@@ -83,10 +92,15 @@ private:
     void DrawCurrentFrame();
     // The composer over a snapshot of the picture, made when first needed.
     GifComposer& Composer();
-    TColor NewFrameBackground(TCanvas* canvas, TColor& transColor);
-    // Copies the composer's pixels of area into the bitmap, its see-through ones as FBackground;
-    // answers the smallest area that holds every pixel that changed.
-    GifComposer::Area CopyComposed(TBitmap& bitmap, const GifComposer::Area& area);
+    // Makes the composer if it is not made; false, with Refusal set, when the picture is refused.
+    bool ComposerAccepted();
+    void PaintRefusal(TCanvas* canvas);
+    TColor NewFrameBackground(TColor& transColor);
+    // Copies the composer's pixels of area into the cache bitmaps, its see-through ones as
+    // FBackground; answers the smallest area that holds every pixel that changed.
+    GifComposer::Area CopyComposed(const GifComposer::Area& area);
+    // Makes one cache bitmap for each of the composer's pieces.
+    void MakeCache();
     // Where the logical screen of width x height goes in the client area.
     TRect FrameTarget(Integer width, Integer height);
     // The client pixels that show area of the logical screen; with spread, every pixel a stretched
@@ -105,13 +119,14 @@ private:
     bool FCenter = false;
     bool FTransparent = true;
     bool FTimerRepaint = false; // set while a tick paints
-    std::unique_ptr<TBitmap> FCache;
+    std::vector<std::unique_ptr<TBitmap>> FCache; // one for each of the composer's pieces
     Integer FCacheIndex = -1;
     GifComposer::Area FCacheChanged;    // the screen pixels the last composing changed
     COLORREF FBackground = 0;           // what the screen shows where no frame covers it
     std::unique_ptr<GifImage> FPlayed;  // the frames the composer plays
     std::unique_ptr<GifComposer> FComposer;
     TColor FTransColor = clNone;
+    AnsiString FRefusal;
 };
 
 // Makes the animator and its timer known to form descriptions, and forgets them again.

@@ -260,20 +260,6 @@ TEST(GifImage, TrueColourFramesAreReducedBeforeEncoding)
 
 namespace
 {
-// A screen of width x height and frameCount frames that each declare the whole screen but hold only
-// a clear code and an end code, restoring to the background after showing.
-std::vector<std::uint8_t> EmptyFramesGif(int width, int height, int frameCount)
-{
-    GifBytes gif;
-    gif.Text("GIF89a").U16(width).U16(height).Raw({0x80, 0, 0, 0, 0, 0, 255, 255, 255});
-    for (int i = 0; i < frameCount; ++i) {
-        gif.GraphicControl(0x08, 0, 0);
-        gif.Raw({0x2C}).U16(0).U16(0).U16(width).U16(height).Raw({0});
-        gif.Raw({2, 1, 0x2C, 0}); // code size 2; codes 4 (clear) and 5 (end) in one byte
-    }
-    return gif.Raw({0x3B}).Bytes;
-}
-
 // Runs every step the picture's users take: parse, compose every frame, write back.
 void PlayThrough(const std::vector<std::uint8_t>& bytes)
 {
@@ -309,13 +295,13 @@ TEST(GifImage, AZeroWidthScreenComposesWithoutTouchingPixels)
     while (composer.Next()) {
     }
     EXPECT_FALSE(composer.Next()) << "asking again after the end stays at the end";
-    EXPECT_TRUE(composer.Rgba().empty());
+    EXPECT_EQ(composer.KeptBytes(), 0u);
 }
 
 TEST(GifImage, WorkIsBoundedByTheFileBytesNotTheDeclaredFrameSizes)
 {
-    // 200 frames of 4096 x 4096 in a few kilobytes: composing them all would touch billions of pixels.
-    const std::vector<std::uint8_t> bytes = EmptyFramesGif(4096, 4096, 200);
+    // 200 frames of 2048 x 2048 in a few kilobytes: composing them all would touch a billion pixels.
+    const std::vector<std::uint8_t> bytes = EmptyFramesGif(2048, 2048, 200);
     ASSERT_LT(bytes.size(), 6000u);
     GifImage image = ParseGif(bytes);
     ASSERT_EQ(image.Frames.size(), 200u);
@@ -353,12 +339,12 @@ TEST(GifImage, SeekingBackComposesAnewAndChangedCoversOnlyTheFrame)
     EXPECT_EQ(changed.Top, 1);
     EXPECT_EQ(changed.Right, 3);
     EXPECT_EQ(changed.Bottom, 2);
-    const std::vector<std::uint8_t> second = composer.Rgba();
+    const std::vector<std::uint8_t> second = WholeScreenRgba(composer);
     composer.SeekTo(0);
     EXPECT_EQ(composer.FrameIndex(), 0u);
-    EXPECT_NE(composer.Rgba(), second);
+    EXPECT_NE(WholeScreenRgba(composer), second);
     composer.SeekTo(1);
-    EXPECT_EQ(composer.Rgba(), second);
+    EXPECT_EQ(WholeScreenRgba(composer), second);
 }
 
 TEST(GifImage, ARestoreToPreviousFrameCostsItsOwnArea)
@@ -391,7 +377,7 @@ TEST(GifImage, ARestoreToPreviousFrameCostsItsOwnArea)
     image.LogicalHeight = 300;
     GifComposer composer(image);
     ASSERT_TRUE(composer.Next());
-    const std::vector<std::uint8_t> backgroundOnly = composer.Rgba();
+    const std::vector<std::uint8_t> backgroundOnly = WholeScreenRgba(composer);
     int composed = 0;
     while (composer.Next()) {
         ++composed;
@@ -407,7 +393,7 @@ TEST(GifImage, ARestoreToPreviousFrameCostsItsOwnArea)
     for (int y = 130; y < 170; ++y)
         for (int x = 185; x < 225; ++x)
             std::copy_n(dark, 4, expected.begin() + (y * 400 + x) * 4);
-    EXPECT_EQ(composer.Rgba(), expected) << "what lay under frame 1 came back";
+    EXPECT_EQ(WholeScreenRgba(composer), expected) << "what lay under frame 1 came back";
 }
 
 TEST(GifImage, FramesThatRepeatTheScreenChangeNothing)
@@ -432,7 +418,7 @@ TEST(GifImage, ALargeScreenOfSmallFramesKeepsOnlyWhatTheFramesCover)
     const GifComposer::Area covered = composer.Covered();
     EXPECT_EQ(std::vector<int>({covered.Left, covered.Top, covered.Right, covered.Bottom}),
               std::vector<int>({2000, 2010, 2004, 2012}));
-    EXPECT_EQ(composer.Rgba().size(), 4u * 2u * 4u) << "the pixels of the covered area only";
+    EXPECT_EQ(composer.KeptBytes(), 2u * 4u) << "the pixels of the two frames only";
     auto colour = [&](int x, int y) {
         const std::uint8_t* p = composer.PixelAt(x, y);
         return std::vector<int>({p[0], p[1], p[2], p[3]});
@@ -446,4 +432,50 @@ TEST(GifImage, ALargeScreenOfSmallFramesKeepsOnlyWhatTheFramesCover)
               std::vector<int>({2003, 2011, 2004, 2012}));
     EXPECT_EQ(colour(2000, 2010), std::vector<int>({0, 0, 255, 255})) << "the first frame is kept";
     EXPECT_EQ(colour(2003, 2011), std::vector<int>({255, 0, 0, 255}));
+}
+
+TEST(GifImage, HostileScreensKeepOnlyTheFramesPiecesOrAreRefused)
+{
+    // Frames far apart keep a piece each, not the bounds of them all; frames that overlap share
+    // one. Whatever is left costs at most the kept-pixel limit, and more is refused.
+    using A = GifComposer::Area;
+    std::vector<A> chain; // each frame overlaps the next, from corner to corner
+    for (int i = 0; i < 80; ++i)
+        chain.push_back({i * 50, i * 50, i * 50 + 60, i * 50 + 60});
+    std::vector<A> scattered; // one pixel every 64 along the diagonal
+    for (int i = 0; i < 64; ++i)
+        scattered.push_back({i * 64, i * 64, i * 64 + 1, i * 64 + 1});
+    struct Case
+    {
+        const char* Name;
+        int Width, Height;
+        std::vector<A> Frames;
+        std::size_t KeptBytes; // 0: refused
+    };
+    const Case cases[] = {
+        {"two pixels at opposite corners", 4096, 4096, {{0, 0, 1, 1}, {4095, 4095, 4096, 4096}}, 2 * 4},
+        {"a pixel in each corner and the middle", 4096, 4096,
+         {{0, 0, 1, 1}, {4095, 0, 4096, 1}, {0, 4095, 1, 4096}, {4095, 4095, 4096, 4096}, {2048, 2048, 2049, 2049}},
+         5 * 4},
+        {"scattered pixels", 4096, 4096, scattered, 64 * 4},
+        {"a wide thin screen", 65535, 200, {{0, 0, 2, 2}, {65533, 198, 65535, 200}}, 8 * 4},
+        {"two overlapping frames share their bounds", 4096, 4096, {{10, 10, 110, 110}, {60, 60, 160, 160}},
+         150 * 150 * 4},
+        {"frames reaching past the screen keep what is on it", 4096, 4096, {{4000, 4000, 4200, 4200}}, 96 * 96 * 4},
+        {"a chain of overlapping frames across the screen", 4096, 4096, chain, 0},
+        {"one frame over the whole of a large screen", 4096, 4096, {{0, 0, 4096, 4096}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        GifImage image = ParseGif(FramesAtGif(c.Width, c.Height, c.Frames));
+        ASSERT_EQ(image.Frames.size(), c.Frames.size());
+        if (c.KeptBytes == 0) {
+            EXPECT_THROW(GifComposer{image}, EInvalidGraphicOperation);
+            continue;
+        }
+        GifComposer composer(image);
+        while (composer.Next()) {
+        }
+        EXPECT_EQ(composer.KeptBytes(), c.KeptBytes);
+    }
 }

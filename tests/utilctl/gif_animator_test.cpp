@@ -57,6 +57,13 @@ protected:
     {
         Animator->GetImage()->LoadFromFile(TestDataPath("gifsuite/" + name + ".gif"));
     }
+    void LoadBytes(const std::vector<std::uint8_t>& bytes)
+    {
+        TMemoryStream stream;
+        stream.WriteBuffer(bytes.data(), Longint(bytes.size()));
+        stream.SetPosition(0);
+        Animator->GetImage()->LoadFromStream(&stream);
+    }
     // The control as it paints: its paint message into a bitmap of its size.
     std::unique_ptr<TBitmap> PaintedPixels()
     {
@@ -354,11 +361,16 @@ TEST_F(GifAnimatorTest, ReadFromAFormDescriptionWithItsPicture)
 }
 } // namespace
 
+// 200 frames that each declare a whole 2048 x 2048 screen in a few kilobytes: the first is shown,
+// but showing the last would touch a billion pixels.
+std::vector<std::uint8_t> ManyWholeScreenFramesGif()
+{
+    return EmptyFramesGif(2048, 2048, 200);
+}
+
 TEST_F(GifAnimatorTest, ComposingRunsThroughTheBoundedComposer)
 {
-    // 200 frames that each declare 4096 x 4096 pixels in 4 KB: showing the last one would touch
-    // billions of pixels, so it is refused instead.
-    Animator->GetImage()->LoadFromFile(OwnTestDataPath("gif/empty_frames_4096x4096_x200.gif"));
+    LoadBytes(ManyWholeScreenFramesGif());
     ASSERT_EQ(Animator->GetImage()->Count(), 200);
     TColor key = clNone;
     EXPECT_THROW(Animator->ComposeFrame(199, key), EInvalidGraphicOperation);
@@ -368,7 +380,7 @@ TEST_F(GifAnimatorTest, ComposingRunsThroughTheBoundedComposer)
 
 TEST_F(GifAnimatorTest, ARefusedFrameStopsTheAnimationOnTheFrameShown)
 {
-    Animator->GetImage()->LoadFromFile(OwnTestDataPath("gif/empty_frames_4096x4096_x200.gif"));
+    LoadBytes(ManyWholeScreenFramesGif());
     Animator->SetAnimate(true);
     int stops = 0;
     Animator->OnStop = [&](TObject*) { ++stops; };
@@ -461,9 +473,8 @@ TEST_F(GifAnimatorTest, ALargeScreenOfSmallFramesShowsAsAWholeScreenWithoutBeing
     Animator->SetBounds(0, 0, 200, 100);
     Animator->GetImage()->LoadFromStream(&stream);
     TColor key = clNone;
-    const TBitmap* cache = Animator->ComposeFrame(0, key);
-    EXPECT_EQ(cache->GetWidth(), 4);
-    EXPECT_EQ(cache->GetHeight(), 2);
+    Animator->ComposeFrame(0, key);
+    EXPECT_EQ(Animator->CachedBytes(), 2u * 4u) << "a bitmap of each frame's pixel";
     EXPECT_EQ(Animator->CoveredArea(), Rect(2000, 2010, 2004, 2012));
     const TColor background = TColor(ColorToRGB(clWindow));
     struct Step
@@ -489,4 +500,55 @@ TEST_F(GifAnimatorTest, ALargeScreenOfSmallFramesShowsAsAWholeScreenWithoutBeing
         check("painted", PaintedPixels());
     }
     Animator->SetAnimate(false);
+}
+
+
+TEST_F(GifAnimatorTest, HostileScreensCostWhatTheirFramesCoverOrShowWhyNot)
+{
+    // A few dozen bytes each. Frames far apart on a large screen cost their own pixels; a picture
+    // that would cost more than any picture may is not played and says so where it would show,
+    // without raising on every paint.
+    using A = GifComposer::Area;
+    std::vector<A> chain; // each frame overlaps the next, from corner to corner
+    for (int i = 0; i < 80; ++i)
+        chain.push_back({i * 50, i * 50, i * 50 + 60, i * 50 + 60});
+    struct Case
+    {
+        const char* Name;
+        std::vector<std::uint8_t> Bytes;
+        std::size_t CachedBytes; // 0: refused
+    };
+    const Case cases[] = {
+        {"two pixels at opposite corners", FramesAtGif(4096, 4096, {{0, 0, 1, 1}, {4095, 4095, 4096, 4096}}), 2 * 4},
+        {"two squares on a wide thin screen", FramesAtGif(65535, 200, {{0, 0, 8, 8}, {65527, 192, 65535, 200}}),
+         2 * 64 * 4},
+        {"a chain of overlapping frames across the screen", FramesAtGif(4096, 4096, chain), 0},
+        {"one frame over the whole of a large screen", FramesAtGif(4096, 4096, {{0, 0, 4096, 4096}, {0, 0, 1, 1}}), 0},
+    };
+    Root->SetColor(clBtnFace); // as the main window's banner panel
+    Animator->SetAutoSize(false);
+    Animator->SetBounds(0, 0, 200, 100);
+    const TColor face = TColor(ColorToRGB(clBtnFace));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        LoadBytes(c.Bytes);
+        Animator->SetAnimate(true);
+        EXPECT_NO_THROW(Animator->Repaint());
+        EXPECT_NO_THROW(Animator->TimerTick(Animator->Timer()));
+        EXPECT_EQ(Animator->CachedBytes(), c.CachedBytes);
+        if (c.CachedBytes != 0) {
+            EXPECT_TRUE(Animator->Refusal().empty());
+            EXPECT_EQ(Animator->GetFrameIndex(), 1) << "the animation goes on";
+        } else {
+            EXPECT_EQ(Animator->Refusal(), AnsiString("Рисунок GIF слишком велик"_cp));
+            EXPECT_FALSE(Animator->GetAnimate()) << "nothing to play";
+            const std::unique_ptr<TBitmap> painted = PaintedPixels();
+            int written = 0; // pixels of the message's letters on the panel's face
+            for (int y = 0; y < 100; ++y)
+                for (int x = 0; x < 200; ++x)
+                    written += painted->GetCanvas()->GetPixels(x, y) != face;
+            EXPECT_GT(written, 50) << "the reason is written in the control";
+        }
+        Animator->SetAnimate(false);
+    }
 }
