@@ -116,19 +116,20 @@ TEST_F(RibbonDesignHelpersTest, TheCustomizingMenuOffersWhatItsWindowKindAllows)
         bool onGroup, onQuick, onPlain;
     };
     const Case cases[] = {
-        {"&Reset", true, true, true},
-        {"Defa&ult style", false, true, true},
-        {"Begin a &Group", true, false, true},
-        {"&Most recently used", false, false, false},
-        {"&Position", true, false, false},
-        {"View&Levels", true, false, false},
-        {"ButtonG&roup", true, false, false},
+        {"&Сбросить", true, true, true},
+        {"&Обычный вид", false, true, true},
+        {"Начать &группу", true, false, true},
+        {"&Недавно использованная", false, false, false},
+        {"&Положение", true, false, false},
+        {"&Уровни показа", true, false, false},
+        {"Гр&уппа кнопок", true, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.caption);
-        EXPECT_EQ(group.contains(c.caption), c.onGroup);
-        EXPECT_EQ(quick.contains(c.caption), c.onQuick);
-        EXPECT_EQ(plain.contains(c.caption), c.onPlain);
+        const AnsiString caption = Utf8ToCp1251(c.caption);
+        EXPECT_EQ(group.contains(caption), c.onGroup);
+        EXPECT_EQ(quick.contains(caption), c.onQuick);
+        EXPECT_EQ(plain.contains(caption), c.onPlain);
     }
 }
 
@@ -147,7 +148,7 @@ TEST_F(RibbonDesignHelpersTest, ScreenshotOfAGroupLinkMenuWithItsViewLevels)
     ASSERT_NE(popup, nullptr);
     TdxBarItemLink* levels = nullptr;
     for (int i = 0; i < popup->GetItemLinks()->Count(); ++i)
-        if (popup->GetItemLinks()->GetLink(i)->GetItem()->GetCaption() == "View&Levels")
+        if (popup->GetItemLinks()->GetLink(i)->GetItem()->GetCaption() == "&Уровни показа"_cp)
             levels = popup->GetItemLinks()->GetLink(i);
     ASSERT_NE(levels, nullptr);
     const TRect row = levels->GetItemRect();
