@@ -55,9 +55,6 @@ T* CardPart(TComponent* form, const char* name)
 // The part of the ribbon skin whose colour the favourites dialogs take.
 constexpr int kFavouritesDialogColorPart = 65;
 
-// The height of the message line under a shown map.
-constexpr Integer kMapInfoLineHeight = 40;
-
 } // namespace
 
 void SetCardWindowHooks(CardWindowHooks hooks)
@@ -124,12 +121,8 @@ void TfmInfoPage::FormDestroy(TObject*)
 
 void TfmInfoPage::ArrangeMapPane()
 {
-    if (msMap->GetVisible() || wbMap->GetVisible()) {
-        lMapInfo->SetAlign(alBottom);
-        lMapInfo->SetHeight(kMapInfoLineHeight);
-    } else {
-        lMapInfo->SetAlign(alClient);
-    }
+    lMapInfo->SetAlign(alClient);
+    lMapInfo->SetVisible(!msMap->GetVisible() && !wbMap->GetVisible());
 }
 
 void TfmInfoPage::MapViewWndProc(TMessage& message)

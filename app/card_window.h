@@ -122,7 +122,8 @@ private:
     // shown) when the note could not be kept, so that the window stays open.
     bool KeepNote();
     TColor FavouritesDialogColor() const;
-    // The map pane's message fills the pane while neither map shows, and sits under a map that does.
+    // The map pane's message fills the pane while neither map shows, and gives the pane up to a map
+    // that does.
     void ArrangeMapPane();
     void MapViewWndProc(TMessage& message);
     void WebMapWndProc(TMessage& message);

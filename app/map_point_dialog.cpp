@@ -46,6 +46,9 @@ void TfmMapPointInfo::FormCreate(TObject*)
     for (Integer code = kFirstSignCode; code <= kLastMapSignCode; ++code)
         items->Add(AnsiString(1, char(code)));
     items->EndUpdate();
+    // The colour box is no wider than a swatch; its list drops as wide as the colours' names, which
+    // a list of the box's width could only scroll sideways.
+    FormPart<TcxColorComboBox>(this, "cbColor")->GetProperties()->SetDropDownAutoWidth(true);
     ShowNote(MapPointNote{});
 }
 

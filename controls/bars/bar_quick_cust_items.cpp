@@ -100,7 +100,8 @@ void TdxCustomQuickCustItemControl::DoPaint(const TRect& r, int paintType)
     TCustomdxBarControl* bar = GetBarControl();
     if (bar != nullptr)
         bar->DrawBackground(dc, area, nullptr, TColor(0x1FFFFFFF));
-    DrawQuickCustCheckArea(dc, area, IsChecked(), GetEnabled());
+    if (HasCheckBox())
+        DrawQuickCustCheckArea(dc, area, IsChecked(), GetEnabled());
 }
 
 // --- Check entries --------------------------------------------------------------------------------

@@ -41,8 +41,8 @@ public:
     explicit TdxBarQuickCustItem(TComponent* owner);
 };
 
-// The reset and customize entries of the menu: buttons drawn with the check entries' check area,
-// never checked.
+// The reset and customize entries of the menu: commands whose rows keep the check entries' check
+// area, empty, so that the captions line up.
 class TdxBarQuickCustExtButton : public TdxBarButton
 {
     DECLARE_CLASS(TdxBarQuickCustExtButton, TdxBarButton)
@@ -60,6 +60,8 @@ public:
     explicit TdxCustomQuickCustItemControl(TdxBarItemLink* link) : TdxBarButtonControl(link) {}
     // Whether the check area shows the check glyph.
     virtual bool IsChecked() { return false; }
+    // Whether the check area holds a box at all: a command that is never checked leaves it empty.
+    virtual bool HasCheckBox() { return true; }
     // The check area of a control drawn into r: the square at r's start.
     static TRect CheckAreaOf(const TRect& r) { return {r.Left, r.Top, r.Left + r.Height(), r.Bottom}; }
     // This control's check area when drawn into r.
@@ -100,6 +102,7 @@ public:
     int GetSubMenuHeight() override;
     int GetSubMenuWidth() override;
     TRect GetCheckArea(const TRect& r) override;
+    bool HasCheckBox() override { return false; }
 };
 
 // Draws the check area: a sunken box, with the check glyph when checked.

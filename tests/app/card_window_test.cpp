@@ -396,28 +396,34 @@ TEST_F(CardWindowTest, TheWebMapPageNamesTheAddressAndItsLinkOpensTheSystemBrows
     }});
 }
 
-// Without a map position the pane beside the card says so in its middle; a map shown there
-// takes the pane and leaves the message a line beneath it.
-TEST_F(CardWindowTest, WithoutAMapThePaneBesideTheCardSaysSo)
+// The pane beside the card shows its message, in its middle, only while no map is shown there:
+// a map shown takes the whole pane, and hiding it brings the message back.
+TEST_F(CardWindowTest, TheMapPanesMessageShowsOnlyWhileNoMapDoes)
 {
     OpenCard(card_region::kPlain, {[&] {
         test_driver::AdvanceClock(500);
         test_driver::PumpUntilIdle();
         auto* message = CardComponent<TLabel>("lMapInfo");
         auto* pane = CardComponent<TControl>("tsCard");
+        auto* webMap = CardComponent<TControl>("wbMap");
         EXPECT_EQ(message->GetCaption(), "нет данных о местоположении на карте"_cp);
+        EXPECT_TRUE(message->GetVisible());
         EXPECT_GT(message->GetHeight(), pane->GetClientHeight() * 3 / 4);
         EXPECT_GT(message->GetWidth(), pane->GetClientWidth() / 3);
         Screenshot("card_without_position_pane.png");
         CardWindow()->bbShowOnGoogleMapClick(nullptr);
         test_driver::PumpUntilIdle();
-        EXPECT_EQ(message->GetHeight(), 40);
-        EXPECT_EQ(message->GetTop() + message->GetHeight(), pane->GetClientHeight());
-        EXPECT_EQ(CardComponent<TControl>("wbMap")->GetBoundsRect().Bottom, message->GetTop());
+        EXPECT_FALSE(message->GetVisible());
+        EXPECT_EQ(webMap->GetBoundsRect().Bottom, pane->GetClientHeight()) << "the map takes the whole pane";
+        Screenshot("card_web_map_pane.png");
+        webMap->SetVisible(false);
+        EXPECT_TRUE(message->GetVisible());
+        EXPECT_GT(message->GetHeight(), pane->GetClientHeight() * 3 / 4);
         Close();
     }});
     // The next card starts with the map hidden again: the message fills the pane.
     OpenCard(card_region::kPlain, {[&] {
+        EXPECT_TRUE(CardComponent<TLabel>("lMapInfo")->GetVisible());
         EXPECT_GT(CardComponent<TLabel>("lMapInfo")->GetHeight(), 40);
         Close();
     }});

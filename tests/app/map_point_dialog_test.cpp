@@ -1,6 +1,8 @@
 #include "app/map_point_dialog.h"
 #include "controls/editors/combo_box.h"
 #include "controls/editors/combo_box_properties.h"
+#include "controls/editors/edit_list_box.h"
+#include "controls/editors/lookup_data.h"
 #include "controls/editors/memo.h"
 #include "controls/editors/specialised/color_combo_box.h"
 #include "platform/forms/form_test_driver.h"
@@ -78,6 +80,31 @@ TEST_F(MapPointDialog, TheColourBoxShowsTheColour)
     EditMapPointNote("", 16767935, note);
     EXPECT_EQ(width, 49);
     EXPECT_EQ(shown, RGB(255, 0, 0));
+}
+
+// The colour box is a swatch wide, but its list drops wide enough to name every colour, with no
+// scrolling sideways.
+TEST_F(MapPointDialog, TheColourListIsWideEnoughForItsNames)
+{
+    Integer listWidth = 0, namesWidth = 0;
+    bool sidewaysBar = true;
+    WhenModal([&](TCustomForm* dialog) {
+        auto* colour = Part<TcxColorComboBox>(dialog, "cbColor");
+        colour->SetDroppedDown(true);
+        test_driver::PumpUntilIdle();
+        TcxCustomEditListBox* list = colour->GetLookupData()->GetListBox();
+        listWidth = list->GetClientWidth();
+        namesWidth = list->GetHorizontalExtent();
+        sidewaysBar = list->GetHScrollBar() != nullptr && list->GetHScrollBar()->GetVisible();
+        SaveScreen("map_point_colours_open");
+        colour->SetDroppedDown(false);
+        form_test_driver::Click(Part<TButton>(dialog, "btnCancel"));
+    });
+    MapPointNote note;
+    EditMapPointNote("", 16767935, note);
+    EXPECT_GT(namesWidth, 49);
+    EXPECT_GE(listWidth, namesWidth);
+    EXPECT_FALSE(sidewaysBar);
 }
 
 TEST_F(MapPointDialog, OkGivesWhatTheUserChoseAndCancelKeepsTheNote)

@@ -265,9 +265,10 @@ TEST_F(QuickCustomizationTest, PressingTheMarkAgainClosesThePopup)
     EXPECT_NE(OpenPopup(bar), nullptr) << "the third press opens it";
 }
 
-// Check entries and the extra buttons carry a check area in front of the row; only the check
-// entries of visible links show the tick in it.
-TEST_F(QuickCustomizationTest, TheMenuRowsShowACheckAreaTickedForVisibleLinks)
+// Check entries and the extra buttons keep a check area in front of the row, so that the captions
+// line up; only the check entries draw their box there, ticked for visible links: a command has no
+// state to show.
+TEST_F(QuickCustomizationTest, OnlyCheckEntriesShowACheckBoxTickedForVisibleLinks)
 {
     TdxBar* bar = NewToolbar("Tools", {"One", "Two"});
     TdxBarQuickControl* popup = OpenPopup(bar);
@@ -277,33 +278,37 @@ TEST_F(QuickCustomizationTest, TheMenuRowsShowACheckAreaTickedForVisibleLinks)
     ASSERT_EQ(menu->Count(), 3);
     ClickEntry(menu->GetLink(1));
     test_driver::PumpUntilIdle();
-    const COLORREF ink = GetSysColor(COLOR_WINDOWTEXT);
-    auto ticks = [&](TdxBarItemLink* entry) {
+    // The pixels of a colour in the entry's check area.
+    auto pixelsOf = [&](TdxBarItemLink* entry, int colorIndex) {
         TCustomdxBarControl* window = entry->GetBarControl();
         auto* control = dynamic_cast<TdxCustomQuickCustItemControl*>(entry->GetControl());
         const TRect area = control->GetCheckArea(entry->GetItemRect());
+        const COLORREF color = GetSysColor(colorIndex);
         int count = 0;
         for (int y = area.Top; y < area.Bottom; ++y)
             for (int x = area.Left; x < area.Right; ++x)
-                count += test_driver::ReadPixel(window->ClientToScreen({x, y})) == ink ? 1 : 0;
+                count += test_driver::ReadPixel(window->ClientToScreen({x, y})) == color ? 1 : 0;
         return count;
     };
     // The extra buttons' rows are twice as high as the check entries', their check areas as wide.
     struct Case {
         int Index;
         const char* Kind;
+        bool Boxed;
         bool Ticked;
         int Rows;
     };
     const int entryHeight = menu->GetLink(0)->GetItemRect().Height();
     ASSERT_GT(entryHeight, 0);
-    for (const Case c : {Case{0, "TdxBarQuickCustItemControl", true, 1}, Case{1, "TdxBarQuickCustItemControl", false, 1},
-                         Case{2, "TdxBarQuickCustExtButtonControl", false, 2}}) {
+    for (const Case c : {Case{0, "TdxBarQuickCustItemControl", true, true, 1},
+                         Case{1, "TdxBarQuickCustItemControl", true, false, 1},
+                         Case{2, "TdxBarQuickCustExtButtonControl", false, false, 2}}) {
         SCOPED_TRACE(c.Index);
         TdxBarItemControl* control = menu->GetLink(c.Index)->GetControl();
         ASSERT_NE(control, nullptr);
         EXPECT_EQ(control->ClassName(), AnsiString(c.Kind));
-        EXPECT_EQ(ticks(menu->GetLink(c.Index)) > 0, c.Ticked);
+        EXPECT_EQ(pixelsOf(menu->GetLink(c.Index), COLOR_WINDOW) > 0, c.Boxed);
+        EXPECT_EQ(pixelsOf(menu->GetLink(c.Index), COLOR_WINDOWTEXT) > 0, c.Ticked);
         EXPECT_EQ(menu->GetLink(c.Index)->GetItemRect().Height(), c.Rows * entryHeight);
         auto* checkable = static_cast<TdxCustomQuickCustItemControl*>(control);
         EXPECT_EQ(checkable->GetCheckArea(menu->GetLink(c.Index)->GetItemRect()).Width(), entryHeight);
