@@ -853,8 +853,8 @@ void TdxBarManager::ResetUsageData()
 void TdxBarManager::ResetUsageDataWithConfirmation()
 {
     static constexpr std::string_view kText =
-        "Сведения о командах, которыми вы пользовались, будут удалены, а в меню и на панелях снова появятся "
-        "команды, видимые по умолчанию. Сделанные вами настройки останутся.\r\n\r\n"
+        "Сведения о командах, которыми вы пользовались, будут удалены, а в меню и на панелях снова появятся "_cpv
+        "команды, видимые по умолчанию. Сделанные вами настройки останутся.\r\n\r\n"_cpv
         "Продолжить?"_cpv;
     if (BarMessageBox(AnsiString(kText), MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) == IDYES)
         ResetUsageData();
