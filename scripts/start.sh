@@ -10,5 +10,8 @@ if [ -z "${DISPLAY:-}" ]; then
     exit 1
 fi
 "$root/scripts/setup.sh"
-BUILD_TARGETS="ormilan sample_region_data" "$root/scripts/build.sh" "$build"
+# Built as CI builds its tests (clang, combined units): the compile a user starts from is the
+# one every submission has passed, and it takes a third of the time.
+CC=${CC:-clang} CXX=${CXX:-clang++} BUILD_TARGETS="ormilan sample_region_data" \
+    "$root/scripts/build.sh" "$build" -DUNITY_BUILD=ON
 exec "$build/app/ormilan"

@@ -4,6 +4,7 @@
 #include "platform/forms/control_stored.h"
 #include "platform/forms/win_control.h"
 #include "platform/gdi/clipping.h"
+#include "platform/gdi/device_context.h"
 #include "platform/gdi/draw_text.h"
 #include "platform/rtl/class_tables.h"
 #include "platform/rtl/system_info.h"
