@@ -117,8 +117,7 @@ void TLinearStorage::Reserve(Cardinal newCapacity)
         MemoryError();
     RecordMemory block = TakeKeptRecordMemory(bytes);
     if (!block.Base) {
-        block.ReservedBytes = RecordReservationBytes(bytes);
-        block.Base = static_cast<Byte*>(VirtualAlloc(nullptr, block.ReservedBytes, MEM_RESERVE, PAGE_NOACCESS));
+        block = ReserveRecordMemory(bytes);
         if (!block.Base)
             MemoryError();
     }

@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cstddef>
 #include <exception>
+#include <memory>
+#include <new>
 #include <vector>
 
 class TStream;
@@ -99,9 +101,24 @@ private:
     void DecommitDownTo(std::size_t bytes);
     void GrowCount(Cardinal newCount, Fill fill);
     // A file's blocks read one after another into one buffer: together they are one zlib stream.
+    // Bytes read over at once need no zeroing first: an allocator that leaves them as they come.
+    template <typename T>
+    struct UninitializedAllocator : std::allocator<T>
+    {
+        template <typename U>
+        struct rebind
+        {
+            using other = UninitializedAllocator<U>;
+        };
+        template <typename U>
+        void construct(U* place)
+        {
+            ::new (static_cast<void*>(place)) U;
+        }
+    };
     struct GatheredBlocks
     {
-        std::vector<Byte> Bytes;
+        std::vector<Byte, UninitializedAllocator<Byte>> Bytes;
         std::vector<std::size_t> Ends; // where each block ends in Bytes
         std::size_t Runs = 0;          // record runs announced; one closing block follows them
         std::exception_ptr ReadFailure; // what stopped the reading before the closing block

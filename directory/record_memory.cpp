@@ -2,6 +2,8 @@
 
 #include "platform/rtl/virtual_memory.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <bit>
 #include <mutex>
@@ -21,6 +23,9 @@ constexpr std::size_t kMaxKeptCommittedBytes = std::size_t(2) << 30;
 constexpr std::size_t kMaxSpareBytes = std::size_t(64) << 20;
 // Small lists share one size class, so that any kept block can serve any of them.
 constexpr std::size_t kSmallestReservation = std::size_t(1) << 20;
+// Reservations from this size on ask for large pages: the two megabytes a large page may hold
+// past a list's end are little beside the list.
+constexpr std::size_t kLargePageListBytes = std::size_t(32) << 20;
 
 struct RecordMemoryPool
 {
@@ -71,6 +76,18 @@ std::size_t RecordReservationBytes(std::size_t bytes)
     if (bytes > kMaxReservationBytes / 2)
         return bytes;
     return std::bit_ceil(bytes);
+}
+
+RecordMemory ReserveRecordMemory(std::size_t bytes)
+{
+    RecordMemory block;
+    block.ReservedBytes = RecordReservationBytes(bytes);
+    block.Base = static_cast<Byte*>(VirtualAlloc(nullptr, block.ReservedBytes, MEM_RESERVE, PAGE_NOACCESS));
+    // Only a list that fills several large pages gains; the advice is a hint, and a system that
+    // declines it leaves the list on ordinary pages, as before.
+    if (block.Base && block.ReservedBytes >= kLargePageListBytes)
+        madvise(block.Base, block.ReservedBytes, MADV_HUGEPAGE);
+    return block;
 }
 
 RecordMemory TakeKeptRecordMemory(std::size_t bytes)

@@ -22,6 +22,12 @@ struct RecordMemory
 // serve a list of another region that is somewhat larger. Never below bytes.
 std::size_t RecordReservationBytes(std::size_t bytes);
 
+// A fresh reservation for a list of that many bytes (RecordReservationBytes of them), nothing
+// committed; Base nullptr when the system refuses it. A large one is backed by large pages where
+// the system offers them: a list of a large region is written whole at load, and one fault for
+// each two-megabyte page instead of each four-kilobyte one is most of what its first load costs.
+RecordMemory ReserveRecordMemory(std::size_t bytes);
+
 // A kept block whose reservation holds bytes, the one with the most committed pages that the new
 // list can use; committed pages far beyond the list's bytes are given back to the system first.
 // An empty block (Base nullptr) when none fits.

@@ -47,48 +47,70 @@ void WriteRecordList(TStream* stream, Cardinal count, Byte value)
 
 TEST(RecordMemory, AFreedListServesTheNextAndRecordsNotWrittenReadZero)
 {
-    const Cardinal capacity = RecordsInPages(40);
-    const Cardinal written = RecordsInPages(3) + 7; // ends inside a page
-    const std::vector<Byte> ones(std::size_t(written) * kRecordMemoryItemSize, 0x11);
-    struct Case
+    struct Size
     {
         const char* Name;
-        std::function<Cardinal(TLinearStorage&)> WriteSome; // answers the records written
+        Cardinal Capacity;
+        Cardinal Written; // ends inside a page
+        Cardinal Dropped; // records dropped again after writing
     };
-    const Case cases[] = {
-        {"count grown", [](TLinearStorage&) { return Cardinal(0); }},
-        {"records appended",
-         [&](TLinearStorage& list) {
-             list.Append(ones.data(), written);
-             return written;
-         }},
-        {"records appended, some dropped",
-         [&](TLinearStorage& list) {
-             list.Append(ones.data(), written);
-             list.SetCount(written - 5);
-             return written - 5;
-         }},
-        {"list loaded",
-         [&](TLinearStorage& list) {
-             TMemoryStream file;
-             WriteRecordList(&file, written, 0x22);
-             file.SetPosition(0);
-             list.LoadFromStream(&file, true, TLinearStorage::ReadRecordCount(&file, kRecordMemoryItemSize));
-             return written;
-         }},
+    // A list of 48 MB is reserved on large pages: records dropped there give back part of one.
+    const Size sizes[] = {
+        {"small list", RecordsInPages(40), RecordsInPages(3) + 7, 5},
+        {"large-page list", RecordsInPages(12 * 1024), RecordsInPages(1100) + 7, RecordsInPages(700)},
     };
-    for (const Case& c : cases) {
-        KeepDirtyList(capacity);
-        ASSERT_GT(KeptRecordMemoryBytes(), 0u) << c.Name;
-        TLinearStorage list(kRecordMemoryItemSize);
-        list.Reserve(capacity);
-        EXPECT_EQ(KeptRecordMemoryBytes(), 0u) << c.Name << ": the freed list's pages were not taken";
-        const Cardinal kept = c.WriteSome(list);
-        ASSERT_EQ(list.GetCount(), kept) << c.Name;
-        EXPECT_TRUE(std::all_of(list.GetItemPtr(0), list.GetItemPtr(kept), [](Byte b) { return b != 0xAB; }))
-            << c.Name;
-        list.SetCount(capacity);
-        EXPECT_TRUE(AllZeroFrom(list, kept)) << c.Name << ": an earlier list's bytes show";
+    for (const Size& size : sizes) {
+        const Cardinal written = size.Written;
+        const std::vector<Byte> ones(std::size_t(written) * kRecordMemoryItemSize, 0x11);
+        struct Case
+        {
+            const char* Name;
+            std::function<Cardinal(TLinearStorage&)> WriteSome; // answers the records written
+        };
+        const Case cases[] = {
+            {"count grown", [](TLinearStorage&) { return Cardinal(0); }},
+            {"records appended",
+             [&](TLinearStorage& list) {
+                 list.Append(ones.data(), written);
+                 return written;
+             }},
+            {"records appended, some dropped",
+             [&](TLinearStorage& list) {
+                 list.Append(ones.data(), written);
+                 list.SetCount(written - size.Dropped);
+                 return written - size.Dropped;
+             }},
+            {"list loaded",
+             [&](TLinearStorage& list) {
+                 TMemoryStream file;
+                 WriteRecordList(&file, written, 0x22);
+                 file.SetPosition(0);
+                 list.LoadFromStream(&file, true, TLinearStorage::ReadRecordCount(&file, kRecordMemoryItemSize));
+                 return written;
+             }},
+        };
+        for (const Case& c : cases) {
+            KeepDirtyList(size.Capacity);
+            ASSERT_GT(KeptRecordMemoryBytes(), 0u) << size.Name << ", " << c.Name;
+            TLinearStorage list(kRecordMemoryItemSize);
+            list.Reserve(size.Capacity);
+            EXPECT_EQ(KeptRecordMemoryBytes(), 0u)
+                << size.Name << ", " << c.Name << ": the freed list's pages were not taken";
+            const Cardinal kept = c.WriteSome(list);
+            ASSERT_EQ(list.GetCount(), kept) << size.Name << ", " << c.Name;
+            EXPECT_TRUE(std::all_of(list.GetItemPtr(0), list.GetItemPtr(kept), [](Byte b) { return b != 0xAB; }))
+                << size.Name << ", " << c.Name;
+            list.SetCount(size.Capacity);
+            EXPECT_TRUE(AllZeroFrom(list, kept)) << size.Name << ", " << c.Name << ": an earlier list's bytes show";
+        }
+        // The same on fresh pages: records dropped and the count grown again read zero.
+        ReleaseKeptRecordMemory();
+        TLinearStorage fresh(kRecordMemoryItemSize);
+        fresh.Reserve(size.Capacity);
+        fresh.Append(ones.data(), written);
+        fresh.SetCount(written - size.Dropped);
+        fresh.SetCount(size.Capacity);
+        EXPECT_TRUE(AllZeroFrom(fresh, written - size.Dropped)) << size.Name << ": dropped records show again";
     }
     ReleaseKeptRecordMemory();
 }
