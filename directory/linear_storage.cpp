@@ -326,6 +326,8 @@ TLinearStorage::GatheredBlocks TLinearStorage::GatherBlocks(TStream* stream, Car
             AddLoadProgress(Int64(length) + 4);
         }
     } catch (...) {
+        // A block cut short leaves bytes never written behind the last whole one.
+        blocks.Bytes.resize(blocks.Ends.empty() ? 0 : blocks.Ends.back());
         blocks.ReadFailure = std::current_exception();
     }
     return blocks;
