@@ -689,14 +689,14 @@ TEST(History, FileAndMemoryLoadsAgreeWholeOrDamaged)
     TOrgSelections favourites;
     for (Integer section = 0; section < 40; ++section) {
         favourites.AddSection("Раздел "_cp + std::to_string(section), section % 3 == 0 ? "заметка"_cp : "");
-        for (Integer k = 0; k < 500; ++k)
+        for (Integer k = 0; k < 1000; ++k)
             favourites.AddOrg(section, section * 7 + k);
     }
     TMemoryStream saved;
     favourites.SaveToStream(&saved);
     const std::string whole(static_cast<const char*>(saved.Memory()), std::size_t(saved.Size()));
     ASSERT_GT(whole.size(), std::size_t(2 * 64 * 1024));
-    const std::size_t secondEntry = 4 + 8 + 4 + 8 + 4 + 7 + 4 + 500 * 4;  // section 0 has a comment
+    const std::size_t secondEntry = 4 + 8 + 4 + 8 + 4 + 7 + 4 + 1000 * 4;  // section 0 has a comment
     const auto withInt = [&](std::size_t at, std::int32_t value) {
         std::string bytes = whole;
         std::memcpy(bytes.data() + at, &value, 4);
@@ -748,8 +748,8 @@ TEST(History, FileAndMemoryLoadsAgreeWholeOrDamaged)
     ASSERT_EQ(reread.GetCount(), 40);
     EXPECT_EQ(reread.Item(39).Text, "Раздел 39"_cp);
     EXPECT_EQ(reread.Item(3).Comment, "заметка"_cp);
-    EXPECT_EQ(reread.Item(39).Orgs.size(), 500u);
-    EXPECT_EQ(reread.Item(39).Orgs.back(), 39 * 7 + 499);
+    EXPECT_EQ(reread.Item(39).Orgs.size(), 1000u);
+    EXPECT_EQ(reread.Item(39).Orgs.back(), 39 * 7 + 999);
 }
 
 TEST(History, SectionsAndIndexErrors)
