@@ -18,12 +18,6 @@ namespace
 {
 // Time, text length, comment length and organisation count: the least an entry takes.
 constexpr Int64 kMinEntryBytes = 8 + 4 + 4 + 4;
-
-Int64 Remaining(TStream* stream)
-{
-    return stream->Size() - stream->Position();
-}
-
 }
 
 void TOrgListHistory::CheckIndex(Integer index, std::string_view operation) const
@@ -133,17 +127,21 @@ void TOrgListHistory::LoadFromStream(TStream* stream, Integer recordCount, bool 
     FLoadFailed = false;
     FDroppedCount = 0;
     try {
+        // The size is taken once: a file stream asks the system for it on every call, and the
+        // bounds below are checked for every entry.
+        const Int64 size = stream->Size();
+        const auto remaining = [&] { return size - stream->Position(); };
         const Integer count = stream->ReadI32LE();
-        if (count < 0 || Int64(count) * kMinEntryBytes > Remaining(stream))
+        if (count < 0 || Int64(count) * kMinEntryBytes > remaining())
             throw EReadError(SReadError);
         FItems.reserve(std::size_t(count));
         for (Integer i = 0; i < count; ++i) {
             TOrgHistoryItem item;
             item.Time = stream->ReadDoubleLE();
-            item.Text = ReadStreamString(stream);
-            item.Comment = ReadStreamString(stream);
+            item.Text = ReadStreamString(stream, size);
+            item.Comment = ReadStreamString(stream, size);
             const Integer n = stream->ReadI32LE();
-            if (n < 0 || Int64(n) * 4 > Remaining(stream))
+            if (n < 0 || Int64(n) * 4 > remaining())
                 throw EReadError(SReadError);
             item.Orgs.reserve(std::size_t(n));
             for (Integer k = 0; k < n; ++k) {

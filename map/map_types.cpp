@@ -49,11 +49,16 @@ void WriteStreamString(TStream* stream, const AnsiString& text)
 
 AnsiString ReadStreamString(TStream* stream)
 {
+    return ReadStreamString(stream, stream->Size());
+}
+
+AnsiString ReadStreamString(TStream* stream, Int64 streamSize)
+{
     const Integer length = stream->ReadI32LE();
     if (length <= 0)
         return {};
     // Never allocate more than the stream still holds.
-    const Int64 remaining = stream->Size() - stream->Position();
+    const Int64 remaining = streamSize - stream->Position();
     if (Int64(length) > remaining)
         throw EReadError(SReadError);
     AnsiString text(std::size_t(length), '\0');

@@ -93,6 +93,9 @@ public:
 // straight through the stream; the map readers use MapReader (map_stream.h), which bounds lengths.
 void WriteStreamString(TStream* stream, const AnsiString& text);
 AnsiString ReadStreamString(TStream* stream);
+// The same, bounded by the stream's size as the caller took it once: a file stream asks the system
+// for its size each time, which costs more than the string for a reader of thousands of them.
+AnsiString ReadStreamString(TStream* stream, Int64 streamSize);
 void WriteFontDataToStream(TStream* stream, const ThsFontData& font);
 void ReadFontDataFromStream(TStream* stream, ThsFontData& font);
 

@@ -15,6 +15,8 @@
 #include <charconv>
 #include <iterator>
 #include <memory>
+#include <optional>
+#include <typeinfo>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -109,11 +111,9 @@ void WriteStyleReference(TCustomIniFile* store, const AnsiString& section, const
 template <typename Apply>
 void ReadStyleReference(TIniSectionReader& section, const AnsiString& key, TdxNavBarStyles* styles, Apply apply)
 {
-    if (!section.HasValue(key))
-        return;
-    const Integer index = section.ReadInteger(key, 0);
-    if (index >= 0 && index < styles->Count())
-        apply(styles->Items(index));
+    const std::optional<Integer> index = section.FindInteger(key);
+    if (index && *index >= 0 && *index < styles->Count())
+        apply(styles->Items(*index));
 }
 
 // --- Style items -------------------------------------------------------------------------------
@@ -278,6 +278,17 @@ private:
     NameIndex FByName;
 };
 
+// How many sections the store holds: a memory file counts them instead of listing their names. A
+// file deriving from it may list others, and is asked through its calls.
+Integer SectionCount(TCustomIniFile* store)
+{
+    if (typeid(*store) == typeid(TMemIniFile))
+        return static_cast<TMemIniFile*>(store)->SectionCount();
+    TStringList sections;
+    store->ReadSections(sections);
+    return sections.Count();
+}
+
 // Counts come from outside: none is followed past what the store could hold (each needs a
 // section or a key of its own), so a damaged count cannot make the bar grow without bound.
 Integer ReadCount(TIniSectionReader& section, const char* key, Integer current, Integer bound)
@@ -406,9 +417,7 @@ void TdxCustomNavBar::LoadLayout(TCustomIniFile* store, bool withStyles)
 {
     TIniSectionReader layout(store, kLayout);
     SetView(layout.ReadInteger("View", FView));
-    TStringList sections;
-    store->ReadSections(sections);
-    const Integer sectionCount = sections.Count();
+    const Integer sectionCount = SectionCount(store);
 
     if (withStyles && layout.HasValue("StyleCount")) {
         const Integer count = ReadCount(layout, "StyleCount", 0, sectionCount);

@@ -696,3 +696,11 @@ bool TIniSectionReader::HasValue(const AnsiString& ident)
         return FFile->ReadString(FSection, ident, kNoValue) != kNoValue;
     return FindLine(ident) != nullptr;
 }
+
+std::optional<Integer> TIniSectionReader::FindInteger(const AnsiString& ident)
+{
+    if (FMemory == nullptr)
+        return HasValue(ident) ? std::optional<Integer>(ReadInteger(ident, 0)) : std::nullopt;
+    const AnsiString* line = FindLine(ident);
+    return line != nullptr ? std::optional<Integer>(IniInteger(ValueView(*line), 0)) : std::nullopt;
+}

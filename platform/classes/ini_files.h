@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -140,6 +141,8 @@ public:
     void WriteString(const AnsiString& section, const AnsiString& ident, const AnsiString& value) override;
     void ReadSection(const AnsiString& section, TStrings& keys) override;
     void ReadSections(TStrings& sections) override;
+    // As many as ReadSections lists, without listing them.
+    Integer SectionCount() const { return Integer(FText.Sections.size()); }
     void ReadSectionValues(const AnsiString& section, TStrings& lines) override;
     void EraseSection(const AnsiString& section) override;
     void DeleteKey(const AnsiString& section, const AnsiString& ident) override;
@@ -187,6 +190,9 @@ public:
     bool ReadBool(const AnsiString& ident, bool defaultValue);
     // Whether the section holds the key, whatever its value.
     bool HasValue(const AnsiString& ident);
+    // The key's value read as ReadInteger(ident, 0) reads it, or nothing when the section does
+    // not hold the key: one look-up where HasValue and ReadInteger take two.
+    std::optional<Integer> FindInteger(const AnsiString& ident);
 
 private:
     const AnsiString* FindLine(std::string_view ident);

@@ -24,7 +24,9 @@
 #include "platform/user/window_api.h"
 
 #include <algorithm>
-#include <set>
+#include <array>
+#include <bit>
+#include <cstdint>
 
 namespace
 {
@@ -37,25 +39,60 @@ std::vector<TMenu*>& LiveMenus()
     return menus;
 }
 
-std::set<Word>& UsedCommands()
+// The command numbers in use, one bit each (8 KB for all 65,535). Taking or freeing one costs the
+// same however many are taken: a tree of the numbers missed the cache at every level once a menu
+// held tens of thousands of items. Numbers are given in turn after the last one given, wrapping
+// past 65,535, so a freed number is not given again at once.
+class TCommandNumbers
 {
-    static std::set<Word> used;
-    return used;
-}
+public:
+    TCommandNumbers() { FBits[0] = 1; }  // 0 means "no command" and is never given
 
-Word NextCommand()
-{
-    static Word next = 0;
-    std::set<Word>& used = UsedCommands();
-    // With every number taken, a search would walk all of them for each new item.
-    if (used.size() >= 0xFFFF)
+    // 0 when every number is taken: the item cannot be chosen from a popup, only by code.
+    Word Take()
+    {
+        if (FTaken == kNumbers - 1)
+            return 0;
+        const unsigned start = (unsigned(FLast) + 1) % kNumbers;
+        const unsigned first = start / 64;
+        // The first word is visited twice: from the start on, and once around, below it.
+        for (unsigned i = 0; i <= kWords; ++i) {
+            const unsigned word = (first + i) % kWords;
+            std::uint64_t free = ~FBits[word];
+            if (i == 0)
+                free &= ~std::uint64_t(0) << (start % 64);
+            if (free != 0) {
+                FLast = Word(word * 64 + unsigned(std::countr_zero(free)));
+                FBits[word] |= std::uint64_t(1) << (FLast % 64);
+                ++FTaken;
+                return FLast;
+            }
+        }
         return 0;
-    for (int tries = 0; tries < 0x10000; ++tries) {
-        next = Word(next + 1);
-        if (next != 0 && used.insert(next).second)
-            return next;
     }
-    return 0;  // every number taken: the item cannot be chosen from a popup, only by code
+
+    void Release(Word number)
+    {
+        const std::uint64_t bit = std::uint64_t(1) << (number % 64);
+        if (number != 0 && (FBits[number / 64] & bit) != 0) {
+            FBits[number / 64] &= ~bit;
+            --FTaken;
+        }
+    }
+
+private:
+    static constexpr unsigned kNumbers = 0x10000;
+    static constexpr unsigned kWords = kNumbers / 64;
+
+    std::array<std::uint64_t, kWords> FBits{};
+    unsigned FTaken = 0;
+    Word FLast = 0;
+};
+
+TCommandNumbers& CommandNumbers()
+{
+    static TCommandNumbers numbers;
+    return numbers;
 }
 
 HWND gMenuWindow = nullptr;
@@ -217,7 +254,7 @@ void PopupMenuHook(TControl* control, TComponent* popupMenu, const TPoint& scree
 
 // --- TMenuItem ----------------------------------------------------------------------------
 
-TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner), FCommand(NextCommand())
+TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner), FCommand(CommandNumbers().Take())
 {
 }
 
@@ -232,8 +269,7 @@ TMenuItem::~TMenuItem()
     }
     if (FParent != nullptr)
         FParent->Remove(this);
-    if (FCommand != 0)
-        UsedCommands().erase(FCommand);
+    CommandNumbers().Release(FCommand);
 }
 
 void TMenuItem::MenuChanged()

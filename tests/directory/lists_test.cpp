@@ -18,7 +18,10 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -676,6 +679,77 @@ TEST(History, SetItemReplacesAnEntryAndRefusesAnIndexOutsideTheList)
         }
     }
     EXPECT_EQ(favourites.GetCount(), 1);
+}
+
+// The favourites file read from disk goes through a buffered file stream whose size is taken once
+// per load; whole, cut short or claiming more than it holds, it must give what the same bytes
+// give from memory. The file is larger than the stream's buffer, so fields straddle refills.
+TEST(History, FileAndMemoryLoadsAgreeWholeOrDamaged)
+{
+    TOrgSelections favourites;
+    for (Integer section = 0; section < 40; ++section) {
+        favourites.AddSection("Раздел "_cp + std::to_string(section), section % 3 == 0 ? "заметка"_cp : "");
+        for (Integer k = 0; k < 1000; ++k)
+            favourites.AddOrg(section, section * 7 + k);
+    }
+    TMemoryStream saved;
+    favourites.SaveToStream(&saved);
+    const std::string whole(static_cast<const char*>(saved.Memory()), std::size_t(saved.Size()));
+    ASSERT_GT(whole.size(), std::size_t(2 * 64 * 1024));
+    const std::size_t secondEntry = 4 + 8 + 4 + 8 + 4 + 7 + 4 + 1000 * 4;  // section 0 has a comment
+    const auto withInt = [&](std::size_t at, std::int32_t value) {
+        std::string bytes = whole;
+        std::memcpy(bytes.data() + at, &value, 4);
+        return bytes;
+    };
+    const struct
+    {
+        const char* Name;
+        std::string Bytes;
+        Integer RecordCount;
+    } cases[] = {
+        {"whole", whole, -1},
+        {"whole, organisations past the records dropped", whole, 300},
+        {"cut in an organisation list", whole.substr(0, 70'001), -1},
+        {"cut in a name", whole.substr(0, secondEntry + 8 + 4 + 3), -1},
+        {"a name longer than the rest", withInt(secondEntry + 8, 1 << 30), -1},
+        {"an organisation count larger than the rest", withInt(secondEntry + 8 + 4 + 8 + 4, 1 << 28), -1},
+        {"an entry count larger than the rest", withInt(0, 1 << 20), -1},
+    };
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("favourites_" + std::to_string(getpid()) + ".dat")).string();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.Bytes;
+        TOrgSelections fromFile;
+        fromFile.LoadFromFile(AnsiString(path), c.RecordCount, false);
+        std::string bytes = c.Bytes;
+        TMemoryStream memory;
+        memory.WriteBuffer(bytes.data(), Longint(bytes.size()));
+        memory.SetPosition(0);
+        TOrgSelections fromMemory;
+        fromMemory.LoadFromStream(&memory, c.RecordCount, false);
+        EXPECT_EQ(fromFile.LoadFailed(), fromMemory.LoadFailed());
+        EXPECT_EQ(fromFile.LoadFailed(), c.Bytes != whole);
+        EXPECT_EQ(fromFile.DroppedCount(), fromMemory.DroppedCount());
+        ASSERT_EQ(fromFile.GetCount(), fromMemory.GetCount());
+        for (Integer i = 0; i < fromFile.GetCount(); ++i) {
+            EXPECT_EQ(fromFile.Item(i).Time, fromMemory.Item(i).Time);
+            EXPECT_EQ(fromFile.Item(i).Text, fromMemory.Item(i).Text);
+            EXPECT_EQ(fromFile.Item(i).Comment, fromMemory.Item(i).Comment);
+            EXPECT_EQ(fromFile.Item(i).Orgs, fromMemory.Item(i).Orgs);
+        }
+    }
+    std::filesystem::remove(path);
+    TOrgSelections reread;
+    std::ofstream(path, std::ios::binary) << whole;
+    reread.LoadFromFile(AnsiString(path), -1, false);
+    std::filesystem::remove(path);
+    ASSERT_EQ(reread.GetCount(), 40);
+    EXPECT_EQ(reread.Item(39).Text, "Раздел 39"_cp);
+    EXPECT_EQ(reread.Item(3).Comment, "заметка"_cp);
+    EXPECT_EQ(reread.Item(39).Orgs.size(), 1000u);
+    EXPECT_EQ(reread.Item(39).Orgs.back(), 39 * 7 + 999);
 }
 
 TEST(History, SectionsAndIndexErrors)

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 TEST(IniFile, QuotesAreStrippedOnlyFromWhollyQuotedValuesByTheProfileReader)
@@ -290,12 +291,23 @@ TEST(IniFile, ASectionReaderAnswersAsTheFileDoes)
             EXPECT_EQ(reader.ReadInteger(ident, -1), file->ReadInteger("a", ident, -1)) << ident;
             EXPECT_EQ(reader.ReadBool(ident, true), file->ReadBool("a", ident, true)) << ident;
             EXPECT_EQ(reader.HasValue(ident), held) << ident;
+            const std::optional<Integer> found = reader.FindInteger(ident);
+            EXPECT_EQ(found.has_value(), held) << ident;
+            if (found)
+                EXPECT_EQ(*found, file->ReadInteger("a", ident, 0)) << ident;
         }
         EXPECT_EQ(reader.ReadInteger("n", 0), 16);
         TIniSectionReader missing(file, "none");
         EXPECT_EQ(missing.ReadString("n", "?"), "?");
         EXPECT_FALSE(missing.HasValue("n"));
+        EXPECT_FALSE(missing.FindInteger("n"));
     }
+    TStringList sections;
+    memory.WriteString("c", "k", "1");
+    memory.EraseSection("A");
+    memory.ReadSections(sections);
+    EXPECT_EQ(memory.SectionCount(), sections.Count());
+    EXPECT_EQ(memory.SectionCount(), 2);
 }
 
 // The section a reader found must not outlive a change to the file: sections made, erased or

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bitset>
 #include <memory>
+#include <unordered_map>
 
 namespace
 {
@@ -92,6 +94,70 @@ TEST_F(MenusTest, TheTreeAddsInsertsFindsAndRefusesMisuse)
     EXPECT_EQ(root->Count(), 1);
     EXPECT_EQ(FOwner->ComponentCount(), 2) << "the menu and Exit remain";
     EXPECT_NE(exit->Command(), 0);
+}
+
+// Command numbers are given in turn after the last one given, wrapping past 65,535 and skipping
+// 0 and those taken; with all taken an item gets 0. Checked against that rule written plainly,
+// from a state the test knows whole: every number taken, by other items or the test's own.
+TEST_F(MenusTest, CommandNumbersAreGivenInTurnAndRunOut)
+{
+    constexpr unsigned kNumbers = 0x10000;
+    std::bitset<kNumbers> used;
+    used.set();
+    unsigned last = 0;
+    const auto expected = [&] {
+        for (unsigned step = 1; step <= kNumbers; ++step) {
+            const unsigned n = (last + step) % kNumbers;
+            if (n != 0 && !used[n])
+                return n;
+        }
+        return 0u;
+    };
+    std::unordered_map<unsigned, std::unique_ptr<TMenuItem>> ours;
+    for (;;) {
+        auto item = std::make_unique<TMenuItem>(nullptr);
+        if (item->Command() == 0)
+            break;
+        last = item->Command();
+        ASSERT_EQ(ours.count(last), 0u) << "a number given twice";
+        ours.emplace(last, std::move(item));
+        ASSERT_LE(ours.size(), kNumbers);
+    }
+    ASSERT_GT(ours.size(), 60'000u);
+    const auto release = [&](unsigned n) {
+        if (ours.erase(n) != 0)
+            used.reset(n);
+    };
+    const auto take = [&] {
+        const unsigned want = expected();
+        auto item = std::make_unique<TMenuItem>(nullptr);
+        EXPECT_EQ(item->Command(), want) << "after " << last;
+        if (want != 0) {
+            used.set(want);
+            last = want;
+            ours.emplace(want, std::move(item));
+        }
+    };
+    // Freed at the ends of the range and of the bit words, and the ones beside the last given,
+    // which come back last.
+    for (unsigned n : {1u, 2u, 63u, 64u, 65u, 4095u, 65534u, 65535u, last, (last + 1) % kNumbers})
+        release(n);
+    const std::size_t freed = kNumbers - 1 - used.count();
+    for (std::size_t i = 0; i <= freed; ++i)
+        take();
+    // Items freed and made in a mixed order.
+    std::uint32_t state = 7;
+    for (int op = 0; op < 3000; ++op) {
+        state = state * 1103515245u + 12345u;
+        if (state % 3 == 0)
+            take();
+        else
+            for (int k = 0; k < 2; ++k)
+                release(1 + ((state >> 8) + unsigned(k) * 97) % (kNumbers - 1));
+    }
+    ours.clear();
+    auto fresh = std::make_unique<TMenuItem>(nullptr);
+    EXPECT_NE(fresh->Command(), 0);
 }
 
 TEST_F(MenusTest, RadioItemsOfAGroupExcludeEachOther)
