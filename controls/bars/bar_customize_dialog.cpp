@@ -565,7 +565,15 @@ void TdxBarCustomizingForm::TakeSelection(TListBox* list)
                 first = i;
         }
     } else {
-        for (Integer i = 0; i < count; ++i)
+        // The run-time selection holds the chosen bars and commands: a list of commands (or of
+        // bars) none of which is chosen has no row worth reading back from its window.
+        const bool bars = list->Name() == "lbBarsList";
+        const bool mayHoldRows =
+            FController == nullptr ||
+            std::any_of(FController->GetSelection().begin(), FController->GetSelection().end(), [bars](TObject* object) {
+                return bars ? dynamic_cast<TdxBar*>(object) != nullptr : dynamic_cast<TdxBarItem*>(object) != nullptr;
+            });
+        for (Integer i = 0; mayHoldRows && i < count; ++i)
             if (designer->IsComponentSelected(rows->Objects(i)))
                 first = i;
         list->SetItemIndex(first);
