@@ -554,16 +554,26 @@ void TdxBarCustomizingForm::TakeSelection(TListBox* list)
     if (designer == nullptr || list->Name() == "lbCategories" || list->Name() == "lbGroupItems")
         return;
     TStrings* rows = list->GetItems();
+    // Taking the selection changes no rows: the count is asked once, not for every row.
+    const Integer count = rows->Count();
     Integer first = -1;
     if (list->GetMultiSelect()) {
-        for (Integer i = 0; i < rows->Count(); ++i) {
+        for (Integer i = 0; i < count; ++i) {
             const bool selected = designer->IsComponentSelected(rows->Objects(i));
             list->SetSelected(i, selected);
             if (selected && first < 0)
                 first = i;
         }
     } else {
-        for (Integer i = 0; i < rows->Count(); ++i)
+        // The run-time selection holds the chosen bars and commands: a list of commands (or of
+        // bars) none of which is chosen has no row worth reading back from its window.
+        const bool bars = list->Name() == "lbBarsList";
+        const bool mayHoldRows =
+            FController == nullptr ||
+            std::any_of(FController->GetSelection().begin(), FController->GetSelection().end(), [bars](TObject* object) {
+                return bars ? dynamic_cast<TdxBar*>(object) != nullptr : dynamic_cast<TdxBarItem*>(object) != nullptr;
+            });
+        for (Integer i = 0; mayHoldRows && i < count; ++i)
             if (designer->IsComponentSelected(rows->Objects(i)))
                 first = i;
         list->SetItemIndex(first);

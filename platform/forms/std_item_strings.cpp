@@ -71,10 +71,11 @@ TObject* TWindowItemStrings::GetObject(Integer index) const
 {
     if (!FBox->HandleAllocated())
         return FSaved.Objects(index);
-    // The error answer is also a possible datum, so the index is checked first.
-    if (index < 0 || index >= GetCount())
+    // The error answer is also a possible datum: only then is the index checked against the count.
+    const LRESULT data = SendMessage(FBox->GetHandle(), FMessages.GetItemData, WPARAM(index), 0);
+    if (data == FMessages.Error && (index < 0 || index >= GetCount()))
         throw EStringListError(Format(SListIndexError, {index}));
-    return reinterpret_cast<TObject*>(SendMessage(FBox->GetHandle(), FMessages.GetItemData, WPARAM(index), 0));
+    return reinterpret_cast<TObject*>(data);
 }
 
 void TWindowItemStrings::PutObject(Integer index, TObject* object)

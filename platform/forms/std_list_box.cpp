@@ -94,7 +94,9 @@ void TCustomListBox::CreateWnd()
 void TCustomListBox::DestroyWnd()
 {
     FSaved.Clear();
-    const Integer count = FItems->Count();
+    // A box that is being freed never gets another window: its items go with this one.
+    const bool keepItems = !ComponentState().Contains(csDestroying);
+    const Integer count = keepItems ? FItems->Count() : 0;
     std::vector<std::pair<AnsiString, TObject*>> items;
     for (Integer i = 0; i < count; ++i)
         items.emplace_back(FItems->Strings(i), FItems->Objects(i));

@@ -60,6 +60,9 @@ struct ListBox
     int SnappedHeight = -1;   // the height the list last gave itself
     bool HasVScroll = false;  // the bars the list was made with (the window manager hides them
     bool HasHScroll = false;  // and clears their style bits while there is nothing to scroll)
+    // Rows came or went while redraw was off and the bars were not told yet: a list filled in one
+    // batch sets them once, when redraw comes back or when it next needs its own client area.
+    bool ScrollBarsStale = false;
     AnsiString TypeAhead;
     DWORD TypeAheadTime = 0;
 
@@ -88,8 +91,14 @@ ListBox* Find(HWND wnd)
     return it == Lists().end() ? nullptr : it->second.get();
 }
 
+void CatchUpScrollBars(ListBox& lb);
+
 TRect Client(const ListBox& lb)
 {
+    // Whatever the list works out from its client area sees the bars its rows call for. Every
+    // list lives in the table of lists, never as a constant, so the cast only undoes the parameter.
+    if (lb.ScrollBarsStale && !lb.Sizing)
+        CatchUpScrollBars(const_cast<ListBox&>(lb));
     TRect r;
     GetClientRect(lb.Wnd, &r);
     return r;
@@ -194,7 +203,7 @@ int MaxTop(const ListBox& lb)
     return std::min(i, std::max(0, lb.Count() - 1));
 }
 
-void UpdateScrollBars(ListBox& lb)
+void SetScrollBars(ListBox& lb)
 {
     if (lb.Sizing)
         return;
@@ -230,6 +239,37 @@ void UpdateScrollBars(ListBox& lb)
         }
     }
     lb.Sizing = false;
+}
+
+// Sets the bars after rows changed while redraw was off. A bar that comes or goes changes the
+// client area and so the other bar's page: they are set again until the client area stays, as the
+// rows added one by one with redraw on would have left them.
+void CatchUpScrollBars(ListBox& lb)
+{
+    lb.ScrollBarsStale = false;
+    for (int round = 0; round < 3; ++round) {
+        TRect before;
+        GetClientRect(lb.Wnd, &before);
+        SetScrollBars(lb);
+        TRect after;
+        GetClientRect(lb.Wnd, &after);
+        if (after == before)
+            break;
+    }
+}
+
+// While redraw is off nobody sees the bars: they wait for it to come back (or for the list to
+// need its client area) and are set once for all the rows that changed meanwhile.
+void UpdateScrollBars(ListBox& lb)
+{
+    if (lb.Sizing)
+        return;
+    if (!lb.Redraw)
+        lb.ScrollBarsStale = true;
+    else if (lb.ScrollBarsStale)
+        CatchUpScrollBars(lb);
+    else
+        SetScrollBars(lb);
 }
 
 void SetTop(ListBox& lb, int top)

@@ -266,12 +266,21 @@ TEST_F(CustomizeDialog, CommandsFollowTheChosenCategory)
     // Only the visible categories at run time; the first is chosen.
     EXPECT_EQ(Rows(categories), (std::vector<AnsiString>{"File", "Edit"}));
     EXPECT_EQ(Rows(items), (std::vector<AnsiString>{"&Open...", "&Save"}));
+    EXPECT_EQ(items->GetItemIndex(), -1) << "only a bar is chosen at the opening";
     ClickRow(items, 0);
     EXPECT_EQ(form_test_driver::ReadCaption(Find("DescriptionLabel")), "Opens a saved list");
     EXPECT_EQ(GetBarCustomizingForm()->GetSelectionController()->GetSelection().back(),
               Manager->FindItemByName("bOpen"));
     ClickRow(categories, 1);
     EXPECT_EQ(Rows(items), (std::vector<AnsiString>{"&Copy", "Find", "City", "Recent"}));
+    EXPECT_EQ(items->GetItemIndex(), -1) << "the chosen command is in the other category";
+    // A command chosen elsewhere shows as chosen wherever its category is shown.
+    GetBarCustomizingForm()->GetSelectionController()->SelectComponent(Manager->FindItemByName("cCity"), 2);
+    EXPECT_EQ(items->GetItemIndex(), 2);
+    ClickRow(categories, 0);
+    EXPECT_EQ(items->GetItemIndex(), -1);
+    ClickRow(categories, 1);
+    EXPECT_EQ(items->GetItemIndex(), 2);
     // The flat style's commands list is on the window colour.
     EXPECT_EQ(items->GetColor(), TColor(clWindow));
 }

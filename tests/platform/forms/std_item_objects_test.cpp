@@ -106,7 +106,11 @@ TEST_F(StdItemObjects, ObjectsFollowTheirStringsThroughSortingInsertingAndANewWi
             test_driver::PumpUntilIdle();
             expectItems("in a new window");
             EXPECT_THROW(items->Objects(4), EStringListError);
+            EXPECT_THROW(items->Objects(-1), EStringListError);
             EXPECT_THROW(items->PutObject(-1, &FFig), EStringListError);
+            // The window's error answer is also a datum an item may hold: it reads back as one.
+            items->PutObject(3, ObjectFromInteger(-1));
+            EXPECT_EQ(IntegerFromObject(items->Objects(3)), -1);
             delete box;
         }
     }

@@ -257,6 +257,99 @@ TEST_F(ListBoxTest, HorizontalExtentAndColumnsSetTheHorizontalBar)
     EXPECT_EQ(GetScrollPos(columns, SB_HORZ), 2);
 }
 
+// The bars of a list, whether they show, and its client and window sizes.
+std::string BarsOf(HWND list)
+{
+    std::string out;
+    for (int bar : {SB_VERT, SB_HORZ}) {
+        SCROLLINFO info;
+        info.fMask = SIF_ALL;
+        if (GetScrollInfo(list, bar, &info))
+            out += std::to_string(info.nMin) + ".." + std::to_string(info.nMax) + " page " + std::to_string(info.nPage) +
+                   " at " + std::to_string(info.nPos) + "; ";
+        else
+            out += "none; ";
+    }
+    const DWORD style = DWORD(GetWindowLong(list, GWL_STYLE));
+    out += (style & WS_VSCROLL) ? "V" : "-";
+    out += (style & WS_HSCROLL) ? "H" : "-";
+    RECT client;
+    GetClientRect(list, &client);
+    RECT window;
+    GetWindowRect(list, &window);
+    return out + " client " + std::to_string(client.Width()) + "x" + std::to_string(client.Height()) + " window " +
+           std::to_string(window.Height());
+}
+
+// What a list works out from its client area: an item's place, the item under a point, and the
+// top row once the last row is chosen.
+std::string GeometryAnswersOf(HWND list, int last, int line)
+{
+    RECT rect{};
+    SendMessage(list, LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&rect));
+    std::string out = std::to_string(rect.Left) + "," + std::to_string(rect.Top) + " " + std::to_string(rect.Width()) +
+                      "x" + std::to_string(rect.Height());
+    out += " under " + std::to_string(SendMessage(list, LB_ITEMFROMPOINT, 0, MAKELPARAM(60, 3 * line + 2)));
+    SendMessage(list, LB_SETCURSEL, WPARAM(last), 0);
+    return out + " top " + std::to_string(SendMessage(list, LB_GETTOPINDEX, 0, 0));
+}
+
+// Rows changed while redraw is off leave the bars, the client area and every answer that depends on
+// them as the same rows changed with redraw on, whether the list is asked before redraw comes back
+// or after. The batch adds, clears and adds again, past the page or under it, and deletes.
+TEST_F(ListBoxTest, RowsChangedWithRedrawOffLeaveTheBarsAsWithRedrawOn)
+{
+    struct Case
+    {
+        const char* Name;
+        DWORD Style;
+        int Extent;       // LB_SETHORIZONTALEXTENT before the rows, 0 for none
+        int ColumnWidth;  // LB_SETCOLUMNWIDTH, 0 for none
+        int Rows;
+    };
+    const Case cases[] = {
+        {"vertical", WS_VSCROLL | LBS_NOINTEGRALHEIGHT, 0, 0, 20},
+        {"whole rows", WS_VSCROLL, 0, 0, 20},
+        {"under a page", WS_VSCROLL | LBS_NOINTEGRALHEIGHT, 0, 0, 3},
+        {"disabled bar kept", WS_VSCROLL | LBS_DISABLENOSCROLL | LBS_NOINTEGRALHEIGHT, 0, 0, 3},
+        // The vertical bar narrows the list under its extent, so the horizontal bar comes too and
+        // takes a row off the vertical bar's page.
+        {"both bars", WS_VSCROLL | WS_HSCROLL | LBS_NOINTEGRALHEIGHT, 195, 0, 20},
+        {"columns", LBS_MULTICOLUMN | WS_HSCROLL | LBS_NOINTEGRALHEIGHT, 0, 50, 40},
+    };
+    for (const Case& c : cases) {
+        for (bool askWhileOff : {false, true}) {
+            HWND lists[2];
+            for (int i = 0; i < 2; ++i) {
+                lists[i] = MakeList(c.Style, {}, 5, 200, 10 + 300 * i);
+                if (c.Extent > 0)
+                    SendMessage(lists[i], LB_SETHORIZONTALEXTENT, WPARAM(c.Extent), 0);
+                if (c.ColumnWidth > 0)
+                    SendMessage(lists[i], LB_SETCOLUMNWIDTH, WPARAM(c.ColumnWidth), 0);
+            }
+            const HWND reference = lists[0], batch = lists[1];
+            SendMessage(batch, WM_SETREDRAW, FALSE, 0);
+            for (HWND list : lists) {
+                for (int i = 0; i < 30; ++i)
+                    SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::to_string(i).c_str()));
+                SendMessage(list, LB_RESETCONTENT, 0, 0);
+                for (int i = 0; i <= c.Rows; ++i)
+                    SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::to_string(100 + i).c_str()));
+                SendMessage(list, LB_DELETESTRING, 0, 0);
+            }
+            const std::string label = std::string(c.Name) + (askWhileOff ? ", asked while off" : "");
+            if (askWhileOff)
+                EXPECT_EQ(GeometryAnswersOf(batch, c.Rows - 1, kLine), GeometryAnswersOf(reference, c.Rows - 1, kLine)) << label;
+            SendMessage(batch, WM_SETREDRAW, TRUE, 0);
+            if (!askWhileOff)
+                EXPECT_EQ(GeometryAnswersOf(batch, c.Rows - 1, kLine), GeometryAnswersOf(reference, c.Rows - 1, kLine)) << label;
+            EXPECT_EQ(BarsOf(batch), BarsOf(reference)) << label;
+            DestroyWindow(reference);
+            DestroyWindow(batch);
+        }
+    }
+}
+
 struct KeyStep
 {
     WORD Key;
