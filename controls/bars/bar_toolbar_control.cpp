@@ -54,6 +54,7 @@ namespace
 // Posted to the window itself: docking changes remake its handle, which must not happen inside the
 // mouse message that asked for it.
 constexpr UINT kToggleDockingMessage = WM_USER + 3;
+constexpr int kMarkReach = 4;  // pixels past the mark rectangle its look may touch
 } // namespace
 
 // --- View info ----------------------------------------------------------------------------------
@@ -621,14 +622,20 @@ void TdxBarControl::DoPaint()
     // The base item controls draw their captions without filling behind them: the background
     // goes first, under everything. A skin paints the whole bar; otherwise the bar's own
     // background (a gradient, the dock running on) fills the client area.
-    if (painter->UsesSkin())
-        painter->DrawBarControlBackground(this);
-    else
-        DrawBackground(dc, GetClientRect(), brush, clNone);
     // A hot change invalidates one or two controls: the others lie outside the clip, and drawing
     // them would only be thrown away.
     TRect reach;
     const bool clipped = GetClipBox(dc, &reach) != NULLREGION;
+    if (painter->UsesSkin()) {
+        painter->DrawBarControlBackground(this);
+    } else {
+        // The background keeps the client area as its origin: filling only what the clip lets
+        // through gives the same pixels there (a status bar's theme is fitted to what it fills).
+        TRect fill = GetClientRect();
+        if (clipped && !FBar->IsStatusBarLike())
+            IntersectRect(fill, fill, reach);
+        DrawBackground(dc, fill, brush, clNone);
+    }
     TdxSavedClip clip = SaveClipRgn(dc);
     try {
         TCustomdxBarControlViewInfo* info = GetViewInfo();
@@ -665,7 +672,11 @@ void TdxBarControl::DoPaint()
         if (GetDockingStyle() != dsNone && IsMarkVisible()) {
             TRect r;
             painter->CalcBarInnerRect(this, r);
-            if (!IsRectEmpty(r)) {
+            // The mark's look reaches a couple of pixels past its rectangle into the bar.
+            TRect reached = r;
+            InflateRect(reached, kMarkReach, kMarkReach);
+            TRect shown;
+            if (!IsRectEmpty(r) && (!clipped || IntersectRect(shown, reached, reach))) {
                 // The button's face goes under the glyph: a look with a gradient or framed mark
                 // would otherwise leave the mark blank.
                 painter->DrawMarkButton(this, GetCxCanvas(), brush, r);

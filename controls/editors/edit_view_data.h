@@ -94,6 +94,11 @@ public:
     virtual bool HasShadow();
     virtual bool IsNativeStyle(TcxLookAndFeel* lookAndFeel);
 
+    // Whether a mouse calculation at b would give what the last one (at a, into viewInfo) gave as
+    // far as the base calculation reads the pointer: the hot state of the active area and the
+    // button under it, with no mouse button held. A kind whose own calculation reads the pointer
+    // in other ways must not be judged by this alone.
+    bool IsSamePointerPart(const TcxCustomEditViewInfo* viewInfo, const TPoint& a, const TPoint& b);
     void GetDisplayTextForValue(const Variant& value, AnsiString& text);
     bool GetEditFocused();
     int GetPressedButtonIndex();

@@ -205,6 +205,19 @@ void TcxCustomEditViewData::CalculateButtonStates(const TPoint& p, int button, T
     }
 }
 
+bool TcxCustomEditViewData::IsSamePointerPart(const TcxCustomEditViewInfo* viewInfo, const TPoint& a, const TPoint& b)
+{
+    if (GetContainerState(FBounds, a, 0, {}, true) != GetContainerState(FBounds, b, 0, {}, true))
+        return false;
+    // A text editor has no buttons: the state above is all it reads.
+    for (int i = 0; i < viewInfo->ButtonCount(); ++i) {
+        const TRect& r = viewInfo->Button(i).VisibleBounds;
+        if (RectContainsPoint(r, a) != RectContainsPoint(r, b))
+            return false;
+    }
+    return true;
+}
+
 TcxEditButtonState TcxCustomEditViewData::CalculateButtonState(const TPoint& p, int button, TShiftState shift,
                                                                TcxCustomEditViewInfo* viewInfo, int index,
                                                                int previousPressed)

@@ -236,10 +236,12 @@ void TcxCustomBarEditItem::CheckPictureFlag()
     // A picture and a text never carry over into each other.
     FPictureFlag = picture;
     FEditValue = Null();
+    ++FLookGeneration;
 }
 
 void TcxCustomBarEditItem::RelayoutBars()
 {
+    ++FLookGeneration;
     NotifyControls(&TdxBarItemControl::RelayoutBar);
 }
 
@@ -317,6 +319,7 @@ void TcxCustomBarEditItem::SetEditValue(const Variant& value)
     if (FActiveProperties != nullptr && FActiveProperties->CanCompareEditValue() && IsSameEditValue(FEditValue, value))
         return;
     FEditValue = value;
+    ++FLookGeneration;
     Change();
     NotifyControls(&TdxBarItemControl::Repaint);
 }

@@ -58,6 +58,9 @@ public:
     bool IsCaptionInEditor() const;
     bool HasBarStyleDropDown() const;
     bool IsPictureValue() const { return FPictureFlag; }
+    // Counts the changes of what a link's idle look is worked out from (value, settings, height,
+    // drop-down button): a link keeps its look while the count stands.
+    unsigned GetLookGeneration() const { return FLookGeneration; }
     static bool IsSameEditValue(const Variant& a, const Variant& b);
 
     // Settings in effect changed: the saved editing state goes and the bars lay out again.
@@ -104,6 +107,7 @@ private:
     std::unique_ptr<TcxCustomEditData> FEditData;
     Integer FHeight = 0;
     bool FPictureFlag = false;
+    unsigned FLookGeneration = 0;
     std::unique_ptr<TcxCustomEditProperties> FProperties;
     TcxCustomEditProperties* FActiveProperties = nullptr;
     TcxEditRepositoryItem* FRepositoryItem = nullptr;

@@ -4,12 +4,14 @@
 #include "controls/bars/bar_item_link.h"
 #include "controls/bars/bar_manager.h"
 #include "controls/bars/bar_painter.h"
+#include "controls/editors/combo_box_view_data.h"
 #include "controls/editors/dropdown_edit.h"
 #include "controls/editors/dropdown_edit_properties.h"
 #include "controls/editors/edit_buttons.h"
 #include "controls/editors/edit_popup_window.h"
 #include "controls/editors/edit_style.h"
 #include "controls/editors/inplace_edit_cache.h"
+#include "controls/editors/text_edit_view_data.h"
 #include "controls/foundation/canvas.h"
 #include "controls/foundation/container_popup.h"
 #include "controls/foundation/container_routines.h"
@@ -468,19 +470,19 @@ TcxCustomEditViewInfo* TcxBarEditItemControl::GetViewInfo()
 {
     TcxCustomBarEditItem* item = GetEditItem();
     TClass cls = item->GetActiveProperties()->GetViewInfoClass();
-    if (FViewInfo == nullptr || FViewInfo->ClassType() != cls)
+    if (FViewInfo == nullptr || FViewInfo->ClassType() != cls) {
+        FLookViewData.reset();
         FViewInfo.reset(static_cast<TcxCustomEditViewInfo*>(CreateObject(cls)));
+    }
     return FViewInfo.get();
 }
 
-TPoint TcxBarEditItemControl::ViewMousePos(const TPoint& p)
+bool TcxBarEditItemControl::SeesPointer()
 {
     TdxBarItem* item = GetItem();
     TCustomdxBarControl* bar = GetBarControl();
-    if (item == nullptr || item->ComponentState().Contains(csDesigning) || bar == nullptr || bar->IsCustomizing() || !CanFocusEditor() ||
-        GetPainter() == nullptr || !GetPainter()->IsEditFocused(GetDrawParams()))
-        return {-1, -1};
-    return p;
+    return item != nullptr && !item->ComponentState().Contains(csDesigning) && bar != nullptr && !bar->IsCustomizing() &&
+           CanFocusEditor() && GetPainter() != nullptr && GetPainter()->IsEditFocused(GetDrawParams());
 }
 
 void TcxBarEditItemControl::CalculateViewInfo(const TRect& r, const TPoint& mousePos,
@@ -491,8 +493,58 @@ void TcxBarEditItemControl::CalculateViewInfo(const TRect& r, const TPoint& mous
     HookViewInfo(viewInfo);
     const Variant value = item->IsCaptionInEditor() ? Variant(GetCaption()) : item->GetEditValue();
     viewData->EditValueToDrawValue(GetCanvas(), value, viewInfo);
-    viewData->Calculate(GetCanvas(), r, ViewMousePos(mousePos), 0, {}, viewInfo, isMouseEvent);
+    const bool seen = SeesPointer();
+    const TPoint pointer = seen ? mousePos : TPoint{-1, -1};
+    viewData->Calculate(GetCanvas(), r, pointer, 0, {}, viewInfo, isMouseEvent);
     CalcParts();
+    if (viewInfo != FViewInfo.get())
+        return;
+    FLookViewData = std::move(viewData);
+    FLookInputs = CurrentLookInputs(r);
+    FLookPointer = pointer;
+    FLookPointerSeen = seen;
+}
+
+TcxBarEditItemControl::LookInputs TcxBarEditItemControl::CurrentLookInputs(const TRect& bounds)
+{
+    TcxCustomBarEditItem* item = GetEditItem();
+    TCustomdxBarControl* bar = GetBarControl();
+    LookInputs inputs;
+    inputs.Bounds = bounds;
+    inputs.ItemGeneration = item->GetLookGeneration();
+    inputs.Properties = item->GetActiveProperties();
+    inputs.Painter = GetPainter();
+    inputs.Font = GetEditFont();
+    inputs.HotPart = GetHotPartIndex();
+    inputs.Enabled = GetEnabled();
+    inputs.Selected = GetSelected();
+    inputs.Focused = FFocused;
+    inputs.Customizing = bar != nullptr && bar->IsCustomizing();
+    return inputs;
+}
+
+namespace
+{
+// The kinds whose calculation reads the pointer only as the base one does (hot state, buttons);
+// the others (a check box's hot mark, a button group's buttons) are worked out at every move.
+bool ReadsPointerOnlyThroughParts(TClass viewDataClass)
+{
+    return viewDataClass == ClassOf<TcxCustomTextEditViewData>() ||
+           viewDataClass == ClassOf<TcxCustomDropDownEditViewData>() ||
+           viewDataClass == ClassOf<TcxCustomComboBoxViewData>() || viewDataClass == ClassOf<TcxCustomEditViewData>();
+}
+} // namespace
+
+// The look stands when nothing it was worked out from changed and the pointer is in the same
+// part of the editor as at the last calculation: working it out again would give the same.
+bool TcxBarEditItemControl::IsLookKeptAt(const TRect& bounds, const TPoint& p)
+{
+    if (FLookViewData == nullptr || GetEditItem()->IsCaptionInEditor() ||
+        !ReadsPointerOnlyThroughParts(FLookViewData->ClassType()) || !(FLookInputs == CurrentLookInputs(bounds)))
+        return false;
+    // With the same inputs the pointer is seen or not as it was.
+    const TPoint pointer = FLookPointerSeen ? p : TPoint{-1, -1};
+    return FLookViewData->IsSamePointerPart(FViewInfo.get(), FLookPointer, pointer);
 }
 
 void TcxBarEditItemControl::DrawEdit()
@@ -535,11 +587,14 @@ void TcxBarEditItemControl::MouseMoveAt(const TPoint& p)
     if (item == nullptr || item->GetActiveProperties() == nullptr || FViewInfo == nullptr || bar == nullptr ||
         !bar->HandleAllocated() || (FFocused && FEdit != nullptr) || GetCanvas() == nullptr)
         return;
+    const TRect bounds = GetEditContentRect();
+    if (IsLookKeptAt(bounds, p))
+        return;
     // Hot-tracked buttons: repaint only what the new position changed.
     std::unique_ptr<TcxCustomEditViewInfo> previous(
         static_cast<TcxCustomEditViewInfo*>(CreateObject(FViewInfo->ClassType())));
     previous->Assign(*FViewInfo);
-    CalculateViewInfo(GetEditContentRect(), p, FViewInfo.get(), true);
+    CalculateViewInfo(bounds, p, FViewInfo.get(), true);
     FViewInfo->Repaint(bar, previous.get());
 }
 

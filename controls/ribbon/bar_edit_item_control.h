@@ -85,7 +85,25 @@ private:
     TcxEditContentParams EditorContentParams();
     void CalculateViewInfo(const TRect& r, const TPoint& mousePos, TcxCustomEditViewInfo* viewInfo,
                            bool isMouseEvent);
-    TPoint ViewMousePos(const TPoint& p);
+    // What the idle look is worked out from besides the pointer.
+    struct LookInputs
+    {
+        TRect Bounds;
+        unsigned ItemGeneration = 0;
+        TcxCustomEditProperties* Properties = nullptr;
+        TdxBarPainter* Painter = nullptr;
+        HFONT Font = nullptr;
+        int HotPart = 0;
+        bool Enabled = false;
+        bool Selected = false;
+        bool Focused = false;
+        bool Customizing = false;
+        bool operator==(const LookInputs&) const = default;
+    };
+    LookInputs CurrentLookInputs(const TRect& bounds);
+    bool IsLookKeptAt(const TRect& bounds, const TPoint& p);
+    // Whether the idle look follows the pointer (the painter shows the editor focused).
+    bool SeesPointer();
     void AssignEditorProperties();
     void HookViewInfo(TcxCustomEditViewInfo* viewInfo);
     void UnhookViewInfo(TcxCustomEditViewInfo* viewInfo);
@@ -112,6 +130,12 @@ private:
 
     TcxCustomEdit* FEdit = nullptr;  // borrowed from the cache while editing
     std::unique_ptr<TcxCustomEditViewInfo> FViewInfo;
+    // The view data of FViewInfo's last calculation, what it was made from and the pointer it was
+    // given: a move that changes none of them leaves the look as it is.
+    std::unique_ptr<TcxCustomEditViewData> FLookViewData;
+    LookInputs FLookInputs;
+    TPoint FLookPointer{-1, -1};
+    bool FLookPointerSeen = false;
     char FActivationKey = 0;
     bool FActivating = false;
     HBRUSH FSolidBrush = nullptr;  // owned; re-made when the colour changes

@@ -650,3 +650,47 @@ TEST_F(EditItemControlTest, TheVerticalButtonClicksOnlyForKindsThatEditInPlace)
 }
 
 } // namespace
+
+// The pointer swept along a toolbar of a text, a button and a combo item: after every move the
+// window shows what a repaint of the whole bar from nothing shows. The items keep their look while
+// the pointer stays in one part of them, and a hot change repaints only the two items over a
+// background filled where the clip lets it through: neither may leave a stale look behind (a
+// button that stays hot, a frame of the item left) or a background that differs from the whole.
+TEST_F(EditItemControlTest, APointerSweepLeavesTheBarAsAWholeRepaintDrawsIt)
+{
+    TcxBarEditItem* text = NewEditItem("Text", "TcxTextEditProperties", 90);
+    TcxBarEditItem* button = NewEditItem("Button", "TcxButtonEditProperties", 110);
+    TcxBarEditItem* combo = NewEditItem("Combo", "TcxComboBoxProperties", 90);
+    text->SetEditValue("Value");
+    button->SetEditValue("Find");
+    Toolbar({text, button, combo});
+    HWND wnd = Control(text)->GetBarControl()->Handle();
+    RECT client;
+    GetClientRect(wnd, &client);
+    auto shown = [&] {
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < client.Bottom; ++y)
+            for (int x = 0; x < client.Right; ++x)
+                pixels.push_back(test_driver::ReadWindowPixel(wnd, {x, y}));
+        return pixels;
+    };
+    for (TdxBarManagerStyle style : {bmsStandard, bmsOffice11}) {
+        SCOPED_TRACE(int(style));
+        Manager->SetStyle(style);
+        test_driver::PumpUntilIdle();
+        const int y = (Control(button)->GetItemRect().Top + Control(button)->GetItemRect().Bottom) / 2;
+        bool buttonWasHot = false;
+        for (int x = 1; x < client.Right; x += 5) {
+            SCOPED_TRACE(x);
+            test_driver::MoveMouse(test_driver::ScreenPointOf(wnd, {x, y}));
+            test_driver::PumpUntilIdle();
+            buttonWasHot = buttonWasHot || Control(button)->GetViewInfo()->HotButton >= 0;
+            const std::vector<COLORREF> swept = shown();
+            InvalidateRect(wnd, nullptr, FALSE);
+            test_driver::PumpUntilIdle();
+            ASSERT_EQ(swept, shown());
+        }
+        // The sweep crossed the button edit's button, which showed itself hot.
+        EXPECT_TRUE(buttonWasHot);
+    }
+}
