@@ -36,6 +36,8 @@ class WindowDrawingTarget : public DrawingTarget
 {
 public:
     WindowDrawingTarget(HWND wnd, bool wholeWindow, bool clipChildren, bool clipSiblings);
+    // Made over for another DC, as if constructed anew, keeping the storage of its regions.
+    void Reset(HWND wnd, bool wholeWindow, bool clipChildren, bool clipSiblings);
 
     HWND Owner() const { return FWnd; }
     bool IsWholeWindow() const { return FWholeWindow; }
@@ -75,4 +77,5 @@ private:
 
 // The visible part of a window in top-level window coordinates: its area clipped by its
 // ancestors' client areas, window regions, and (as asked) its children and the siblings above.
-Region ComputeVisibleRegion(Window& window, bool wholeWindow, bool clipChildren, bool clipSiblings);
+// The answer is kept with the window and holds until the next change of geometry.
+const Region& ComputeVisibleRegion(Window& window, bool wholeWindow, bool clipChildren, bool clipSiblings);
