@@ -199,6 +199,7 @@ void WindowDrawingTarget::Reset(HWND wnd, bool wholeWindow, bool clipChildren, b
     FGeneration = 0;
     FArea = {};
     FTopLevel = nullptr;
+    FVisibleBounds = {};
     FUsingScratch = false;
     FDirty = {};
 }
@@ -220,6 +221,7 @@ void WindowDrawingTarget::Refresh() const
         FArea = {};
         FTopLevel = nullptr;
         FVisible = {};
+        FVisibleBounds = {};
         return;
     }
     FTopLevel = TopLevelOf(*window)->Handle;
@@ -233,6 +235,7 @@ void WindowDrawingTarget::Refresh() const
         else
             FVisible = Region::Combine(FVisible, *FExtraClip, RGN_AND);
     }
+    FVisibleBounds = FVisible.Bounds();
 }
 
 int WindowDrawingTarget::Width() const
@@ -285,9 +288,8 @@ void WindowDrawingTarget::EndDraw(bool changed)
         FUsingScratch = false;
         return;
     }
-    const TRect visibleBounds = FVisible.Bounds();
-    if (!IsRectEmpty(visibleBounds)) {
-        TRect dirty = visibleBounds;
+    if (!IsRectEmpty(FVisibleBounds)) {
+        TRect dirty = FVisibleBounds;
         OffsetRect(dirty, FArea.Left, FArea.Top);
         if (IsRectEmpty(FDirty))
             FDirty = dirty;

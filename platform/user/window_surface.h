@@ -67,6 +67,7 @@ private:
     mutable TRect FArea{};          // the target area in top-level window coordinates
     mutable HWND FTopLevel = nullptr;
     mutable Region FVisible;        // target coordinates
+    mutable TRect FVisibleBounds{}; // its bounds, which every drawing call adds to the dirty area
 
     // Areas that do not lie wholly inside the surface are drawn through a scratch copy, so that
     // a view never points outside the surface's memory.
