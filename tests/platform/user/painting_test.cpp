@@ -151,6 +151,41 @@ TEST_F(Painting, ChildrenAndSiblingsAreClippedByStyle)
     DestroyWindow(top);
 }
 
+// A released DC's drawing target serves the next DC: nothing of the last one's window, clip or
+// switches may stay with it. A paint's clip is the update region, which it takes and leaves empty.
+TEST_F(Painting, EachDCClipsToItsOwnWindowWhateverTheDCBeforeItWas)
+{
+    const HWND top = CreateTopLevel(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, {0, 0, 100, 100});
+    const HWND child = CreateChild(top, {10, 10, 40, 40});
+    FColors[top] = kWhite;
+    FColors[child] = kBlue;
+    PumpUntilIdle();
+
+    FColors[top] = kRed;
+    const RECT part{50, 50, 60, 60};
+    InvalidateRect(top, &part, TRUE);
+    PumpUntilIdle();
+    EXPECT_EQ(ReadPixel({55, 55}), kRed);
+    EXPECT_EQ(ReadPixel({70, 70}), kWhite);
+    EXPECT_EQ(ReadPixel({20, 20}), kBlue);
+    RECT left{};
+    EXPECT_FALSE(GetUpdateRect(top, &left, FALSE));
+
+    // The child's DC: neither the paint's clip nor its window.
+    FillWindow(child, kGreen);
+    EXPECT_EQ(ReadPixel({20, 20}), kGreen);
+    EXPECT_EQ(ReadPixel({45, 45}), kWhite);
+    EXPECT_EQ(ReadPixel({55, 55}), kRed);
+    // The whole frame of the child, then the parent clipping its child by style.
+    FillWindow(child, kBlack, DCX_WINDOW);
+    EXPECT_EQ(ReadPixel({11, 11}), kBlack);
+    FillWindow(top, kBlue);
+    EXPECT_EQ(ReadPixel({20, 20}), kBlack);
+    EXPECT_EQ(ReadPixel({70, 70}), kBlue);
+    EXPECT_EQ(ReadPixel({5, 5}), kBlue);
+    DestroyWindow(top);
+}
+
 // A window's visible region is kept from one drawing to the next until the geometry changes;
 // each change of a sibling above or of the window's own style must let the next drawing see it.
 TEST_F(Painting, ClippingFollowsEachChangeOfTheSiblingsAboveBetweenDrawings)
