@@ -70,6 +70,17 @@ protected:
         };
     }
 
+    // A 100 x 100 popup clipping its one child, both painted in their colours.
+    HWND ShowParentAndChild(const TRect& childBounds, COLORREF parentColor, COLORREF childColor, HWND& child)
+    {
+        const HWND top = CreateTopLevel(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, {0, 0, 100, 100});
+        child = CreateChild(top, childBounds);
+        FColors[top] = parentColor;
+        FColors[child] = childColor;
+        PumpUntilIdle();
+        return top;
+    }
+
     std::map<HWND, COLORREF> FColors;
 };
 
@@ -155,11 +166,8 @@ TEST_F(Painting, ChildrenAndSiblingsAreClippedByStyle)
 // switches may stay with it. A paint's clip is the update region, which it takes and leaves empty.
 TEST_F(Painting, EachDCClipsToItsOwnWindowWhateverTheDCBeforeItWas)
 {
-    const HWND top = CreateTopLevel(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, {0, 0, 100, 100});
-    const HWND child = CreateChild(top, {10, 10, 40, 40});
-    FColors[top] = kWhite;
-    FColors[child] = kBlue;
-    PumpUntilIdle();
+    HWND child = nullptr;
+    const HWND top = ShowParentAndChild({10, 10, 40, 40}, kWhite, kBlue, child);
 
     FColors[top] = kRed;
     const RECT part{50, 50, 60, 60};
@@ -278,11 +286,8 @@ TEST_F(Painting, AChildOfAbsurdSizeIsNotDrawnButCostsNoMemory)
 
 TEST_F(Painting, AWindowRegionClipsPainting)
 {
-    const HWND top = CreateTopLevel(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, {0, 0, 100, 100});
-    const HWND round = CreateChild(top, {0, 0, 100, 100});
-    FColors[top] = kWhite;
-    FColors[round] = kWhite;
-    PumpUntilIdle();
+    HWND round = nullptr;
+    const HWND top = ShowParentAndChild({0, 0, 100, 100}, kWhite, kWhite, round);
     SetWindowRgn(round, CreateRoundRectRgn(0, 0, 100, 100, 40, 40), TRUE);
     PumpUntilIdle();
     FillWindow(round, kBlue);
