@@ -331,8 +331,12 @@ void TcxContainer::WndProc(TMessage& message)
     if (HandleContainerMessage(message))
         return;
     TcxObjectLinkGuard link(this);
-    const bool wasColorAssigned = GetStyle()->FAssignedValues.Contains(csvColor);
-    const bool wasFontAssigned = GetStyle()->FAssignedValues.Contains(csvFont);
+    // What the style had assigned before the message matters to the parent's colour and font
+    // changes only; the style is not read for the rest, paints above all, which come by the
+    // hundred and would each fetch it from memory for nothing.
+    const bool wasColorAssigned =
+        message.Msg == CM_PARENTCOLORCHANGED && GetStyle()->FAssignedValues.Contains(csvColor);
+    const bool wasFontAssigned = message.Msg == CM_PARENTFONTCHANGED && GetStyle()->FAssignedValues.Contains(csvFont);
     if (message.Msg == WM_WINDOWPOSCHANGING && IsDestroying())
         return;
     // A font the description gave the style is the control's own; the style reaches the control

@@ -19,7 +19,7 @@ DcTable* gDCs = nullptr;
 DcTable& DCs()
 {
     if (!gDCs)
-        gDCs = new DcTable();
+        gDCs = new DcTable(kGdiHandleIdBase, kGdiHandleIdStep);
     return *gDCs;
 }
 

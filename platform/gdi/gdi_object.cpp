@@ -23,7 +23,7 @@ std::unordered_map<std::uintptr_t, bool>* gDeletePending = nullptr;
 ObjectTable& Objects()
 {
     if (!gObjects)
-        gObjects = new ObjectTable();
+        gObjects = new ObjectTable(kGdiHandleIdBase, kGdiHandleIdStep);
     return *gObjects;
 }
 
@@ -31,9 +31,8 @@ ObjectTable& Objects()
 
 std::uintptr_t NextGdiHandleId()
 {
-    // Ids start high and step by 4 so that small integers and stray pointers never pass for one.
-    gNextId += 4;
-    return 0x10000 + gNextId;
+    gNextId += kGdiHandleIdStep;
+    return kGdiHandleIdBase + gNextId;
 }
 
 std::size_t LiveGdiHandleCount()

@@ -11,7 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <map>
+#include <vector>
 
 using namespace user_internal;
 
@@ -32,12 +32,19 @@ enum class ChildMode
 
 struct DCEntry
 {
+    HDC Dc = nullptr;
     HWND Wnd = nullptr;
     std::unique_ptr<WindowDrawingTarget> Target;
     bool IsScreen = false;
 };
 
-std::unique_ptr<std::map<std::uintptr_t, DCEntry>> gDCs;
+// The window DCs handed out and not yet released. A program holds a few at a time and releases
+// the one it took last first, so a list searched from its end finds a DC at once.
+std::unique_ptr<std::vector<DCEntry>> gDCs;
+// Targets of released DCs, kept with the storage of their regions for the next DC: a paint takes
+// one and gives it back, so a repaint of many windows allocates no target after the first.
+std::vector<std::unique_ptr<WindowDrawingTarget>> gSpareTargets;
+constexpr std::size_t kMaxSpareTargets = 8;
 HWND gLockedWindow = nullptr;
 
 // What released DCs changed while presents were deferred: each top-level window with the area
@@ -67,11 +74,37 @@ TRect TakeDeferredPresent(HWND top)
     return {};
 }
 
-std::map<std::uintptr_t, DCEntry>& DCs()
+std::vector<DCEntry>& DCs()
 {
     if (!gDCs)
-        gDCs = std::make_unique<std::map<std::uintptr_t, DCEntry>>();
+        gDCs = std::make_unique<std::vector<DCEntry>>();
     return *gDCs;
+}
+
+DCEntry* FindEntry(HDC dc)
+{
+    if (!gDCs || !dc)
+        return nullptr;
+    for (auto it = gDCs->rbegin(); it != gDCs->rend(); ++it)
+        if (it->Dc == dc)
+            return &*it;
+    return nullptr;
+}
+
+std::unique_ptr<WindowDrawingTarget> MakeTarget(HWND wnd, bool wholeWindow, bool clipChildren, bool clipSiblings)
+{
+    if (gSpareTargets.empty())
+        return std::make_unique<WindowDrawingTarget>(wnd, wholeWindow, clipChildren, clipSiblings);
+    std::unique_ptr<WindowDrawingTarget> target = std::move(gSpareTargets.back());
+    gSpareTargets.pop_back();
+    target->Reset(wnd, wholeWindow, clipChildren, clipSiblings);
+    return target;
+}
+
+void KeepSpareTarget(std::unique_ptr<WindowDrawingTarget> target)
+{
+    if (target && gSpareTargets.size() < kMaxSpareTargets)
+        gSpareTargets.push_back(std::move(target));
 }
 
 TRect WholeWindow(const Window& window)
@@ -95,20 +128,33 @@ void Invalidate(Window& window, const Region& area, bool erase, bool frame, Chil
 {
     if (!IsPaintable(window))
         return;
+    // A whole form is invalidated window by window, so the regions are cut in place: an area of
+    // one rectangle stays one rectangle and nothing is combined through a region of its own.
     const TRect client = ClientInWindow(window);
-    Region clipped = Region::Combine(area, Region(WholeWindow(window)), RGN_AND);
-    const Region clientPart = Region::Combine(clipped, Region(client), RGN_AND);
+    Region clipped = area;
+    clipped.CombineInPlace(WholeWindow(window), RGN_AND);
+    if (frame && !clipped.IsEmpty()) {
+        Region frameArea = clipped;
+        frameArea.CombineInPlace(client, RGN_DIFF);
+        if (!frameArea.IsEmpty())
+            window.NeedsNonClientPaint = true;
+    }
+    Region clientPart = std::move(clipped);
+    clientPart.CombineInPlace(client, RGN_AND);
     if (!clientPart.IsEmpty()) {
-        window.Update = Region::Combine(window.Update, clientPart, RGN_OR);
+        if (window.Update.IsEmpty())
+            window.Update = clientPart;
+        else
+            window.Update = Region::Combine(window.Update, clientPart, RGN_OR);
         if (erase)
             window.NeedsErase = true;
     }
-    if (frame && !Region::Combine(clipped, Region(client), RGN_DIFF).IsEmpty())
-        window.NeedsNonClientPaint = true;
     QueueForPaint(window);
     const bool descend = children == ChildMode::All || (children == ChildMode::ByStyle && !(window.Style & WS_CLIPCHILDREN));
-    if (!descend)
+    if (!descend || clientPart.IsEmpty())
         return;
+    const TRect partBounds = clientPart.Bounds();
+    Region inChild;
     for (HWND child : window.Children) {
         Window* c = FindWindowObject(child);
         if (!c || !(c->Style & WS_VISIBLE))
@@ -116,7 +162,11 @@ void Invalidate(Window& window, const Region& area, bool erase, bool frame, Chil
         // The child's frame in this window's coordinates.
         TRect frameRect = c->WindowRect;
         OffsetRect(frameRect, client.Left, client.Top);
-        Region inChild = Region::Combine(clientPart, Region(frameRect), RGN_AND);
+        TRect overlap;
+        if (!IntersectRect(overlap, frameRect, partBounds))
+            continue;
+        inChild = clientPart;
+        inChild.CombineInPlace(frameRect, RGN_AND);
         if (inChild.IsEmpty())
             continue;
         inChild.Offset(-frameRect.Left, -frameRect.Top);
@@ -178,22 +228,21 @@ HDC RegisterDC(HWND wnd, std::unique_ptr<WindowDrawingTarget> target)
     if (!dc)
         return nullptr;
     DCEntry entry;
+    entry.Dc = dc;
     entry.Wnd = wnd;
     entry.Target = std::move(target);
-    DCs()[IdFromHandle(dc)] = std::move(entry);
+    DCs().push_back(std::move(entry));
     return dc;
 }
 
 // Deletes the DC and presents what it changed.
 bool ReleaseEntry(HDC dc)
 {
-    if (!gDCs)
+    DCEntry* found = FindEntry(dc);
+    if (!found)
         return false;
-    auto it = gDCs->find(IdFromHandle(dc));
-    if (it == gDCs->end())
-        return false;
-    DCEntry entry = std::move(it->second);
-    gDCs->erase(it);
+    DCEntry entry = std::move(*found);
+    gDCs->erase(gDCs->begin() + (found - gDCs->data()));
     DeleteDC(dc);
     if (entry.Target) {
         const TRect dirty = entry.Target->TakeDirty();
@@ -205,6 +254,7 @@ bool ReleaseEntry(HDC dc)
             else
                 PresentWindow(top, dirty);
         }
+        KeepSpareTarget(std::move(entry.Target));
     }
     return true;
 }
@@ -236,11 +286,11 @@ void EraseNow(Window& window)
     HDC dc = GetDCEx(wnd, nullptr, 0);
     if (!dc)
         return;
-    if (auto it = DCs().find(IdFromHandle(dc)); it != DCs().end()) {
+    if (DCEntry* entry = FindEntry(dc)) {
         Region update = window.Update;
         const TRect client = ClientInWindow(window);
         update.Offset(-client.Left, -client.Top);
-        it->second.Target->SetExtraClip(update);
+        entry->Target->SetExtraClip(std::move(update));
     }
     SendMessage(wnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
     ReleaseDC(wnd, dc);
@@ -335,13 +385,12 @@ void ForgetWindowDCs(HWND wnd)
     if (!gDCs)
         return;
     std::vector<HDC> doomed;
-    for (auto& [id, entry] : *gDCs)
+    for (const DCEntry& entry : *gDCs)
         if (entry.Wnd == wnd && !entry.IsScreen)
-            doomed.push_back(HandleFromId<HDC>(id));
-    for (HDC dc : doomed) {
-        gDCs->erase(IdFromHandle(dc));
+            doomed.push_back(entry.Dc);
+    std::erase_if(*gDCs, [wnd](const DCEntry& entry) { return entry.Wnd == wnd && !entry.IsScreen; });
+    for (HDC dc : doomed)
         DeleteDC(dc);
-    }
 }
 
 int OpenDCCount()
@@ -544,24 +593,26 @@ HDC BeginPaint(HWND wnd, PAINTSTRUCT* paint)
         if ((window = FindWindowObject(wnd)) == nullptr)
             return nullptr;
     }
+    // The update region is taken over as the paint's clip rather than copied: it is left empty.
     const TRect client = ClientInWindow(*window);
-    Region update = Region::Combine(window->Update, Region(client), RGN_AND);
+    Region update = std::move(window->Update);
+    window->Update = {};
+    update.CombineInPlace(client, RGN_AND);
     update.Offset(-client.Left, -client.Top);
     const bool erase = window->NeedsErase;
-    window->Update = {};
     window->NeedsErase = false;
     window->HasInternalPaint = false;
     window->IsInPaint = true;
     // A shown caret's inverted pixels would be painted over and then inverted back wrongly, so
     // the caret comes off for the paint and goes back on in EndPaint.
     CaretBeforePaint(wnd);
-    auto target = std::make_unique<WindowDrawingTarget>(wnd, false, (window->Style & WS_CLIPCHILDREN) != 0,
-                                                        (window->Style & WS_CLIPSIBLINGS) != 0);
-    target->SetExtraClip(update);
+    auto target = MakeTarget(wnd, false, (window->Style & WS_CLIPCHILDREN) != 0, (window->Style & WS_CLIPSIBLINGS) != 0);
+    const TRect paintBounds = update.Bounds();
+    target->SetExtraClip(std::move(update));
     HDC dc = RegisterDC(wnd, std::move(target));
     *paint = PAINTSTRUCT{};
     paint->hdc = dc;
-    paint->rcPaint = update.Bounds();
+    paint->rcPaint = paintBounds;
     paint->fErase = FALSE;
     if (erase && dc) {
         const LRESULT erased = SendMessage(wnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
@@ -592,8 +643,9 @@ HDC GetDCEx(HWND wnd, HRGN clip, DWORD flags)
         HDC dc = GetScreenDC();
         if (dc) {
             DCEntry entry;
+            entry.Dc = dc;
             entry.IsScreen = true;
-            DCs()[IdFromHandle(dc)] = std::move(entry);
+            DCs().push_back(std::move(entry));
         }
         return dc;
     }
@@ -603,7 +655,7 @@ HDC GetDCEx(HWND wnd, HRGN clip, DWORD flags)
     const bool whole = (flags & DCX_WINDOW) != 0;
     const bool clipChildren = (flags & DCX_CLIPCHILDREN) || (window->Style & WS_CLIPCHILDREN);
     const bool clipSiblings = (flags & DCX_CLIPSIBLINGS) || (window->Style & WS_CLIPSIBLINGS);
-    auto target = std::make_unique<WindowDrawingTarget>(wnd, whole, clipChildren, clipSiblings);
+    auto target = MakeTarget(wnd, whole, clipChildren, clipSiblings);
     // The regions of DCX_INTERSECTRGN and DCX_EXCLUDERGN are in screen coordinates, as WM_NCPAINT
     // hands them over; the value 1 stands for the whole window.
     // The DC takes the region over, as callers expect: they hand in a copy and never delete it.
@@ -636,10 +688,8 @@ int ReleaseDC(HWND /*wnd*/, HDC dc)
 
 HWND WindowFromDC(HDC dc)
 {
-    if (!gDCs)
-        return nullptr;
-    auto it = gDCs->find(IdFromHandle(dc));
-    return it == gDCs->end() ? nullptr : it->second.Wnd;
+    const DCEntry* entry = FindEntry(dc);
+    return entry ? entry->Wnd : nullptr;
 }
 
 BOOL LockWindowUpdate(HWND wnd)
@@ -804,10 +854,11 @@ BOOL ScrollDC(HDC dc, int dx, int dy, const RECT* scrollRect, const RECT* clipRe
 void ResetPaintingState()
 {
     if (gDCs) {
-        for (auto& [id, entry] : *gDCs)
-            DeleteDC(HandleFromId<HDC>(id));
+        for (const DCEntry& entry : *gDCs)
+            DeleteDC(entry.Dc);
         gDCs.reset();
     }
+    gSpareTargets.clear();
     gLockedWindow = nullptr;
     gDeferredPresents.clear();
     gPresentDeferDepth = 0;

@@ -170,7 +170,7 @@ Region WorkOutVisibleRegion(Window& window, bool wholeWindow, bool clipChildren,
 
 }  // namespace
 
-Region ComputeVisibleRegion(Window& window, bool wholeWindow, bool clipChildren, bool clipSiblings)
+const Region& ComputeVisibleRegion(Window& window, bool wholeWindow, bool clipChildren, bool clipSiblings)
 {
     // Anything that moves, shows, hides, shapes, restyles or reorders a window starts a new
     // geometry generation, so a region worked out at the current one still holds.
@@ -187,6 +187,21 @@ Region ComputeVisibleRegion(Window& window, bool wholeWindow, bool clipChildren,
 WindowDrawingTarget::WindowDrawingTarget(HWND wnd, bool wholeWindow, bool clipChildren, bool clipSiblings)
     : FWnd(wnd), FWholeWindow(wholeWindow), FClipChildren(clipChildren), FClipSiblings(clipSiblings)
 {
+}
+
+void WindowDrawingTarget::Reset(HWND wnd, bool wholeWindow, bool clipChildren, bool clipSiblings)
+{
+    FWnd = wnd;
+    FWholeWindow = wholeWindow;
+    FClipChildren = clipChildren;
+    FClipSiblings = clipSiblings;
+    FExtraClip.reset();
+    FGeneration = 0;
+    FArea = {};
+    FTopLevel = nullptr;
+    FVisibleBounds = {};
+    FUsingScratch = false;
+    FDirty = {};
 }
 
 void WindowDrawingTarget::SetExtraClip(std::optional<Region> clip)
@@ -206,15 +221,21 @@ void WindowDrawingTarget::Refresh() const
         FArea = {};
         FTopLevel = nullptr;
         FVisible = {};
+        FVisibleBounds = {};
         return;
     }
     FTopLevel = TopLevelOf(*window)->Handle;
     FArea = FWholeWindow ? FrameInTopLevel(*window) : ClientInTopLevel(*window);
-    Region visible = ComputeVisibleRegion(*window, FWholeWindow, FClipChildren, FClipSiblings);
-    visible.Offset(-FArea.Left, -FArea.Top);
-    if (FExtraClip)
-        visible = Region::Combine(visible, *FExtraClip, RGN_AND);
-    FVisible = std::move(visible);
+    // Assigned into the region kept from the last DC, whose storage takes it without allocating.
+    FVisible = ComputeVisibleRegion(*window, FWholeWindow, FClipChildren, FClipSiblings);
+    FVisible.Offset(-FArea.Left, -FArea.Top);
+    if (FExtraClip) {
+        if (FExtraClip->Rects().size() == 1)
+            FVisible.CombineInPlace(FExtraClip->Rects().front(), RGN_AND);
+        else
+            FVisible = Region::Combine(FVisible, *FExtraClip, RGN_AND);
+    }
+    FVisibleBounds = FVisible.Bounds();
 }
 
 int WindowDrawingTarget::Width() const
@@ -267,9 +288,8 @@ void WindowDrawingTarget::EndDraw(bool changed)
         FUsingScratch = false;
         return;
     }
-    const TRect visibleBounds = FVisible.Bounds();
-    if (!IsRectEmpty(visibleBounds)) {
-        TRect dirty = visibleBounds;
+    if (!IsRectEmpty(FVisibleBounds)) {
+        TRect dirty = FVisibleBounds;
         OffsetRect(dirty, FArea.Left, FArea.Top);
         if (IsRectEmpty(FDirty))
             FDirty = dirty;

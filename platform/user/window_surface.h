@@ -36,6 +36,8 @@ class WindowDrawingTarget : public DrawingTarget
 {
 public:
     WindowDrawingTarget(HWND wnd, bool wholeWindow, bool clipChildren, bool clipSiblings);
+    // Made over for another DC, as if constructed anew, keeping the storage of its regions.
+    void Reset(HWND wnd, bool wholeWindow, bool clipChildren, bool clipSiblings);
 
     HWND Owner() const { return FWnd; }
     bool IsWholeWindow() const { return FWholeWindow; }
@@ -65,6 +67,7 @@ private:
     mutable TRect FArea{};          // the target area in top-level window coordinates
     mutable HWND FTopLevel = nullptr;
     mutable Region FVisible;        // target coordinates
+    mutable TRect FVisibleBounds{}; // its bounds, which every drawing call adds to the dirty area
 
     // Areas that do not lie wholly inside the surface are drawn through a scratch copy, so that
     // a view never points outside the surface's memory.
@@ -75,4 +78,5 @@ private:
 
 // The visible part of a window in top-level window coordinates: its area clipped by its
 // ancestors' client areas, window regions, and (as asked) its children and the siblings above.
-Region ComputeVisibleRegion(Window& window, bool wholeWindow, bool clipChildren, bool clipSiblings);
+// The answer is kept with the window and holds until the next change of geometry.
+const Region& ComputeVisibleRegion(Window& window, bool wholeWindow, bool clipChildren, bool clipSiblings);

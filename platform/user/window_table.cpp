@@ -6,9 +6,9 @@
 #include "platform/user/window_surface.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstring>
-#include <unordered_map>
 
 using namespace user_internal;
 
@@ -19,15 +19,22 @@ namespace
 // HWND_BROADCAST (0xFFFF) or the top of the range, and an id once freed is never handed out again.
 constexpr std::uintptr_t kFirstWindowId = 0x10002;
 
+// Windows are kept in chunks of consecutive ids, so that finding one by its handle is two
+// indexings: every message, paint and drawing call looks its window up, often many times over.
+// A chunk whose ids have all been handed out and whose windows are all gone is freed, so the
+// table grows with the windows alive, not with every window ever made.
+struct WindowChunk
+{
+    static constexpr std::size_t kSize = 256;
+    std::array<std::unique_ptr<Window>, kSize> Windows;
+    std::size_t LiveCount = 0;
+};
+
 struct WindowTable
 {
-    std::unordered_map<std::uintptr_t, std::unique_ptr<Window>> Windows;
+    std::vector<std::unique_ptr<WindowChunk>> Chunks;  // by slot / WindowChunk::kSize
     std::uintptr_t NextId = kFirstWindowId;
     std::vector<HWND> TopLevels;
-    // The window found last: a message's handling asks for the same window many times over.
-    // Ids are never handed out twice, so only removing that window makes the entry stale.
-    std::uintptr_t LastFoundId = 0;
-    Window* LastFound = nullptr;
 };
 
 // Created with the first window and released by ResetWindowTable at shut-down. The lock guards
@@ -42,19 +49,27 @@ WindowTable& Table()
     return *gTable;
 }
 
+// The slot a handle names, or false for one the table never handed out.
+bool SlotOf(std::uintptr_t id, std::size_t& chunk, std::size_t& index)
+{
+    if (id < kFirstWindowId || (id - kFirstWindowId) % 2 != 0 || id >= gTable->NextId)
+        return false;
+    const std::size_t slot = (id - kFirstWindowId) / 2;
+    chunk = slot / WindowChunk::kSize;
+    index = slot % WindowChunk::kSize;
+    return true;
+}
+
 Window* FindUnlocked(HWND wnd)
 {
     if (!wnd || !gTable)
         return nullptr;
-    const std::uintptr_t id = IdFromHandle(wnd);
-    if (id == gTable->LastFoundId)
-        return gTable->LastFound;
-    auto it = gTable->Windows.find(id);
-    if (it == gTable->Windows.end())
+    std::size_t chunk = 0;
+    std::size_t index = 0;
+    if (!SlotOf(IdFromHandle(wnd), chunk, index))
         return nullptr;
-    gTable->LastFoundId = id;
-    gTable->LastFound = it->second.get();
-    return gTable->LastFound;
+    const WindowChunk* windows = gTable->Chunks[chunk].get();
+    return windows ? windows->Windows[index].get() : nullptr;
 }
 
 std::atomic<unsigned> gGeometryGeneration{1};
@@ -82,28 +97,39 @@ Window* AddWindowRecord(std::unique_ptr<Window> window)
     WindowTable& table = Table();
     const std::uintptr_t id = table.NextId;
     table.NextId += 2;
+    std::size_t chunk = 0;
+    std::size_t index = 0;
+    SlotOf(id, chunk, index);
+    if (chunk == table.Chunks.size())
+        table.Chunks.push_back(std::make_unique<WindowChunk>());
     window->Handle = HandleFromId<HWND>(id);
     Window* raw = window.get();
-    table.Windows.emplace(id, std::move(window));
+    WindowChunk& windows = *table.Chunks[chunk];
+    windows.Windows[index] = std::move(window);
+    ++windows.LiveCount;
     return raw;
 }
 
 void RemoveWindowRecord(HWND wnd)
 {
     std::unique_ptr<Window> doomed;
+    std::unique_ptr<WindowChunk> emptied;
     {
         std::lock_guard lock(TableMutex());
         if (!gTable)
             return;
-        auto it = Table().Windows.find(IdFromHandle(wnd));
-        if (it == Table().Windows.end())
+        std::size_t chunk = 0;
+        std::size_t index = 0;
+        if (!SlotOf(IdFromHandle(wnd), chunk, index) || !gTable->Chunks[chunk])
             return;
-        doomed = std::move(it->second);
-        Table().Windows.erase(it);
-        if (Table().LastFound == doomed.get()) {
-            Table().LastFoundId = 0;
-            Table().LastFound = nullptr;
-        }
+        WindowChunk& windows = *gTable->Chunks[chunk];
+        doomed = std::move(windows.Windows[index]);
+        if (!doomed)
+            return;
+        --windows.LiveCount;
+        const bool allHandedOut = (chunk + 1) * WindowChunk::kSize * 2 + kFirstWindowId <= gTable->NextId;
+        if (windows.LiveCount == 0 && allHandedOut)
+            emptied = std::move(gTable->Chunks[chunk]);
     }
     // Destroyed outside the lock: the surface and extras may call back into the window manager.
     doomed.reset();
@@ -174,8 +200,11 @@ void DestroyAllWindows()
     {
         std::lock_guard lock(TableMutex());
         if (gTable)
-            for (auto& [id, window] : gTable->Windows)
-                left.push_back(window->Handle);
+            for (const auto& chunk : gTable->Chunks)
+                if (chunk)
+                    for (const auto& window : chunk->Windows)
+                        if (window)
+                            left.push_back(window->Handle);
     }
     for (HWND wnd : left)
         RemoveWindowRecord(wnd);

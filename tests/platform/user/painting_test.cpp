@@ -70,6 +70,17 @@ protected:
         };
     }
 
+    // A 100 x 100 popup clipping its one child, both painted in their colours.
+    HWND ShowParentAndChild(const TRect& childBounds, COLORREF parentColor, COLORREF childColor, HWND& child)
+    {
+        const HWND top = CreateTopLevel(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, {0, 0, 100, 100});
+        child = CreateChild(top, childBounds);
+        FColors[top] = parentColor;
+        FColors[child] = childColor;
+        PumpUntilIdle();
+        return top;
+    }
+
     std::map<HWND, COLORREF> FColors;
 };
 
@@ -148,6 +159,38 @@ TEST_F(Painting, ChildrenAndSiblingsAreClippedByStyle)
     FillWindow(lower, kGreen);
     EXPECT_EQ(ReadPixel({30, 30}), kBlue);   // under the sibling above
     EXPECT_EQ(ReadPixel({60, 60}), kGreen);
+    DestroyWindow(top);
+}
+
+// A released DC's drawing target serves the next DC: nothing of the last one's window, clip or
+// switches may stay with it. A paint's clip is the update region, which it takes and leaves empty.
+TEST_F(Painting, EachDCClipsToItsOwnWindowWhateverTheDCBeforeItWas)
+{
+    HWND child = nullptr;
+    const HWND top = ShowParentAndChild({10, 10, 40, 40}, kWhite, kBlue, child);
+
+    FColors[top] = kRed;
+    const RECT part{50, 50, 60, 60};
+    InvalidateRect(top, &part, TRUE);
+    PumpUntilIdle();
+    EXPECT_EQ(ReadPixel({55, 55}), kRed);
+    EXPECT_EQ(ReadPixel({70, 70}), kWhite);
+    EXPECT_EQ(ReadPixel({20, 20}), kBlue);
+    RECT left{};
+    EXPECT_FALSE(GetUpdateRect(top, &left, FALSE));
+
+    // The child's DC: neither the paint's clip nor its window.
+    FillWindow(child, kGreen);
+    EXPECT_EQ(ReadPixel({20, 20}), kGreen);
+    EXPECT_EQ(ReadPixel({45, 45}), kWhite);
+    EXPECT_EQ(ReadPixel({55, 55}), kRed);
+    // The whole frame of the child, then the parent clipping its child by style.
+    FillWindow(child, kBlack, DCX_WINDOW);
+    EXPECT_EQ(ReadPixel({11, 11}), kBlack);
+    FillWindow(top, kBlue);
+    EXPECT_EQ(ReadPixel({20, 20}), kBlack);
+    EXPECT_EQ(ReadPixel({70, 70}), kBlue);
+    EXPECT_EQ(ReadPixel({5, 5}), kBlue);
     DestroyWindow(top);
 }
 
@@ -243,11 +286,8 @@ TEST_F(Painting, AChildOfAbsurdSizeIsNotDrawnButCostsNoMemory)
 
 TEST_F(Painting, AWindowRegionClipsPainting)
 {
-    const HWND top = CreateTopLevel(WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, {0, 0, 100, 100});
-    const HWND round = CreateChild(top, {0, 0, 100, 100});
-    FColors[top] = kWhite;
-    FColors[round] = kWhite;
-    PumpUntilIdle();
+    HWND round = nullptr;
+    const HWND top = ShowParentAndChild({0, 0, 100, 100}, kWhite, kWhite, round);
     SetWindowRgn(round, CreateRoundRectRgn(0, 0, 100, 100, 40, 40), TRUE);
     PumpUntilIdle();
     FillWindow(round, kBlue);

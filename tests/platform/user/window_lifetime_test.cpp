@@ -103,6 +103,34 @@ TEST_F(WindowLifetime, StaleHandlesFailAndAreNeverReused)
     DestroyWindow(second);
 }
 
+// Windows are kept in blocks of handles that are let go when all their windows are: handles of
+// many windows made and destroyed around one that lives on stay dead, its own keeps finding it,
+// and a handle made up between or beyond the real ones finds nothing.
+TEST_F(WindowLifetime, HandlesStayDeadWhenTheirBlockOfWindowsIsLetGo)
+{
+    const HWND kept = CreateTopLevel();
+    std::vector<HWND> gone;
+    for (int i = 0; i < 700; ++i) {
+        const HWND wnd = CreateChild(kept, {0, 0, 10, 10}, WS_CHILD);
+        gone.push_back(wnd);
+        if (i % 5 != 4)
+            DestroyWindow(wnd);
+    }
+    for (std::size_t i = 4; i < gone.size(); i += 5)
+        DestroyWindow(gone[i]);
+    for (HWND wnd : gone)
+        ASSERT_FALSE(IsWindow(wnd));
+    EXPECT_TRUE(IsWindow(kept));
+    const HWND later = CreateTopLevel();
+    EXPECT_TRUE(IsWindow(later));
+    EXPECT_EQ(GetParent(gone.front()), nullptr);
+    EXPECT_TRUE(DestroyWindow(kept) && IsWindow(later));
+    const auto id = reinterpret_cast<std::uintptr_t>(later);
+    for (std::uintptr_t made : {id + 1, id + 2, id + 4000, id - 1})
+        EXPECT_FALSE(IsWindow(reinterpret_cast<HWND>(made))) << made;
+    DestroyWindow(later);
+}
+
 TEST_F(WindowLifetime, ClassesAreFoundByNameInAnyCase)
 {
     WNDCLASS probe;
