@@ -66,19 +66,24 @@ AnsiString ReadLayoutString(TCustomIniFile* store, const AnsiString& section, co
 }
 
 // Integers are DWORD values in the registry (text where text already stands), text elsewhere.
-void WriteInteger(TCustomIniFile* store, Integer kind, const AnsiString& section, const AnsiString& key, Integer value)
+void WriteInteger(TIniSectionWriter& out, Integer kind, std::string_view key, Integer value)
 {
     if (IsRegistry(kind))
-        if (auto* registry = dynamic_cast<TRegistryIniFile*>(store)) {
-            registry->RegIniFile().WriteTypedInteger(section, key, value);
+        if (auto* registry = dynamic_cast<TRegistryIniFile*>(out.File())) {
+            registry->RegIniFile().WriteTypedInteger(out.Section(), AnsiString(key), value);
             return;
         }
-    store->WriteInteger(section, key, value);
+    out.WriteInteger(key, value);
+}
+
+void WriteInteger(TCustomIniFile* store, Integer kind, const AnsiString& section, std::string_view key, Integer value)
+{
+    TIniSectionWriter out(store, section);
+    WriteInteger(out, kind, key, value);
 }
 
 // Hex text, or binary data in a registry store.
-void WriteBinary(TCustomIniFile* store, bool registryStore, const AnsiString& section, const AnsiString& key,
-                 std::string_view bytes)
+void WriteBinary(TIniSectionWriter& out, bool registryStore, std::string_view key, std::string_view bytes)
 {
     if (!registryStore) {
         // Hex text, two upper-case digits a byte; written here without a stream for the many
@@ -89,14 +94,21 @@ void WriteBinary(TCustomIniFile* store, bool registryStore, const AnsiString& se
             text += kHexDigits[static_cast<unsigned char>(c) >> 4];
             text += kHexDigits[static_cast<unsigned char>(c) & 15];
         }
-        store->WriteString(section, key, text);
+        out.WriteString(key, text);
         return;
     }
     TMemoryStream stream;
     if (!bytes.empty())
         stream.WriteBuffer(bytes.data(), Longint(bytes.size()));
     stream.SetPosition(0);
-    store->WriteBinaryStream(section, key, stream);
+    out.File()->WriteBinaryStream(out.Section(), AnsiString(key), stream);
+}
+
+// A set of up to eight flags: one byte.
+void WriteMask(TIniSectionWriter& out, bool registryStore, std::string_view key, UInt64 mask)
+{
+    const char byte = char(mask);
+    WriteBinary(out, registryStore, key, std::string_view(&byte, 1));
 }
 
 // False when the value is missing (or, in the registry, of another type).
@@ -272,36 +284,37 @@ private:
 
 void LinksLayoutWriter::Write(TdxBarItemLink* link, Integer k) const
 {
-    static const AnsiString kMostRecentlyUsedKey = "MostRecentlyUsed";
-    const AnsiString section = LinkSection(FLinksSection, FKind, k);
-    FStore->WriteString(section, "ItemName", link->GetItem()->Name());
-    FStore->WriteBool(section, "BeginGroup", link->GetBeginGroupValue());
+    // A link's section is new to the store (the save erased the old layout first), so its keys go
+    // in without a look-up each.
+    TIniSectionWriter out(FStore, LinkSection(FLinksSection, FKind, k));
+    out.WriteString("ItemName", link->GetItem()->Name());
+    out.WriteBool("BeginGroup", link->GetBeginGroupValue());
     const TdxBarUserDefines defines = link->GetUserDefine();
-    WriteBinary(FStore, FRegistryStore, section, "UserDefine", std::string(1, char(defines.Mask())));
+    WriteMask(out, FRegistryStore, "UserDefine", defines.Mask());
     if (defines.Contains(udCaption))
-        FStore->WriteString(section, "UserCaption", link->GetUserCaption());
+        out.WriteString("UserCaption", link->GetUserCaption());
     if (defines.Contains(udPaintStyle))
-        WriteInteger(FStore, FKind, section, "UserPaintStyle", Integer(link->GetUserPaintStyle()));
+        WriteInteger(out, FKind, "UserPaintStyle", Integer(link->GetUserPaintStyle()));
     if (defines.Contains(udWidth))
-        WriteInteger(FStore, FKind, section, "UserWidth", link->GetUserWidth());
+        WriteInteger(out, FKind, "UserWidth", link->GetUserWidth());
     if (defines.Contains(udGlyph)) {
         // Stored in INI text as well: a user's glyph is not lost with the file store.
         TMemoryStream stream;
         link->GetUserGlyph()->SaveToStream(&stream);
-        WriteBinary(FStore, FRegistryStore, section, "UserGlyph",
+        WriteBinary(out, FRegistryStore, "UserGlyph",
                     std::string_view(static_cast<const char*>(stream.Memory()), std::size_t(stream.Size())));
     }
     if (FBarLinks) {
-        WriteInteger(FStore, FKind, section, "Position", Integer(link->GetPosition()));
-        WriteBinary(FStore, FRegistryStore, section, "ViewLevels", std::string(1, char(link->GetViewLevels().Mask())));
-        FStore->WriteBool(section, "Visible", link->GetVisible());
+        WriteInteger(out, FKind, "Position", Integer(link->GetPosition()));
+        WriteMask(out, FRegistryStore, "ViewLevels", link->GetViewLevels().Mask());
+        out.WriteBool("Visible", link->GetVisible());
     }
     if (FUsageData) {
-        WriteInteger(FStore, FKind, section, "UseCount", link->UseCount);
-        WriteInteger(FStore, FKind, section, "RecentIndex", FLinks->RecentIndexOf(link));
+        WriteInteger(out, FKind, "UseCount", link->UseCount);
+        WriteInteger(out, FKind, "RecentIndex", FLinks->RecentIndexOf(link));
     }
     if (FMostRecentlyUsed)
-        FStore->WriteBool(section, kMostRecentlyUsedKey, link->GetMostRecentlyUsed());
+        out.WriteBool("MostRecentlyUsed", link->GetMostRecentlyUsed());
 }
 
 // Reads the link stored on section, which names its item, into link; false when the link was
@@ -566,26 +579,26 @@ void LoadLinksRecentData(TdxBarItemLinks* links, TCustomIniFile* store, const An
 
 void SaveBarLayout(TdxBar* bar, TCustomIniFile* store, const AnsiString& base, Integer kind, Integer n)
 {
-    const AnsiString section = BarSection(base, n);
+    TIniSectionWriter out(store, BarSection(base, n));
     TdxBarManager* manager = bar->GetBarManager();
-    store->WriteString(section, "Caption", bar->GetCaption());
+    out.WriteString("Caption", bar->GetCaption());
     if (TdxDockControl* dock = bar->GetDockControl())
-        store->WriteString(section, "DockControl", DockControlPath(manager, dock));
+        out.WriteString("DockControl", DockControlPath(manager, dock));
     if (TdxBarDockControl* docked = bar->GetDockedDockControl())
-        store->WriteString(section, "DockedDockControl", DockControlPath(manager, docked));
-    WriteInteger(store, kind, section, "DockedDockingStyle", Integer(bar->GetDockedDockingStyle()));
-    WriteInteger(store, kind, section, "DockedLeft", bar->GetDockedLeft());
-    WriteInteger(store, kind, section, "DockedTop", bar->GetDockedTop());
-    WriteInteger(store, kind, section, "DockingStyle", Integer(bar->GetDockingStyle()));
-    WriteInteger(store, kind, section, "FloatClientHeight", bar->GetFloatClientHeight());
-    WriteInteger(store, kind, section, "FloatClientWidth", bar->GetFloatClientWidth());
-    WriteInteger(store, kind, section, "FloatLeft", bar->GetFloatLeft());
-    WriteInteger(store, kind, section, "FloatTop", bar->GetFloatTop());
-    store->WriteBool(section, "OneOnRow", bar->GetOneOnRow());
-    WriteInteger(store, kind, section, "Row", bar->GetRow());
+        out.WriteString("DockedDockControl", DockControlPath(manager, docked));
+    WriteInteger(out, kind, "DockedDockingStyle", Integer(bar->GetDockedDockingStyle()));
+    WriteInteger(out, kind, "DockedLeft", bar->GetDockedLeft());
+    WriteInteger(out, kind, "DockedTop", bar->GetDockedTop());
+    WriteInteger(out, kind, "DockingStyle", Integer(bar->GetDockingStyle()));
+    WriteInteger(out, kind, "FloatClientHeight", bar->GetFloatClientHeight());
+    WriteInteger(out, kind, "FloatClientWidth", bar->GetFloatClientWidth());
+    WriteInteger(out, kind, "FloatLeft", bar->GetFloatLeft());
+    WriteInteger(out, kind, "FloatTop", bar->GetFloatTop());
+    out.WriteBool("OneOnRow", bar->GetOneOnRow());
+    WriteInteger(out, kind, "Row", bar->GetRow());
     const TdxBarMergeData* merge = bar->GetMergeData();
-    store->WriteBool(section, "Visible", merge->MergedWith != nullptr ? merge->VisibleBeforeMerging : bar->GetVisible());
-    SaveLinksLayout(bar->GetItemLinks(), store, section, kind);
+    out.WriteBool("Visible", merge->MergedWith != nullptr ? merge->VisibleBeforeMerging : bar->GetVisible());
+    SaveLinksLayout(bar->GetItemLinks(), store, out.Section(), kind);
 }
 
 void LoadBarLayout(TdxBar* bar, TCustomIniFile* store, const AnsiString& base, Integer kind, Integer n)

@@ -11,6 +11,8 @@
 #include "platform/rtl/string_list.h"
 
 #include <algorithm>
+#include <cassert>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -264,8 +266,16 @@ IniSection* IniText::FindSection(std::string_view name)
 
 IniSection& IniText::AddSection(std::string_view name)
 {
+    bool added = false;
+    return AddSection(name, added);
+}
+
+IniSection& IniText::AddSection(std::string_view name, bool& added)
+{
+    added = false;
     if (IniSection* found = FindSection(name))
         return *found;
+    added = true;
     Sections.emplace_back(AnsiString(name));
     FSectionIndex.Append(NameIndex::HashOf(name));
     FLastSection = Sections.size() - 1;
@@ -703,4 +713,67 @@ std::optional<Integer> TIniSectionReader::FindInteger(const AnsiString& ident)
         return HasValue(ident) ? std::optional<Integer>(ReadInteger(ident, 0)) : std::nullopt;
     const AnsiString* line = FindLine(ident);
     return line != nullptr ? std::optional<Integer>(IniInteger(ValueView(*line), 0)) : std::nullopt;
+}
+
+TIniSectionWriter::TIniSectionWriter(TCustomIniFile* file, AnsiString section)
+    : FFile(file), FSection(std::move(section))
+{
+    // A file deriving from the memory file may write otherwise: it is written through its calls.
+    if (typeid(*file) == typeid(TMemIniFile))
+        FMemory = static_cast<TMemIniFile*>(file);
+}
+
+void TIniSectionWriter::WriteMemory(std::string_view ident, std::string_view value)
+{
+    if (!FWritten) {
+        bool added = false;
+        IniSection& section = FMemory->FText.AddSection(FSection, added);
+        FWritten = true;
+        if (added) {
+            FAdded = &section;
+            FAddedAtChange = FMemory->FChanges;
+        }
+    }
+    // Another write to the file may have moved the section or given it keys: from then on each
+    // key is looked up as WriteString looks it up.
+    if (FAdded != nullptr && FAddedAtChange == FMemory->FChanges) {
+        AnsiString line;
+        line.reserve(ident.size() + 1 + value.size());
+        line.append(ident).append(1, '=').append(value);
+        assert(FAdded->FindKey(ident) < 0 && "a key is written once into a section this writer added");
+        FAdded->AddLine(std::move(line));
+    } else {
+        FAdded = nullptr;
+        SetValue(FMemory->FText, FSection, ident, value);
+    }
+    FMemory->Changed();
+    FAddedAtChange = FMemory->FChanges;
+}
+
+void TIniSectionWriter::WriteString(std::string_view ident, std::string_view value)
+{
+    if (FMemory != nullptr)
+        WriteMemory(ident, value);
+    else
+        FFile->WriteString(FSection, AnsiString(ident), AnsiString(value));
+}
+
+void TIniSectionWriter::WriteInteger(std::string_view ident, Integer value)
+{
+    if (FMemory == nullptr) {
+        FFile->WriteInteger(FSection, AnsiString(ident), value);
+        return;
+    }
+    // Written as IntToStr writes it, without making a string of it first.
+    char digits[16];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    WriteMemory(ident, std::string_view(digits, std::size_t(end - digits)));
+}
+
+void TIniSectionWriter::WriteBool(std::string_view ident, bool value)
+{
+    if (FMemory != nullptr)
+        WriteMemory(ident, value ? "1" : "0");
+    else
+        FFile->WriteBool(FSection, AnsiString(ident), value);
 }

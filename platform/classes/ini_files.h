@@ -111,6 +111,8 @@ struct IniText
 
     IniSection* FindSection(std::string_view name);
     IniSection& AddSection(std::string_view name);  // the existing one when there is one
+    // As AddSection; added tells whether the section is new (one look-up for both answers).
+    IniSection& AddSection(std::string_view name, bool& added);
     bool RemoveSection(std::string_view name);
     // Removes every section whose name the predicate accepts, re-indexing once; answers the count.
     std::size_t RemoveSectionsIf(const std::function<bool(const AnsiString& name)>& predicate);
@@ -171,6 +173,7 @@ protected:
 
 private:
     friend class TIniSectionReader;
+    friend class TIniSectionWriter;
     std::uint64_t FChanges = 0;  // counts every change, so that a section found stays trusted until one
 };
 
@@ -202,6 +205,34 @@ private:
     TMemIniFile* FMemory = nullptr;  // the file, when it is exactly a memory file
     IniSection* FFound = nullptr;
     std::uint64_t FFoundAtChange = ~std::uint64_t(0);  // the memory file's change count when found
+};
+
+// Writes keys of one section one after another, as saving a stored layout does, leaving the file
+// as the same calls of WriteString would. Into a memory file the section is found or added once
+// rather than for every key, and while it is one this writer added (and nothing else changed the
+// file since), each key is appended without a look-up: the caller writes each key once. Any other
+// file, or a section that was there already, takes the file's own calls.
+class TIniSectionWriter
+{
+public:
+    TIniSectionWriter(TCustomIniFile* file, AnsiString section);
+
+    TCustomIniFile* File() const { return FFile; }
+    const AnsiString& Section() const { return FSection; }
+
+    void WriteString(std::string_view ident, std::string_view value);
+    void WriteInteger(std::string_view ident, Integer value);
+    void WriteBool(std::string_view ident, bool value);
+
+private:
+    void WriteMemory(std::string_view ident, std::string_view value);
+
+    TCustomIniFile* FFile;
+    AnsiString FSection;
+    TMemIniFile* FMemory = nullptr;  // the file, when it is exactly a memory file
+    bool FWritten = false;           // the section has been found or added
+    IniSection* FAdded = nullptr;    // the section when this writer added it
+    std::uint64_t FAddedAtChange = 0;  // the file's change count after this writer's last write
 };
 
 // An INI file read and written like the private-profile calls: every read sees the file as it

@@ -219,6 +219,45 @@ TEST_F(BarLayoutTest, AUserGlyphTravelsAsHexTextInAnIniFile)
     EXPECT_EQ(loaded->GetUserGlyph()->GetCanvas()->GetPixels(1, 2), TColor(0x0000FF));
 }
 
+// Saving into a memory file appends each link's keys to its new section without looking them up;
+// a file that takes the general calls must come out byte for byte the same, with every kind of
+// value a link stores. The default layout is that file with each link's recent-use flag added.
+TEST_F(BarLayoutTest, TheLinkSectionsWrittenWithoutLookUpsMatchTheGeneralCalls)
+{
+    class TGeneralIniFile : public TMemIniFile
+    {
+    public:
+        using TMemIniFile::TMemIniFile;
+    };
+    BuildDesign();
+    TdxBarItemLink* link = Manager->GetBars()->GetBar(1)->GetItemLinks()->GetLink(0);
+    link->GetUserGlyph()->SetSize(2, 2);
+    link->SetUserWidth(-37);
+    link->SetUserPaintStyle(psCaptionGlyph);
+    link->SetUserDefine(link->GetUserDefine() + TdxBarUserDefines{udGlyph, udWidth, udPaintStyle});
+    TGeneralIniFile general("");
+    Manager->SaveToIniFile(&general, Manager->GetLayoutBase(), kBarLayoutIniKind);
+    const AnsiString text = SaveText();
+    EXPECT_EQ(text, general.GetText());
+    for (const char* key : {"UserGlyph=", "UserWidth=-37", "UserPaintStyle=", "RecentIndex="})
+        EXPECT_NE(text.find(key), AnsiString::npos) << key;
+
+    Manager->SaveDefaultLayout();
+    AnsiString withoutFlags;
+    std::size_t flags = 0;
+    const AnsiString layout = Manager->GetDefaultLayout()->GetText();
+    for (std::size_t at = 0; at < layout.size();) {
+        const std::size_t end = layout.find("\r\n", at) + 2;
+        if (layout.compare(at, 17, "MostRecentlyUsed=") == 0)
+            ++flags;
+        else
+            withoutFlags += layout.substr(at, end - at);
+        at = end;
+    }
+    EXPECT_EQ(withoutFlags, text);
+    EXPECT_GT(flags, 3u);
+}
+
 TEST_F(BarLayoutTest, TheRegistryKeepsTypedValuesAndOnlyThisManagersKeys)
 {
     UseSettingsStore(std::make_unique<SettingsStore>());

@@ -356,3 +356,71 @@ TEST(IniFile, ASectionGrowingPastAWalkAndShrinkingKeepsItsKeys)
     for (int j = 0; j < 7; ++j)
         EXPECT_EQ(ini.ReadInteger("T", key(j), -1), j == 2 || j == 5 ? -1 : j) << j;
 }
+
+// A memory file that takes the general calls: a section writer must write into it through them.
+class TDerivedMemIniFile : public TMemIniFile
+{
+public:
+    using TMemIniFile::TMemIniFile;
+};
+
+// A section writer leaves the file as the same WriteString, WriteInteger and WriteBool calls
+// would: into a section it adds (keys appended with no look-up), into one that was there already
+// (a key overwritten, its spelling kept), and after other writes to the file between its own
+// (sections added behind it, its own section given a key it then writes again).
+TEST(IniFile, ASectionWriterLeavesTheFileAsTheFileCallsWould)
+{
+    struct Case
+    {
+        const char* name;
+        const char* before;
+        const char* section;
+    };
+    const Case cases[] = {
+        {"a new section", "[A]\r\nk=1\r\n", "New"},
+        {"a section there already", "[a]\r\n Text = old\r\nkept=1\r\n[B]\r\n", "A"},
+        {"an empty file", "", "S"},
+    };
+    for (const Case& c : cases) {
+        TMemIniFile viaWriter(""), viaCalls("");
+        TDerivedMemIniFile general("");
+        for (TMemIniFile* file : {&viaWriter, &viaCalls, static_cast<TMemIniFile*>(&general)})
+            file->SetText(c.before);
+        TIniSectionWriter writer(&viaWriter, c.section);
+        TIniSectionWriter throughCalls(&general, c.section);
+        for (TIniSectionWriter* out : {&writer, &throughCalls}) {
+            out->WriteString("Text", "value");
+            out->WriteInteger("Number", -2147483647 - 1);
+            out->WriteBool("Flag", true);
+            out->WriteInteger("Zero", 0);
+        }
+        viaCalls.WriteString(c.section, "Text", "value");
+        viaCalls.WriteInteger(c.section, "Number", -2147483647 - 1);
+        viaCalls.WriteBool(c.section, "Flag", true);
+        viaCalls.WriteInteger(c.section, "Zero", 0);
+        EXPECT_EQ(viaWriter.GetText(), viaCalls.GetText()) << c.name;
+        EXPECT_EQ(general.GetText(), viaCalls.GetText()) << c.name;
+
+        // Other writes between the writer's: many sections added (the file's sections move) and a
+        // key of the writer's own section written through the file, which the writer then
+        // overwrites rather than repeats.
+        for (TMemIniFile* file : {&viaWriter, &viaCalls}) {
+            for (int i = 0; i < 40; ++i)
+                file->WriteString("Other" + std::to_string(i), "k", "v");
+            file->WriteString(c.section, "Late", "file");
+        }
+        writer.WriteString("Late", "writer");
+        writer.WriteBool("Last", false);
+        viaCalls.WriteString(c.section, "Late", "writer");
+        viaCalls.WriteBool(c.section, "Last", false);
+        EXPECT_EQ(viaWriter.GetText(), viaCalls.GetText()) << c.name;
+        EXPECT_EQ(viaWriter.ReadString(c.section, "late", "?"), "writer") << c.name;
+        EXPECT_EQ(viaWriter.ReadInteger(c.section, "NUMBER", 0), -2147483647 - 1) << c.name;
+    }
+
+    // A writer that writes nothing adds no section.
+    TMemIniFile empty("");
+    TIniSectionWriter idle(&empty, "S");
+    EXPECT_EQ(empty.SectionCount(), 0);
+    EXPECT_EQ(empty.GetText(), "");
+}
