@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/bars/bars_fwd.h"
+#include "platform/rtl/geometry.h"
 #include "platform/rtl/windows_types.h"
 
 #include <functional>
