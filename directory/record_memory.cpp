@@ -2,8 +2,6 @@
 
 #include "platform/rtl/virtual_memory.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <bit>
 #include <mutex>
@@ -82,11 +80,9 @@ RecordMemory ReserveRecordMemory(std::size_t bytes)
 {
     RecordMemory block;
     block.ReservedBytes = RecordReservationBytes(bytes);
-    block.Base = static_cast<Byte*>(VirtualAlloc(nullptr, block.ReservedBytes, MEM_RESERVE, PAGE_NOACCESS));
-    // Only a list that fills several large pages gains; the advice is a hint, and a system that
-    // declines it leaves the list on ordinary pages, as before.
-    if (block.Base && block.ReservedBytes >= kLargePageListBytes)
-        madvise(block.Base, block.ReservedBytes, MADV_HUGEPAGE);
+    // Only a list that fills several large pages gains from them.
+    const DWORD pages = block.ReservedBytes >= kLargePageListBytes ? MEM_LARGE_PAGES : 0;
+    block.Base = static_cast<Byte*>(VirtualAlloc(nullptr, block.ReservedBytes, MEM_RESERVE | pages, PAGE_NOACCESS));
     return block;
 }
 

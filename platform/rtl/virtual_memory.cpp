@@ -77,7 +77,7 @@ bool PagesInReservation(std::uintptr_t address, std::size_t size, std::uintptr_t
     return true;
 }
 
-void* Reserve(std::size_t size, bool commit, int prot)
+void* Reserve(std::size_t size, bool commit, int prot, bool largePages)
 {
     const std::size_t page = PageSize();
     if (size == 0 || size > kMaxReservationBytes)
@@ -87,6 +87,10 @@ void* Reserve(std::size_t size, bool commit, int prot)
                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (base == MAP_FAILED)
         return Fail(ERROR_NOT_ENOUGH_MEMORY);
+    // One fault for each two-megabyte page instead of each four-kilobyte one, when the range is
+    // written whole.
+    if (largePages)
+        madvise(base, rounded, MADV_HUGEPAGE);
     Reservations().SizeByBase.emplace(reinterpret_cast<std::uintptr_t>(base), rounded);
     return base;
 }
@@ -102,8 +106,12 @@ void* VirtualAlloc(void* address, std::size_t size, DWORD allocationType, DWORD 
     int prot = PROT_NONE;
     if (!ProtectionFor(protect, prot))
         return Fail(ERROR_INVALID_PARAMETER);
+    const bool largePages = (allocationType & MEM_LARGE_PAGES) != 0;
+    allocationType &= ~MEM_LARGE_PAGES;
     if (allocationType != MEM_RESERVE && allocationType != MEM_COMMIT &&
         allocationType != (MEM_RESERVE | MEM_COMMIT))
+        return Fail(ERROR_INVALID_PARAMETER);
+    if (largePages && !(allocationType & MEM_RESERVE))
         return Fail(ERROR_INVALID_PARAMETER);
 
     std::lock_guard<std::mutex> guard(gReservationLock);
@@ -112,10 +120,10 @@ void* VirtualAlloc(void* address, std::size_t size, DWORD allocationType, DWORD 
         // would have to displace whatever lives there.
         if (address != nullptr)
             return Fail(ERROR_INVALID_ADDRESS);
-        return Reserve(size, (allocationType & MEM_COMMIT) != 0, prot);
+        return Reserve(size, (allocationType & MEM_COMMIT) != 0, prot, largePages);
     }
     if (address == nullptr)
-        return Reserve(size, true, prot);
+        return Reserve(size, true, prot, false);
     if (size == 0)
         return Fail(ERROR_INVALID_PARAMETER);
 

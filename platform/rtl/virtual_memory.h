@@ -12,6 +12,9 @@ inline constexpr DWORD MEM_COMMIT = 0x1000;
 inline constexpr DWORD MEM_RESERVE = 0x2000;
 inline constexpr DWORD MEM_DECOMMIT = 0x4000;
 inline constexpr DWORD MEM_RELEASE = 0x8000;
+// With MEM_RESERVE: back the range with large pages where the system offers them. A hint here,
+// never a failure: a system that declines it leaves the range on ordinary pages.
+inline constexpr DWORD MEM_LARGE_PAGES = 0x20000000;
 
 inline constexpr DWORD PAGE_NOACCESS = 0x01;
 inline constexpr DWORD PAGE_READONLY = 0x02;

@@ -135,6 +135,7 @@ TEST(VirtualMemory, RefusedRequestsSetTheLastError)
         {"absurd reservation", nullptr, kMaxReservationBytes + 1, MEM_RESERVE, PAGE_NOACCESS, ERROR_NOT_ENOUGH_MEMORY},
         {"unknown protection", block.Base, Page(), MEM_COMMIT, 0x40, ERROR_INVALID_PARAMETER},
         {"unknown allocation type", nullptr, Page(), MEM_DECOMMIT, PAGE_READWRITE, ERROR_INVALID_PARAMETER},
+        {"large pages asked of a commit", block.Base, Page(), MEM_COMMIT | MEM_LARGE_PAGES, PAGE_READWRITE, ERROR_INVALID_PARAMETER},
     };
     for (const Case& c : cases) {
         SetLastError(ERROR_SUCCESS);
