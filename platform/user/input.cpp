@@ -64,6 +64,8 @@ struct InputState
     // The windows being told the focus arrived, outermost first: a hand-off in progress.
     std::vector<HWND> FocusArriving;
     HWND Active = nullptr;
+    // The windows being told they are activated, outermost first: an activation in progress.
+    std::vector<HWND> ActivationArriving;
     HWND Capture = nullptr;
     bool IsAppActive = false;
     BYTE KeyState[256]{};
@@ -85,6 +87,25 @@ struct InputState
     UINT DoubleClickTime = 500;
     bool IsSwapped = false;
 };
+
+// A window on a list of windows being told that something (the focus, the activation) arrives,
+// for as long as the telling lasts.
+class ArrivingScope
+{
+public:
+    ArrivingScope(std::vector<HWND>& arriving, HWND wnd) : FArriving(arriving) { arriving.push_back(wnd); }
+    ~ArrivingScope() { FArriving.pop_back(); }
+    ArrivingScope(const ArrivingScope&) = delete;
+    ArrivingScope& operator=(const ArrivingScope&) = delete;
+
+private:
+    std::vector<HWND>& FArriving;
+};
+
+bool IsArriving(const std::vector<HWND>& arriving, HWND wnd)
+{
+    return std::find(arriving.begin(), arriving.end(), wnd) != arriving.end();
+}
 
 // Lives while the window system runs.
 std::unique_ptr<InputState> gInput;
@@ -645,6 +666,11 @@ void ActivateWindow(HWND wnd, WORD how)
     }
     if (wnd == input.Active && (wnd || !input.IsAppActive))
         return;
+    // A window that hands the activation on as it arrives does not take it back within the same
+    // hand-off (its default answer focuses it, which activates it again): two windows doing so
+    // would go round until the stack ends.
+    if (wnd && IsArriving(input.ActivationArriving, wnd))
+        return;
     const HWND old = IsWindow(input.Active) ? input.Active : nullptr;
     input.Active = wnd;
     if (wnd) {
@@ -662,6 +688,7 @@ void ActivateWindow(HWND wnd, WORD how)
         SendActivateApp(false);
     }
     if (wnd && input.Active == wnd) {
+        const ArrivingScope arriving(input.ActivationArriving, wnd);
         SendActivation(wnd, true, how, old);
         // The window may have handed the activation on as it arrived (a toolbar passes the focus
         // to its form): asking the display to focus it all the same would bring its focus event
@@ -738,19 +765,14 @@ HWND SetFocus(HWND wnd)
     }
     // A window that passes the focus on as it arrives does not take it back within the same
     // hand-off: two windows each sending it to the other would go round until the stack ends.
-    if (std::find(input.FocusArriving.begin(), input.FocusArriving.end(), wnd) != input.FocusArriving.end())
+    if (IsArriving(input.FocusArriving, wnd))
         return nullptr;
     const HWND previous = IsWindow(input.Focus) ? input.Focus : nullptr;
     input.Focus = wnd;
     if (previous)
         SendMessage(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(wnd), 0);
     if (input.Focus == wnd && IsWindow(wnd)) {
-        input.FocusArriving.push_back(wnd);
-        struct Arrived
-        {
-            std::vector<HWND>& Arriving;
-            ~Arrived() { Arriving.pop_back(); }
-        } arrived{input.FocusArriving};
+        const ArrivingScope arriving(input.FocusArriving, wnd);
         SendMessage(wnd, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);
     }
     return old;

@@ -257,6 +257,67 @@ TEST_F(FocusAndInput, AFocusHandOffRoundARingOfWindowsEnds)
     DestroyWindow(top);
 }
 
+namespace
+{
+// Each window of the map hands the activation on to the next as it is told it arrives.
+std::map<HWND, HWND> gPassActivationTo;
+int gActivationArrivals = 0;
+HHOOK gPassActivationHook = nullptr;
+
+LRESULT PassActivationOnArrival(int code, WPARAM wParam, LPARAM lParam)
+{
+    const auto* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code >= 0 && message->message == WM_NCACTIVATE && message->wParam) {
+        // Far more than any hand-off needs, far fewer than overflow the stack.
+        if (++gActivationArrivals > 100)
+            return CallNextHookEx(gPassActivationHook, code, wParam, lParam);
+        if (auto next = gPassActivationTo.find(message->hwnd); next != gPassActivationTo.end())
+            SetActiveWindow(next->second);
+    }
+    return CallNextHookEx(gPassActivationHook, code, wParam, lParam);
+}
+}  // namespace
+
+// Windows that hand the activation on as it arrives end the hand-off: none is activated again
+// while it is being told of its activation, and the last one activated keeps it and the focus.
+TEST_F(FocusAndInput, AnActivationHandOffBetweenWindowsEnds)
+{
+    const HWND a = CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {0, 0, 200, 200});
+    const HWND b = CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {300, 0, 500, 200});
+    const HWND c = CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {600, 0, 800, 200});
+    const HWND other = CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE, {0, 300, 200, 500});
+    struct Case
+    {
+        const char* Name;
+        std::map<HWND, HWND> Ring;
+        HWND Settles;
+        int Arrivals;
+    };
+    const Case cases[] = {
+        {"a pair", {{a, b}, {b, a}}, b, 2},
+        {"three windows", {{a, b}, {b, c}, {c, a}}, c, 3},
+    };
+    gPassActivationHook = SetWindowsHookEx(WH_CALLWNDPROC, &PassActivationOnArrival, nullptr, 0);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.Name);
+        gPassActivationTo.clear();
+        SetActiveWindow(other);
+        gPassActivationTo = test.Ring;
+        gActivationArrivals = 0;
+        SetActiveWindow(a);
+        EXPECT_EQ(gActivationArrivals, test.Arrivals);
+        EXPECT_EQ(GetActiveWindow(), test.Settles);
+        EXPECT_EQ(GetFocus(), test.Settles);
+        // Once the hand-off is over, the windows are activated again.
+        gPassActivationTo.clear();
+        SetActiveWindow(a);
+        EXPECT_EQ(GetActiveWindow(), a);
+    }
+    UnhookWindowsHookEx(gPassActivationHook);
+    for (HWND wnd : {a, b, c, other})
+        DestroyWindow(wnd);
+}
+
 TEST_F(FocusAndInput, CaptureFollowsThePointerAcrossWindows)
 {
     const HWND top = CreateTopLevel(WS_POPUP | WS_VISIBLE, {0, 0, 400, 200});
