@@ -197,22 +197,28 @@ TEST_F(FocusAndInput, FocusMovesBetweenChildrenWithPairedMessages)
 
 namespace
 {
-// Each window of the map sends the focus on to the next as it arrives.
-std::map<HWND, HWND> gPassFocusTo;
-int gFocusArrivals = 0;
-HHOOK gPassFocusHook = nullptr;
+// Each window of the map hands something (the focus, the activation) on to the next as it is told
+// that it arrives.
+struct PassOn
+{
+    UINT Arrival = 0;  // the message telling a window it arrives
+    HWND (*Pass)(HWND) = nullptr;
+    std::map<HWND, HWND> To;
+    int Arrivals = 0;
+};
+PassOn gPassOn;
+HHOOK gPassOnHook = nullptr;
 
-LRESULT PassFocusOnArrival(int code, WPARAM wParam, LPARAM lParam)
+LRESULT PassOnArrival(int code, WPARAM wParam, LPARAM lParam)
 {
     const auto* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
-    if (code >= 0 && message->message == WM_SETFOCUS) {
-        // Far more than any hand-off needs, far fewer than overflow the stack.
-        if (++gFocusArrivals > 100)
-            return CallNextHookEx(gPassFocusHook, code, wParam, lParam);
-        if (auto next = gPassFocusTo.find(message->hwnd); next != gPassFocusTo.end())
-            SetFocus(next->second);
-    }
-    return CallNextHookEx(gPassFocusHook, code, wParam, lParam);
+    // WM_NCACTIVATE tells of the activation only with TRUE.
+    const bool arrives = message->message == gPassOn.Arrival && (message->message != WM_NCACTIVATE || message->wParam);
+    // Far more arrivals than any hand-off needs, far fewer than overflow the stack.
+    if (code >= 0 && arrives && ++gPassOn.Arrivals <= 100)
+        if (auto next = gPassOn.To.find(message->hwnd); next != gPassOn.To.end())
+            gPassOn.Pass(next->second);
+    return CallNextHookEx(gPassOnHook, code, wParam, lParam);
 }
 }  // namespace
 
@@ -238,45 +244,26 @@ TEST_F(FocusAndInput, AFocusHandOffRoundARingOfWindowsEnds)
         {"three windows", {{a, b}, {b, c}, {c, a}}, a, c, 3},
         {"a chain into a pair", {{a, b}, {b, c}, {c, b}}, a, c, 3},
     };
-    gPassFocusHook = SetWindowsHookEx(WH_CALLWNDPROC, &PassFocusOnArrival, nullptr, 0);
+    gPassOn.Arrival = WM_SETFOCUS;
+    gPassOn.Pass = &SetFocus;
+    gPassOnHook = SetWindowsHookEx(WH_CALLWNDPROC, &PassOnArrival, nullptr, 0);
     for (const Case& test : cases) {
         SCOPED_TRACE(test.Name);
-        gPassFocusTo.clear();
+        gPassOn.To.clear();
         SetFocus(other);
-        gPassFocusTo = test.Ring;
-        gFocusArrivals = 0;
+        gPassOn.To = test.Ring;
+        gPassOn.Arrivals = 0;
         SetFocus(test.First);
-        EXPECT_EQ(gFocusArrivals, test.Arrivals);
+        EXPECT_EQ(gPassOn.Arrivals, test.Arrivals);
         EXPECT_EQ(GetFocus(), test.Settles);
         // Once the hand-off is over, the windows take the focus again.
-        gPassFocusTo.clear();
+        gPassOn.To.clear();
         SetFocus(test.First);
         EXPECT_EQ(GetFocus(), test.First);
     }
-    UnhookWindowsHookEx(gPassFocusHook);
+    UnhookWindowsHookEx(gPassOnHook);
     DestroyWindow(top);
 }
-
-namespace
-{
-// Each window of the map hands the activation on to the next as it is told it arrives.
-std::map<HWND, HWND> gPassActivationTo;
-int gActivationArrivals = 0;
-HHOOK gPassActivationHook = nullptr;
-
-LRESULT PassActivationOnArrival(int code, WPARAM wParam, LPARAM lParam)
-{
-    const auto* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
-    if (code >= 0 && message->message == WM_NCACTIVATE && message->wParam) {
-        // Far more than any hand-off needs, far fewer than overflow the stack.
-        if (++gActivationArrivals > 100)
-            return CallNextHookEx(gPassActivationHook, code, wParam, lParam);
-        if (auto next = gPassActivationTo.find(message->hwnd); next != gPassActivationTo.end())
-            SetActiveWindow(next->second);
-    }
-    return CallNextHookEx(gPassActivationHook, code, wParam, lParam);
-}
-}  // namespace
 
 // Windows that hand the activation on as it arrives end the hand-off: none is activated again
 // while it is being told of its activation, and the last one activated keeps it and the focus.
@@ -297,23 +284,25 @@ TEST_F(FocusAndInput, AnActivationHandOffBetweenWindowsEnds)
         {"a pair", {{a, b}, {b, a}}, b, 2},
         {"three windows", {{a, b}, {b, c}, {c, a}}, c, 3},
     };
-    gPassActivationHook = SetWindowsHookEx(WH_CALLWNDPROC, &PassActivationOnArrival, nullptr, 0);
+    gPassOn.Arrival = WM_NCACTIVATE;
+    gPassOn.Pass = &SetActiveWindow;
+    gPassOnHook = SetWindowsHookEx(WH_CALLWNDPROC, &PassOnArrival, nullptr, 0);
     for (const Case& test : cases) {
         SCOPED_TRACE(test.Name);
-        gPassActivationTo.clear();
+        gPassOn.To.clear();
         SetActiveWindow(other);
-        gPassActivationTo = test.Ring;
-        gActivationArrivals = 0;
+        gPassOn.To = test.Ring;
+        gPassOn.Arrivals = 0;
         SetActiveWindow(a);
-        EXPECT_EQ(gActivationArrivals, test.Arrivals);
+        EXPECT_EQ(gPassOn.Arrivals, test.Arrivals);
         EXPECT_EQ(GetActiveWindow(), test.Settles);
         EXPECT_EQ(GetFocus(), test.Settles);
         // Once the hand-off is over, the windows are activated again.
-        gPassActivationTo.clear();
+        gPassOn.To.clear();
         SetActiveWindow(a);
         EXPECT_EQ(GetActiveWindow(), a);
     }
-    UnhookWindowsHookEx(gPassActivationHook);
+    UnhookWindowsHookEx(gPassOnHook);
     for (HWND wnd : {a, b, c, other})
         DestroyWindow(wnd);
 }
