@@ -15,6 +15,7 @@
 #include "platform/forms/message_box.h"
 #include "platform/forms/screen.h"
 #include "platform/rtl/clock.h"
+#include "platform/rtl/cp1251.h"
 #include "platform/rtl/program_paths.h"
 #include "platform/rtl/shell.h"
 #include "platform/user/display_backend.h"
@@ -107,6 +108,13 @@ bool IsDeletionQuestion(const MessageBoxRecord& box)
     const bool yes = box.Result == mrYes || box.Result == mrOk;
     const AnsiString& caption = box.Caption;
     return yes && (caption == "Подтверждение"_cp || caption.find("Удал"_cp) != AnsiString::npos);
+}
+
+// Removing an organisation from favourites is confirmed in the section dialog, a form, and then
+// told in a box however that box is closed.
+bool IsDeletionNotice(const MessageBoxRecord& box)
+{
+    return box.Text.rfind("Выбранная организация удалена из раздела"_cp, 0) == 0;
 }
 
 // Runs the gestures from the program's idle moments, checks after each and closes the program
@@ -328,12 +336,14 @@ int RunSession(const SessionOptions& options)
 
     DeletionEvidence evidence = driver.Evidence();
     for (const MessageBoxRecord& box : ShownMessageBoxes())
-        evidence.DeletionConfirmed = evidence.DeletionConfirmed || IsDeletionQuestion(box);
+        evidence.DeletionConfirmed = evidence.DeletionConfirmed || IsDeletionQuestion(box) || IsDeletionNotice(box);
     const std::vector<std::string> problems = CompareUserFiles(before, ReadUserFiles(), evidence);
     if (!problems.empty()) {
         std::string all = "per-user files after the exit:";
         for (const std::string& problem : problems)
             all += " " + problem + ";";
+        for (const MessageBoxRecord& box : ShownMessageBoxes())
+            std::fprintf(stderr, "monkey: box \"%s\" answered %d\n", Cp1251ToUtf8(box.Caption).c_str(), int(box.Result));
         Fail(all, driver.Count());
     }
     std::fprintf(stderr, "monkey: %d gestures, the program closed and its files are whole\n", driver.Count());
