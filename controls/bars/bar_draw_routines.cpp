@@ -451,6 +451,14 @@ TRect GetWorkArea(const TPoint& p)
     return GetMonitorWorkArea(p);
 }
 
+TPoint PopupOriginBelow(const TRect& anchor, const TSize& size)
+{
+    const TRect work = GetWorkArea({anchor.Left, anchor.Bottom});
+    const int left = std::max(work.Left, std::min(anchor.Left, work.Right - size.cx));
+    const int top = anchor.Bottom + size.cy <= work.Bottom ? anchor.Bottom : std::max(work.Top, anchor.Top - size.cy);
+    return {left, top};
+}
+
 int ScaleToScreenDPI(int value, int baseDPI)
 {
     return int(std::lround(double(value) * Screen()->PixelsPerInch() / baseDPI));

@@ -110,6 +110,10 @@ int ScreenColorDepth();
 void RefreshDeviceConsts();
 TColor GetNearestScreenColor(TColor color);
 TRect GetWorkArea(const TPoint& p);
+// Where a popup toolbar of this size opens under anchor (screen): at anchor's left edge, moved
+// left or right into the work area, and above anchor when it would pass the work area's bottom.
+// A popup opened from a window dragged partly off the screen still shows.
+TPoint PopupOriginBelow(const TRect& anchor, const TSize& size);
 int ScaleToScreenDPI(int value, int baseDPI);
 void CheckEditWidth(int& width, int minWidth);
 inline void RaiseToMinimum(int& value, int minimum)

@@ -2,6 +2,7 @@
 
 #include "controls/bars/bar.h"
 #include "controls/bars/bar_accessibility.h"
+#include "controls/bars/bar_draw_routines.h"
 #include "controls/bars/bar_item_link.h"
 #include "controls/bars/bar_item_links.h"
 #include "controls/bars/bar_item_registry.h"
@@ -214,10 +215,8 @@ void TdxRibbonQuickAccessGroupButtonPopupBarControl::ShowAtRect(const TRect& r)
     if (form != nullptr && form->HandleAllocated())
         SetParentWindow(form->Handle());
     const TSize size = CalcPopupSize();
-    const TRect work = GetMonitorWorkArea({r.Left, r.Bottom});
-    const int left = std::max(work.Left, std::min(r.Left, work.Right - size.cx));
-    const int top = r.Bottom + size.cy <= work.Bottom ? r.Bottom : r.Top - size.cy;
-    SetBounds(left, top, size.cx, size.cy);
+    const TPoint origin = PopupOriginBelow(r, size);
+    SetBounds(origin.X, origin.Y, size.cx, size.cy);
     ShowWindow(Handle(), SW_SHOWNOACTIVATE);
     SetVisible(true);
 }

@@ -638,7 +638,8 @@ void TdxRibbonQuickAccessPopupBarControl::ShowAtRect(const TRect& r)
     HandleNeeded();
     TSize size;
     GetPopupSize(size);
-    SetBounds(r.Left, r.Bottom, size.cx, size.cy);
+    const TPoint origin = PopupOriginBelow(r, size);
+    SetBounds(origin.X, origin.Y, size.cx, size.cy);
     FOpen = true;
     const bool invisible = FOpener->AllItemsFit();
     FShownAsStrip = !invisible;

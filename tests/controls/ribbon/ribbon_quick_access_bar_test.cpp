@@ -1,5 +1,6 @@
 #include "controls/bars/bar_item_control.h"
 #include <limits>
+#include "controls/foundation/control_routines.h"
 #include "controls/ribbon/ribbon_form_caption.h"
 #include "controls/ribbon/ribbon_view_info.h"
 
@@ -192,6 +193,30 @@ TEST_F(QuickAccessTest, TheMarksPopupListsTheHiddenCommandsBeforeTheCustomizeBut
     test_driver::PumpUntilIdle();
     EXPECT_EQ(Window()->GetQuickPopup(), nullptr);
     EXPECT_EQ(Window()->GetMarkState() == 2, false);
+}
+
+TEST_F(QuickAccessTest, TheMarksPopupOpensInsideTheWorkAreaWhenTheFormIsPartlyOffTheScreen)
+{
+    QuickSearchRibbon(1106);
+    int width = 700;
+    while (width > 300 && !IsRectEmpty(Link(1)->GetItemRect())) {
+        width -= 5;
+        Form->SetWidth(width);
+        test_driver::PumpUntilIdle();
+    }
+    const TRect work = GetMonitorWorkArea({0, 0});
+    // Dragged left until the mark itself lies left of the screen.
+    Form->SetLeft(work.Left - MarkOnScreen().Right + Form->GetLeft() - 20);
+    test_driver::PumpUntilIdle();
+    ASSERT_LT(MarkOnScreen().Right, work.Left);
+    ClickMark();
+    TdxRibbonQuickAccessPopupBarControl* popup = Window()->GetQuickPopup();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->IsShownAsStrip());
+    RECT r;
+    GetWindowRect(popup->GetHandle(), &r);
+    EXPECT_EQ(r.Left, work.Left);
+    EXPECT_EQ(r.Top, MarkOnScreen().Bottom);
 }
 
 TEST_F(QuickAccessTest, WhenAllFitsTheMarkOpensTheCustomizeMenuUnderItself)
