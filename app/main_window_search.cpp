@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/main_window_parts.h"
+#include "app/picker_support.h"
 #include "app/search_quick.h"
 #include "app/search_request.h"
 #include "app/settlement_picker.h"
@@ -10,7 +11,6 @@
 #include "controls/editors/custom_edit.h"
 #include "controls/pagecontrol/page_control.h"
 #include "controls/ribbon/bar_edit_item.h"
-#include "controls/ribbon/bar_edit_item_control.h"
 #include "directory/constraints.h"
 #include "directory/integer_list.h"
 #include "directory/lookup_lists.h"
@@ -204,19 +204,6 @@ void TfmMain::bbSearchClearClick(TObject*)
 
 // --- Fields and keys -----------------------------------------------------------------------------
 
-namespace
-{
-// Sets an edit item's value and the value of the editor open in it, so that a field being edited
-// shows the change at once rather than when the focus leaves.
-void SetItemAndEditorValue(TcxBarEditItem* item, const Variant& value)
-{
-    item->SetEditValue(value);
-    if (auto* control = dynamic_cast<TcxBarEditItemControl*>(item->GetEditingControl()))
-        if (control->GetEditor() != nullptr)
-            control->GetEditor()->SetEditValue(value);
-}
-} // namespace
-
 void TfmMain::beSearchFieldCurChange(TObject* sender)
 {
     if (auto* item = dynamic_cast<TcxBarEditItem*>(sender))
@@ -226,7 +213,7 @@ void TfmMain::beSearchFieldCurChange(TObject* sender)
 void TfmMain::beSearchFieldKeyDown(TObject* sender, Word& key, TShiftState)
 {
     if (key == VK_DELETE && sender == Part<TcxBarEditItem>("bcSearchDistrict")) {
-        SetItemAndEditorValue(Part<TcxBarEditItem>("bcSearchDistrict"), Null());
+        SetEditItemValue(Part<TcxBarEditItem>("bcSearchDistrict"), Null());
     } else if (key == VK_RETURN) {
         if (auto* item = dynamic_cast<TcxBarEditItem*>(sender))
             item->SetEditValue(item->GetCurEditValue());
@@ -248,7 +235,7 @@ void TfmMain::bcSearchSimpleLineEnter(TObject*)
     auto* line = Part<TcxBarEditItem>("bcSearchSimpleLine");
     if (VarToStr(line->GetCurEditValue()) != AnsiString(kQuickSearchPlaceholder))
         return;
-    SetItemAndEditorValue(line, Variant(AnsiString()));
+    SetEditItemValue(line, Variant(AnsiString()));
 }
 
 void TfmMain::bcSearchSimpleLineExit(TObject*)

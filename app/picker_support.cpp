@@ -1,6 +1,9 @@
 #include "app/picker_support.h"
 
 #include "controls/bars/bar_item_kinds.h"
+#include "controls/editors/custom_edit.h"
+#include "controls/ribbon/bar_edit_item.h"
+#include "controls/ribbon/bar_edit_item_control.h"
 #include "directory/lookup_lists.h"
 #include "directory/region_data.h"
 #include "imaging/gdiplus_png_codec.h"
@@ -27,6 +30,14 @@ LookupSubsetGuard::~LookupSubsetGuard()
         FList->SetSubset(FSubset);
     else
         FList->ClearSubset();
+}
+
+void SetEditItemValue(TcxBarEditItem* item, const Variant& value)
+{
+    item->SetEditValue(value);
+    if (auto* control = dynamic_cast<TcxBarEditItemControl*>(item->GetEditingControl()))
+        if (control->GetEditor() != nullptr)
+            control->GetEditor()->SetEditValue(value);
 }
 
 void FillRegionCombo(TdxBarCombo* combo)

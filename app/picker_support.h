@@ -4,6 +4,8 @@
 #include "platform/forms/grids.h"
 
 class TCustomImageList;
+class TcxBarEditItem;
+class Variant;
 class TdxBarCombo;
 class TLookupList;
 class TRxDrawGrid;
@@ -26,6 +28,10 @@ private:
     bool FWasFiltered;
     TIndexArray FSubset;
 };
+
+// Sets a bar edit item's value and that of the editor open in it: a click on a button of the field
+// opens its editor, which would otherwise show the old text until the focus leaves it.
+void SetEditItemValue(TcxBarEditItem* item, const Variant& value);
 
 // The names of all regions of the region list, in its order.
 void FillRegionCombo(TdxBarCombo* combo);

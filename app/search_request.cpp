@@ -133,9 +133,15 @@ AnsiString BuildFieldSearch(const SearchFieldValues& fields, TIntegerList& picke
     TIndexArray rubricCodes;
     if (!fields.Rubric.empty() || !EveryShownRubricIsTicked(rubrics)) {
         CollectTickedRubricCodes(rubrics, rubricCodes);
-        // With nothing ticked nothing is restricted, so the description names no rubrics either.
-        if (!rubricCodes.empty())
+        if (!rubricCodes.empty()) {
             description.Add(AnsiString(kRubricsLabel) + JoinRubricCodes(rubricCodes));
+        } else if (!fields.Rubric.empty()) {
+            // A rubric asked for by name that no rubric shown and ticked answers: no organisation
+            // is of it, rather than every organisation of the region.
+            constraints.AddConstraint(TOrgCodeConstraint::CreateWithCodes(TIndexArray{}));
+            description.Add(kRubricsLabel);
+        }
+        // Otherwise nothing is ticked and nothing restricted: the description names no rubrics.
     }
     if (!fields.Phone.empty() || !keywordMask.empty() || !rubricCodes.empty())
         constraints.AddComm(rubricCodes, fields.Phone, 0, placeMode, keywordMask, kMatchMask, 0, 0);

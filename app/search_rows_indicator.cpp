@@ -4,7 +4,7 @@
 
 AnsiString VisibleRowsText(Integer topRow, Integer visibleRows)
 {
-    return IntToStr(topRow) + " - " + IntToStr(topRow + visibleRows - 1);
+    return IntToStr(topRow) + " - " + IntToStr(topRow + visibleRows);
 }
 
 TRect RowsIndicatorBounds(const RowsIndicatorGrid& grid, Integer textWidth)

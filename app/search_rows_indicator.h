@@ -4,8 +4,9 @@
 #include "platform/rtl/geometry.h"
 #include "platform/rtl/types.h"
 
-// The small panel that shows, while a grid scrolls, which rows are in view: "41 - 52" for twelve
-// rows from row 41.
+// The small panel that shows, while a grid scrolls, which rows are in view: the top row and the
+// top row plus the rows fully in view, "41 - 53" for twelve rows fully in view from row 41 (the
+// second number reaches the row cut off at the bottom).
 AnsiString VisibleRowsText(Integer topRow, Integer visibleRows);
 
 // What the panel's place depends on: the grid's bounds in the panel's parent, its client size,

@@ -83,7 +83,7 @@ void TfmStreetSelectDlg::RunSearch()
 
 void TfmStreetSelectDlg::PresetSettlement(Integer settlementCode, const AnsiString& name)
 {
-    SettlementField()->SetEditValue(Variant(name));
+    SetEditItemValue(SettlementField(), Variant(name));
     SettlementCodes.Clear();
     SettlementCodes.Add(settlementCode);
 }
@@ -125,7 +125,7 @@ void TfmStreetSelectDlg::FormKeyDown(TObject*, Word& key, TShiftState shift)
 void TfmStreetSelectDlg::bcRegionChange(TObject*)
 {
     TakeChosenRegion();
-    SettlementField()->SetEditValue(Variant(AnsiString()));
+    SetEditItemValue(SettlementField(), Variant(AnsiString()));
     SettlementCodes.Clear();
     RunSearch();
 }
@@ -140,7 +140,7 @@ void TfmStreetSelectDlg::beCurChange(TObject*)
 void TfmStreetSelectDlg::ceSettlementPropertiesButtonClick(TObject*, Integer buttonIndex)
 {
     if (buttonIndex == kClearSettlementButtonIndex) {
-        SettlementField()->SetEditValue(Variant(AnsiString()));
+        SetEditItemValue(SettlementField(), Variant(AnsiString()));
         SettlementCodes.Clear();
         RunSearch();
         return;

@@ -88,8 +88,10 @@ void AppDialogsTest::SetUp()
 void AppDialogsTest::TearDown()
 {
     FreeCommonData();
-    StopEditorItemUnits();
+    // The edit items' editors, kept by their unit once a field has been edited, go before the
+    // editor units they stand on.
     FinalizeExtraBarItemsUnit();
+    StopEditorItemUnits();
     FinalizeRibbonFormUnit();
     FinalizeRibbonUnit();
     FinalizeBarSkinManager();

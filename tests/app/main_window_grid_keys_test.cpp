@@ -100,7 +100,7 @@ TEST_F(GridKeysTest, AWheelStepShowsTheRowsInViewForHalfASecond)
                        ASSERT_GT(top, topBefore);
                        ASSERT_TRUE(panel->GetVisible());
                        EXPECT_EQ(panel->GetCaption(),
-                                 IntToStr(top) + " - " + IntToStr(top + grid->GetVisibleRowCount() - 1));
+                                 IntToStr(top) + " - " + IntToStr(top + grid->GetVisibleRowCount()));
                        // Over the grid, left of its scroll bar, below its header.
                        const TPoint panelOnGrid = grid->ScreenToClient(panel->ClientToScreen({0, 0}));
                        EXPECT_GE(panelOnGrid.Y, grid->GetRowHeights(0));
@@ -132,7 +132,7 @@ TEST_F(GridKeysTest, TheRowsIndicatorStaysBesideItsGridAtTheRowsInView)
         EXPECT_LE(panelOnGrid.X + panel->GetWidth(), grid->GetClientWidth()) << when;
         EXPECT_GE(panelOnGrid.X + panel->GetWidth(), grid->GetClientWidth() - 8) << when;
         const Integer top = grid->GetTopRow();
-        EXPECT_EQ(panel->GetCaption(), IntToStr(top) + " - " + IntToStr(top + grid->GetVisibleRowCount() - 1)) << when;
+        EXPECT_EQ(panel->GetCaption(), IntToStr(top) + " - " + IntToStr(top + grid->GetVisibleRowCount())) << when;
     };
     const auto wheelDown = [](TRxDrawGrid* grid) {
         FocusGrid(grid);

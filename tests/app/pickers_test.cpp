@@ -1,8 +1,13 @@
 #include "app/settlement_picker.h"
 #include "app/street_picker.h"
+#include "controls/bars/bar_control.h"
+#include "controls/bars/bar_item_link.h"
+#include "controls/editors/custom_edit.h"
 #include "controls/ribbon/bar_edit_item.h"
+#include "controls/ribbon/bar_edit_item_control.h"
 #include "controls/ribbon/ribbon_test_driver.h"
 #include "platform/forms/form_test_driver.h"
+#include "platform/user/test_driver.h"
 #include "tests/app/dialogs_test_support.h"
 #include "utilctl/rx_draw_grid.h"
 
@@ -289,6 +294,34 @@ TEST_F(Pickers, TheSettlementButtonsFixTheSettlementThroughItsPickerAndClearIt)
     EXPECT_EQ(fixed, (std::vector<Integer>{2, 8})) << "the streets of Пушкинск, the region's second settlement";
     EXPECT_EQ(regionRow, 0);
     EXPECT_EQ(cleared, (std::vector<Integer>{1, 2, 5, 7, 8}));
+}
+
+// The "X" button is pressed in the field, which opens its editor: what the editor shows goes
+// blank with the field, as the list of every settlement's streets says it should.
+TEST_F(Pickers, TheClearButtonBlanksTheSettlementTheFieldShows)
+{
+    AnsiString shownAfter = "?";
+    std::vector<Integer> cleared;
+    WhenModal([&](TCustomForm* picker) {
+        TdxBarItemLink* link = ribbon_test_driver::ShownLink(picker, "beSettlement");
+        ASSERT_NE(link, nullptr);
+        const TRect r = link->GetItemRect();
+        // The "X" button closes the field at its right end.
+        test_driver::Click(test_driver::ScreenPointOf(link->GetBarControl()->GetHandle(),
+                                                      {r.Right - 7, (r.Top + r.Bottom) / 2}));
+        test_driver::PumpUntilIdle();
+        auto* control = dynamic_cast<TcxBarEditItemControl*>(
+            Part<TcxBarEditItem>(picker, "beSettlement")->GetEditingControl());
+        ASSERT_TRUE(control != nullptr && control->GetEditor() != nullptr) << "the click opened no editor";
+        shownAfter = control->GetEditor()->GetDisplayValue();
+        cleared = StreetRows();
+        ClickItem(Part<TdxBarItem>(picker, "bbCancel"));
+    });
+    Integer region = 78, settlement = kPushkin, code = kNotFoundCode;
+    AnsiString name;
+    SelectStreet(region, settlement, "Blue", name, code);
+    EXPECT_EQ(cleared, (std::vector<Integer>{1, 2, 5, 7, 8}));
+    EXPECT_EQ(shownAfter, "");
 }
 
 } // namespace

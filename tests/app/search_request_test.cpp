@@ -1,6 +1,7 @@
 #include "app/search_request.h"
 
 #include "directory/constraints.h"
+#include "directory/org_list.h"
 #include "directory/region_data.h"
 #include "directory/rubric_list.h"
 #include "tests/app/search_sample.h"
@@ -92,6 +93,15 @@ TEST_F(SearchRequest, RubricsRestrictOnlyWhenSomeButNotAllShownRowsAreTickedOrTh
     const AnsiString description = Build(fields);
     EXPECT_EQ(description.rfind("рубрики "_cp, 0), 0u) << description;
     EXPECT_EQ(Constraints.GetCount(), 1);
+
+    // A rubric text that leaves no rubric shown finds no organisation, not every one.
+    RubricList()->SetSubset({});
+    ASSERT_EQ(RubricList()->GetCount(), 0);
+    fields.Rubric = "xyz";
+    EXPECT_EQ(Build(fields), "рубрики "_cp);
+    TIndexArray found;
+    OrgList()->Filter(Constraints, found);
+    EXPECT_TRUE(found.empty()) << found.size() << " organisations found";
 }
 
 TEST_F(SearchRequest, TheCityRefillsThePickersSettlementCodes)

@@ -86,10 +86,10 @@ TEST(QuickSearch, EachTypeFillsItsFieldAndThePlaceholderCountsAsEmpty)
     EXPECT_TRUE(untouched.Name.empty() && untouched.Street.empty() && untouched.Phone.empty());
 }
 
-TEST(VisibleRowsIndicator, ShowsTheFirstAndTheLastRowInView)
+TEST(VisibleRowsIndicator, ShowsTheTopRowAndTheTopRowPlusTheRowsFullyInView)
 {
-    EXPECT_EQ(VisibleRowsText(41, 12), "41 - 52");
-    EXPECT_EQ(VisibleRowsText(1, 1), "1 - 1");
+    EXPECT_EQ(VisibleRowsText(41, 12), "41 - 53");
+    EXPECT_EQ(VisibleRowsText(1, 1), "1 - 2");
 }
 
 TEST(VisibleRowsIndicator, SitsLeftOfTheScrollBarBelowTheHeader)
