@@ -210,7 +210,6 @@ private:
     void WMEraseBkgnd(TWMEraseBkgnd& message);
     void CMEnter(TWMNoParams& message);
     void CMExit(TWMNoParams& message);
-    void CNKeyDown(TWMKey& message);
     void WMLButtonDown(TWMMouse& message);
     void WMCopy(TMessage& message);
     void WMGetDlgCode(TMessage& message);
