@@ -223,6 +223,31 @@ TEST_F(MapSurfaceTest, HistoryOfWindowsCentringAndScrolling)
     surface.SetMap(nullptr);
 }
 
+// A view taken back after the window grew covers the picture of today at its own scale, drawn from
+// the same corner: its window (and so the scale text and the centre) is not the smaller one it had
+// when it was kept.
+TEST_F(MapSurfaceTest, AViewTakenBackAfterAResizeCoversTheNewPicture)
+{
+    auto map = MapWithBounds(0, 0, 1000, 1000);
+    ThsMapSurface surface(nullptr, 100, 100);
+    surface.SetMap(map.get());
+    surface.SetWindow({0, 0, 500, 500});
+    const Single scale = surface.GetXScale();
+    const Extended scaleNumber = surface.GetScale();
+    surface.ScrollBy({100, 100});
+    surface.SetBounds(0, 0, 300, 200);
+    surface.CallResize();
+    surface.UndoView();
+    const TBitmap* picture = surface.GetBitmap();
+    ASSERT_GT(picture->GetWidth(), 100);
+    EXPECT_EQ(surface.GetXScale(), scale);
+    ExpectWindow(surface.GetWindow(), 0, 500 - picture->GetHeight() / surface.GetYScale(), picture->GetWidth() / scale,
+                 500, "the kept upper left corner, the picture's size at the kept scale");
+    EXPECT_NEAR(double(surface.GetScale()), double(scaleNumber), double(scaleNumber) * 1e-4)
+        << "the same scale reads the same";
+    surface.SetMap(nullptr);
+}
+
 TEST_F(MapSurfaceTest, ScaleTexts)
 {
     struct Case
@@ -504,6 +529,11 @@ TEST_F(MapSurfaceTest, TextBlocksTooSmallToReadAreLeftOut)
         const std::size_t before = CallsNamed(*PeekRecording(dc), "TextOut").size();
         surface.DrawTextBlock({10, 10, 90, 10 + c.Height}, "Label");
         EXPECT_EQ(CallsNamed(*PeekRecording(dc), "TextOut").size() - before, c.TextCalls) << c.Height;
+        // What is left out is not there to point at either (the map's hover names no such text).
+        ThsTextMapObject label(1);
+        label.SetText("Label");
+        label.SetRect({10, 10, 90, 10 + c.Height});
+        EXPECT_EQ(label.HitTest(&surface, {50, 10 + c.Height / 2}), c.TextCalls == 1) << c.Height;
     }
     surface.SetMap(nullptr);
 }
