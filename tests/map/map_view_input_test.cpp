@@ -84,6 +84,16 @@ protected:
         FView->ScaleMap({kMapSize / 2, kMapSize / 2}, 1, 4);
     }
 
+    // Another control of the form that takes the focus, beside the view.
+    TPanel* AddFocusablePanel()
+    {
+        auto* panel = new TPanel(FForm);
+        panel->SetBounds(350, 10, 50, 50);
+        panel->SetTabStop(true);
+        panel->SetParent(FForm);
+        return panel;
+    }
+
     ThsMap FMap;
     TForm* FForm = nullptr;
     ThsMapSurface* FView = nullptr;
@@ -382,10 +392,7 @@ TEST_F(MapViewInputTest, TheWheelReachesTheViewsWheelEvents)
 
 TEST_F(MapViewInputTest, AClickAndTheScrollBarsTakeTheFocus)
 {
-    auto* other = new TPanel(FForm);
-    other->SetBounds(350, 10, 50, 50);
-    other->SetTabStop(true);
-    other->SetParent(FForm);
+    auto* other = AddFocusablePanel();
     other->SetFocus();
     ASSERT_FALSE(FView->Focused());
     form_test_driver::Click(FView);
@@ -403,10 +410,7 @@ TEST_F(MapViewInputTest, ViewKeepsTheArrowsLetsTabAndEscapeGoToTheFormAndKeepsIt
 {
     EXPECT_EQ(SendMessage(FView->GetHandle(), WM_GETDLGCODE, 0, 0), DLGC_WANTARROWS);
     EXPECT_EQ(SendMessage(FView->GetHandle(), WM_ERASEBKGND, 0, 0), 1);
-    auto* other = new TPanel(FForm);
-    other->SetBounds(350, 10, 50, 50);
-    other->SetTabStop(true);
-    other->SetParent(FForm);
+    auto* other = AddFocusablePanel();
     FView->SetFocus();
     ASSERT_TRUE(FView->Focused());
     form_test_driver::PressKey(VK_TAB);
