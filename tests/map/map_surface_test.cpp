@@ -538,6 +538,41 @@ TEST_F(MapSurfaceTest, TextBlocksTooSmallToReadAreLeftOut)
     surface.SetMap(nullptr);
 }
 
+// A layer whose scale range leaves it out of the picture is not picked on that view either: the
+// hover over a whole city names no house number drawn only close up.
+TEST_F(MapSurfaceTest, ALayerOutsideItsScaleRangeIsNotPicked)
+{
+    auto map = MapWithBounds(0, 0, 100, 100);
+    auto* ranged = new ThsMapLayer;
+    auto* box = new TFloatRectMapObject(7);
+    box->SetRect({40, 40, 60, 60});
+    ranged->GetObjects()->Add(box, true);
+    ranged->SetUseScale(true);
+    map->AddLayer(ranged);
+    ThsMapSurface surface(nullptr, 100, 100);
+    surface.SetMap(map.get());
+    const Single s = Single(surface.GetScale() / 100);
+    ThsMapObjectList found(false);
+    const auto picksTheBox = [&] {
+        map->FindObjectsAt(&surface, {50, 50}, &found);
+        bool picked = false;
+        for (Integer i = 0; i < found.GetCount(); ++i)
+            picked = picked || found.GetItem(i)->GetId() == 7;
+        found.Clear(false);
+        return picked;
+    };
+    ranged->SetScaleMin(s * 2);
+    ranged->SetScaleMax(s * 4);
+    EXPECT_FALSE(picksTheBox()) << "shown only closer up";
+    ranged->SetScaleMin(0);
+    EXPECT_TRUE(picksTheBox()) << "within its range";
+    EXPECT_EQ(map->GetLayerCount(), 2);
+    map->FindObjectsAt(nullptr, {50, 50}, &found);
+    EXPECT_EQ(found.GetCount(), 2) << "without a view no range applies";
+    found.Clear(false);
+    surface.SetMap(nullptr);
+}
+
 // A list read back draws through the plain loop; once saved it is sorted and the binary search
 // must still reach its last object.
 TEST_F(MapSurfaceTest, SortedListStillDrawsItsLastObject)
