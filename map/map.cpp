@@ -371,7 +371,9 @@ void ThsMap::FindObjectsAt(ThsMapSurface* surface, const TFloatPoint& point, Ths
     NotifyProgress(kProgressSearching, 0, 0, count);
     for (Integer i = 0; i < count; ++i) {
         ThsMapCustomLayer* layer = FLayers[std::size_t(i)];
-        if (layer->IsVisible() && layer->IsSelectable())
+        // A layer whose scale range hides it on this view is not there for the user to point at.
+        if (layer->IsVisible() && layer->IsSelectable() &&
+            (surface == nullptr || LayerShownAtScale(layer, surface)))
             layer->FindObjectsAt(surface, point, results);
         NotifyProgress(kProgressSearching, 0, i, count);
     }

@@ -509,17 +509,22 @@ Integer ScaledPenWidth(Single metricWidth, Extended scale, Integer width)
 
 } // namespace
 
+bool LayerShownAtScale(ThsMapCustomLayer* layer, ThsMapSurface* surface)
+{
+    if (!layer->GetUseScale())
+        return true;
+    const Extended s = surface->GetScale() / 100;
+    return layer->GetScaleMin() <= s && s <= layer->GetScaleMax();
+}
+
 void DrawLayer(ThsMapCustomLayer* layer, ThsMapSurface* surface)
 {
     if (!layer->IsVisible() || layer->IsUpdating())
         return;
     if (layer->GetId() == kNotesLayerId && layer->GetObjectCount() == 0)
         return;
-    if (layer->GetUseScale()) {
-        const Extended s = surface->GetScale() / 100;
-        if (!(layer->GetScaleMin() <= s && s <= layer->GetScaleMax()))
-            return;
-    }
+    if (!LayerShownAtScale(layer, surface))
+        return;
     ThsPenData pen = layer->GetPen();
     const bool scalable = layer->GetLineScalable() && surface->GetScale() > 0;
     if (scalable)

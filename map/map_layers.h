@@ -215,3 +215,5 @@ private:
 
 // Draws one layer with its style and scale range on a view.
 void DrawLayer(ThsMapCustomLayer* layer, ThsMapSurface* surface);
+// Whether the layer's scale range lets it show at the view's scale (always without a range).
+bool LayerShownAtScale(ThsMapCustomLayer* layer, ThsMapSurface* surface);

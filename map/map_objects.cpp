@@ -415,7 +415,18 @@ void ThsTextMapObject::Draw(ThsMapSurface* surface)
     Changed(kObjectDrawn);
 }
 
-bool ThsTextMapObject::HitTest(ThsMapSurface*, const TFloatPoint& point)
+bool ThsTextMapObject::HitTest(ThsMapSurface* surface, const TFloatPoint& point)
+{
+    if (!InTurnedBox(point))
+        return false;
+    if (surface == nullptr)
+        return true;
+    // A text the view leaves out as too small to read is not there for the user to point at.
+    surface->SetFont(FFont);
+    return surface->ShowsTextBlock(GetRect(), FText);
+}
+
+bool ThsTextMapObject::InTurnedBox(const TFloatPoint& point) const
 {
     const TFloatPoint s = FStartPoint;
     const TFloatPoint e = FEndPoint;

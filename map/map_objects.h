@@ -228,6 +228,9 @@ public:
     using ThsGenericMapObject::WriteToStream;
 
 private:
+    // Whether the point lies in the box turned by the font's angle.
+    bool InTurnedBox(const TFloatPoint& point) const;
+
     AnsiString FText;
     ThsFontData FFont;
     std::array<Byte, 8> FReserved1{}; // kept as read, written back unchanged

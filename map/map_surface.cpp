@@ -472,8 +472,26 @@ void ThsMapSurface::UndoView()
     if (!GetEnabled() || FHistory.GetCount() == 0)
         return;
     FHistory.Pop(FView);
+    FitWindowToPicture();
     NotePlacement(UnseenPlacement::Centred);
     UpdateView(true);
+}
+
+void ThsMapSurface::FitWindowToPicture()
+{
+    // A view kept before the window was resized covers a picture of the old size. It comes back at
+    // its scale with its upper left corner where it was (the picture is drawn from there), over the
+    // picture of today, so that the scale text, the centre and the mini map read the window that
+    // is really shown. A window within half a pixel of the picture is left exactly as kept.
+    if (FView.XScale == 0 || FView.YScale == 0)
+        return;
+    TFloatRect& w = FView.Window;
+    const double width = FBitmap->GetWidth() / double(FView.XScale);
+    const double height = FBitmap->GetHeight() / double(FView.YScale);
+    if (std::abs(double(w.Right) - w.Left - width) * FView.XScale > 0.5)
+        w.Right = Single(w.Left + width);
+    if (std::abs(double(w.Bottom) - w.Top - height) * FView.YScale > 0.5)
+        w.Top = Single(w.Bottom - height);
 }
 
 // ---- scales --------------------------------------------------------------------------------------
@@ -857,20 +875,33 @@ Integer LayoutTextLines(HDC dc, const ThsFontData& font, TRect box, TLines& line
     return fontHeight;
 }
 
-void ThsMapSurface::DrawTextBlock(const TFloatRect& rect, const AnsiString& text)
+Integer ThsMapSurface::ReadableTextLayout(HDC dc, const TFloatRect& rect, const AnsiString& text, TLines& lines)
 {
     TRect box = MapRectToWindowRect(rect);
     NormalizeRect(box);
     // No line can get a font taller than nine tenths of the whole box, so a box that small holds
     // only texts too small to read: they are left out before any font is made or text measured.
     if (std::nearbyint((box.Bottom - box.Top) * 0.9) < kMinReadableTextHeight)
+        return 0;
+    const Integer height = LayoutTextLines(dc != nullptr ? dc : GetCanvas()->GetHandle(), FFont, box, lines, text);
+    // Texts too small to read are left out: a street name of a few pixels is a smudge, not a name.
+    return height < kMinReadableTextHeight ? 0 : height;
+}
+
+bool ThsMapSurface::ShowsTextBlock(const TFloatRect& rect, const AnsiString& text)
+{
+    // Measured on the picture as it stands: asking must not draw a stale picture.
+    TLines lines;
+    return ReadableTextLayout(PictureCanvas()->GetHandle(), rect, text, lines) != 0;
+}
+
+void ThsMapSurface::DrawTextBlock(const TFloatRect& rect, const AnsiString& text)
+{
+    TLines lines;
+    const Integer height = ReadableTextLayout(nullptr, rect, text, lines);
+    if (height == 0)
         return;
     HDC dc = GetCanvas()->GetHandle();
-    TLines lines;
-    const Integer height = LayoutTextLines(dc, FFont, box, lines, text);
-    // Texts too small to read are left out: a street name of a few pixels is a smudge, not a name.
-    if (height < kMinReadableTextHeight)
-        return;
     SelectedMapFont selected(dc, CreateMapFont(FFont, height));
     const bool transparent = FFont.BackColor == clNone;
     const int oldMode = SetBkMode(dc, transparent ? TRANSPARENT : OPAQUE);

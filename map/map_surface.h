@@ -176,6 +176,9 @@ public:
     void DrawRegion(const ThsPolyPoints& parts);
     void DrawArc(const TFloatRect& rect, Single startAngle, Single endAngle);
     void DrawTextBlock(const TFloatRect& rect, const AnsiString& text);
+    // Whether DrawTextBlock draws this text with the current font at the current scale (a text
+    // too small to read is left out).
+    bool ShowsTextBlock(const TFloatRect& rect, const AnsiString& text);
     void DrawRect(const TFloatRect& rect);
     void DrawRoundRect(const TFloatRect& rect, Single corner);
     void DrawEllipse(const TFloatRect& rect);
@@ -210,7 +213,6 @@ private:
     void WMEraseBkgnd(TWMEraseBkgnd& message);
     void CMEnter(TWMNoParams& message);
     void CMExit(TWMNoParams& message);
-    void CNKeyDown(TWMKey& message);
     void WMLButtonDown(TWMMouse& message);
     void WMCopy(TMessage& message);
     void WMGetDlgCode(TMessage& message);
@@ -241,6 +243,11 @@ private:
     void DrawStalePicture();
     void FillBackground();
     TCanvas* PictureCanvas() const;
+    // Sizes a window taken back from the history to the picture it is drawn on now.
+    void FitWindowToPicture();
+    // The lines of a text block as drawn on dc and their font height, or 0 for a text too small
+    // to read.
+    Integer ReadableTextLayout(HDC dc, const TFloatRect& rect, const AnsiString& text, TLines& lines);
     void DefaultView();
     void ApplyPen();
     void ApplyBrush();

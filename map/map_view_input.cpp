@@ -309,11 +309,6 @@ void ThsMapSurface::CMExit(TWMNoParams& message)
     Invalidate();
 }
 
-void ThsMapSurface::CNKeyDown(TWMKey& message)
-{
-    message.Result = 0; // every key reaches KeyDown
-}
-
 void ThsMapSurface::WMLButtonDown(TWMMouse& message)
 {
     TakeFocusIfTabStop();
@@ -328,12 +323,14 @@ void ThsMapSurface::WMCopy(TMessage& message)
 
 void ThsMapSurface::WMGetDlgCode(TMessage& message)
 {
-    message.Result = DLGC_WANTALLKEYS;
+    // The view scrolls with the arrows; Tab, Enter and Escape it has no use for go on to the form,
+    // so that the keyboard can leave the map and Escape closes a dialog that shows one.
+    message.Result = DLGC_WANTARROWS;
 }
 
 void ThsMapSurface::CMDialogKey(TWMKey& message)
 {
-    message.Result = 0; // arrows, Tab, Enter and Escape stay with the view
+    message.Result = 0; // the view takes no dialog key of the form's for itself
 }
 
 void ThsMapSurface::EMCanUndo(TMessage& message)
@@ -357,7 +354,6 @@ template <> void ClassDescription<ThsMapSurface>::Describe(TClassTables& t)
     t.Message(WM_ERASEBKGND, &ThsMapSurface::WMEraseBkgnd);
     t.Message(CM_ENTER, &ThsMapSurface::CMEnter);
     t.Message(CM_EXIT, &ThsMapSurface::CMExit);
-    t.Message(CN_KEYDOWN, &ThsMapSurface::CNKeyDown);
     t.Message(WM_LBUTTONDOWN, &ThsMapSurface::WMLButtonDown);
     t.Message(WM_COPY, &ThsMapSurface::WMCopy);
     t.Message(WM_GETDLGCODE, &ThsMapSurface::WMGetDlgCode);

@@ -223,6 +223,31 @@ TEST_F(MapSurfaceTest, HistoryOfWindowsCentringAndScrolling)
     surface.SetMap(nullptr);
 }
 
+// A view taken back after the window grew covers the picture of today at its own scale, drawn from
+// the same corner: its window (and so the scale text and the centre) is not the smaller one it had
+// when it was kept.
+TEST_F(MapSurfaceTest, AViewTakenBackAfterAResizeCoversTheNewPicture)
+{
+    auto map = MapWithBounds(0, 0, 1000, 1000);
+    ThsMapSurface surface(nullptr, 100, 100);
+    surface.SetMap(map.get());
+    surface.SetWindow({0, 0, 500, 500});
+    const Single scale = surface.GetXScale();
+    const Extended scaleNumber = surface.GetScale();
+    surface.ScrollBy({100, 100});
+    surface.SetBounds(0, 0, 300, 200);
+    surface.CallResize();
+    surface.UndoView();
+    const TBitmap* picture = surface.GetBitmap();
+    ASSERT_GT(picture->GetWidth(), 100);
+    EXPECT_EQ(surface.GetXScale(), scale);
+    ExpectWindow(surface.GetWindow(), 0, 500 - picture->GetHeight() / surface.GetYScale(), picture->GetWidth() / scale,
+                 500, "the kept upper left corner, the picture's size at the kept scale");
+    EXPECT_NEAR(double(surface.GetScale()), double(scaleNumber), double(scaleNumber) * 1e-4)
+        << "the same scale reads the same";
+    surface.SetMap(nullptr);
+}
+
 TEST_F(MapSurfaceTest, ScaleTexts)
 {
     struct Case
@@ -504,7 +529,47 @@ TEST_F(MapSurfaceTest, TextBlocksTooSmallToReadAreLeftOut)
         const std::size_t before = CallsNamed(*PeekRecording(dc), "TextOut").size();
         surface.DrawTextBlock({10, 10, 90, 10 + c.Height}, "Label");
         EXPECT_EQ(CallsNamed(*PeekRecording(dc), "TextOut").size() - before, c.TextCalls) << c.Height;
+        // What is left out is not there to point at either (the map's hover names no such text).
+        ThsTextMapObject label(1);
+        label.SetText("Label");
+        label.SetRect({10, 10, 90, 10 + c.Height});
+        EXPECT_EQ(label.HitTest(&surface, {50, 10 + c.Height / 2}), c.TextCalls == 1) << c.Height;
     }
+    surface.SetMap(nullptr);
+}
+
+// A layer whose scale range leaves it out of the picture is not picked on that view either: the
+// hover over a whole city names no house number drawn only close up.
+TEST_F(MapSurfaceTest, ALayerOutsideItsScaleRangeIsNotPicked)
+{
+    auto map = MapWithBounds(0, 0, 100, 100);
+    auto* ranged = new ThsMapLayer;
+    auto* box = new TFloatRectMapObject(7);
+    box->SetRect({40, 40, 60, 60});
+    ranged->GetObjects()->Add(box, true);
+    ranged->SetUseScale(true);
+    map->AddLayer(ranged);
+    ThsMapSurface surface(nullptr, 100, 100);
+    surface.SetMap(map.get());
+    const Single s = Single(surface.GetScale() / 100);
+    ThsMapObjectList found(false);
+    const auto picksTheBox = [&] {
+        map->FindObjectsAt(&surface, {50, 50}, &found);
+        bool picked = false;
+        for (Integer i = 0; i < found.GetCount(); ++i)
+            picked = picked || found.GetItem(i)->GetId() == 7;
+        found.Clear(false);
+        return picked;
+    };
+    ranged->SetScaleMin(s * 2);
+    ranged->SetScaleMax(s * 4);
+    EXPECT_FALSE(picksTheBox()) << "shown only closer up";
+    ranged->SetScaleMin(0);
+    EXPECT_TRUE(picksTheBox()) << "within its range";
+    EXPECT_EQ(map->GetLayerCount(), 2);
+    map->FindObjectsAt(nullptr, {50, 50}, &found);
+    EXPECT_EQ(found.GetCount(), 2) << "without a view no range applies";
+    found.Clear(false);
     surface.SetMap(nullptr);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/forms/form_test_driver.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/platform_startup.h"
+#include "platform/forms/std_buttons.h"
 #include "platform/forms/std_progress_bar.h"
 #include "platform/gdi/bitmaps.h"
 #include "platform/gdi/device_context.h"
@@ -81,6 +82,16 @@ protected:
     {
         FView->ShowAllMap();
         FView->ScaleMap({kMapSize / 2, kMapSize / 2}, 1, 4);
+    }
+
+    // Another control of the form that takes the focus, beside the view.
+    TPanel* AddFocusablePanel()
+    {
+        auto* panel = new TPanel(FForm);
+        panel->SetBounds(350, 10, 50, 50);
+        panel->SetTabStop(true);
+        panel->SetParent(FForm);
+        return panel;
     }
 
     ThsMap FMap;
@@ -381,10 +392,7 @@ TEST_F(MapViewInputTest, TheWheelReachesTheViewsWheelEvents)
 
 TEST_F(MapViewInputTest, AClickAndTheScrollBarsTakeTheFocus)
 {
-    auto* other = new TPanel(FForm);
-    other->SetBounds(350, 10, 50, 50);
-    other->SetTabStop(true);
-    other->SetParent(FForm);
+    auto* other = AddFocusablePanel();
     other->SetFocus();
     ASSERT_FALSE(FView->Focused());
     form_test_driver::Click(FView);
@@ -395,10 +403,26 @@ TEST_F(MapViewInputTest, AClickAndTheScrollBarsTakeTheFocus)
     EXPECT_TRUE(FView->Focused());
 }
 
-TEST_F(MapViewInputTest, ViewWantsAllKeysAndKeepsItsBackgroundUnerased)
+// The view keeps the arrows, which scroll it, and lets Tab and Escape go to the form (a view that
+// kept every key would hold the keyboard for good once clicked, and a dialog showing it would not
+// close by Escape).
+TEST_F(MapViewInputTest, ViewKeepsTheArrowsLetsTabAndEscapeGoToTheFormAndKeepsItsBackgroundUnerased)
 {
-    EXPECT_EQ(SendMessage(FView->GetHandle(), WM_GETDLGCODE, 0, 0), DLGC_WANTALLKEYS);
+    EXPECT_EQ(SendMessage(FView->GetHandle(), WM_GETDLGCODE, 0, 0), DLGC_WANTARROWS);
     EXPECT_EQ(SendMessage(FView->GetHandle(), WM_ERASEBKGND, 0, 0), 1);
+    auto* other = AddFocusablePanel();
+    FView->SetFocus();
+    ASSERT_TRUE(FView->Focused());
+    form_test_driver::PressKey(VK_TAB);
+    EXPECT_TRUE(other->Focused()) << "Tab leaves the map";
+    auto* cancel = new TButton(FForm);
+    cancel->SetBounds(350, 100, 60, 24);
+    cancel->SetParent(FForm);
+    cancel->SetCancel(true);
+    cancel->SetModalResult(mrCancel);
+    FView->SetFocus();
+    form_test_driver::PressKey(VK_ESCAPE);
+    EXPECT_EQ(FForm->GetModalResult(), mrCancel) << "Escape on the map reaches the form's cancel button";
 }
 
 TEST_F(MapViewInputTest, ProgressShowsLoadingAndDrawingStagesUntilTheBarIsFreed)
