@@ -112,11 +112,14 @@ bool SelectFavoritesSection(Integer& sectionIndex, bool addMode, const TIndexArr
     MakeLabelsReadable(dialog.get(), background);
     dialog->SectionFilter = filter;
     dialog->FillSections(addMode, filter);
+    TcxListBox* list = FormPart<TcxListBox>(dialog.get(), "lbFavoritesGroup");
     if (Cardinal(sectionIndex) < Cardinal(FavoritesSectionCount()))
-        FormPart<TcxListBox>(dialog.get(), "lbFavoritesGroup")->SetItemIndex(dialog->ListIndexOf(sectionIndex));
+        list->SetItemIndex(dialog->ListIndexOf(sectionIndex));
+    // The arrow keys choose a section from the start.
+    dialog->SetActiveControl(list);
     if (dialog->ShowModal() != mrOk)
         return false;
-    const Integer chosen = dialog->SectionAt(FormPart<TcxListBox>(dialog.get(), "lbFavoritesGroup")->GetItemIndex());
+    const Integer chosen = dialog->SectionAt(list->GetItemIndex());
     if (chosen < 0)
         return false;
     sectionIndex = chosen;
@@ -132,6 +135,9 @@ void TfmSetFavoritesNameDlg::Loaded()
     name->SetAnchors(TAnchors{akLeft, akTop, akRight});
     name->GetProperties()->OnChange = TNotifyEvent(this, &TfmSetFavoritesNameDlg::mNamePropertiesChange);
     FormPart<TcxMemo>(this, "mComment")->SetAnchors(TAnchors{akLeft, akTop, akRight, akBottom});
+    // The user opens the dialog to type a name: the keys go there first, not to the buttons that
+    // come first in the tab order.
+    SetActiveControl(name);
 }
 
 void TfmSetFavoritesNameDlg::mNamePropertiesChange(TObject*)

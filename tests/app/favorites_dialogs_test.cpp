@@ -119,6 +119,20 @@ TEST_F(FavoritesDialogs, ClickingThePreselectedSectionChoosesIt)
     EXPECT_EQ(section, 1);
 }
 
+TEST_F(FavoritesDialogs, TheArrowKeysChooseASectionAsTheDialogOpens)
+{
+    bool okEnabled = false;
+    WhenModal([&](TCustomForm* dialog) {
+        form_test_driver::PressKey(VK_DOWN);
+        okEnabled = Button(dialog, "btnOK")->GetEnabled();
+        form_test_driver::Click(Button(dialog, okEnabled ? "btnOK" : "btnCancel"));
+    });
+    Integer section = 0;
+    EXPECT_TRUE(SelectFavoritesSection(section, /*addMode=*/true, {}, kSkinPart65));
+    EXPECT_TRUE(okEnabled);
+    EXPECT_EQ(section, 1);
+}
+
 TEST_F(FavoritesDialogs, PreselectionFindsTheGivenSectionInAFilteredList)
 {
     Integer preselected = -1;
@@ -215,6 +229,18 @@ TEST_F(FavoritesDialogs, TheNameMustNotBeEmptyButBlanksAreAName)
     EXPECT_FALSE(EditFavoritesSection(name, comment, kSkinPart65, /*createMode=*/true));
     EXPECT_EQ(enabled, (std::vector<bool>{false, false, true, false}));
     EXPECT_EQ(comment, "старый"_cp) << "cancel copies nothing back";
+}
+
+TEST_F(FavoritesDialogs, KeysTypedAsTheDialogOpensWriteTheName)
+{
+    WhenModal([&](TCustomForm* properties) {
+        form_test_driver::TypeText("Музеи"_cp);
+        form_test_driver::Click(Button(properties, "btnOK"));
+    });
+    AnsiString name, comment;
+    ASSERT_TRUE(EditFavoritesSection(name, comment, kSkinPart65, /*createMode=*/true));
+    EXPECT_EQ(name, "Музеи"_cp);
+    EXPECT_EQ(comment, "");
 }
 
 TEST_F(FavoritesDialogs, RenameModeShowsTheTextsAndAnswersTheEditedOnes)
