@@ -104,33 +104,30 @@ TEST_F(FavoritesDialogs, AddModeListsEverySectionPreselectsTheGivenOneAndCancelC
     EXPECT_TRUE(ShownMessageBoxes().empty());
 }
 
-// A user whose section is already selected clicks it: that is a choice, and the button takes it.
-TEST_F(FavoritesDialogs, ClickingThePreselectedSectionChoosesIt)
+// A user whose section is already selected clicks it, or moves to the next one with the arrow
+// key as the dialog opens: either is a choice, and the button takes it.
+TEST_F(FavoritesDialogs, ClickingThePreselectedSectionOrAnArrowKeyChoosesASection)
 {
-    bool okEnabled = false;
-    WhenModal([&](TCustomForm* dialog) {
-        ClickLine(dialog, List(dialog)->GetItemIndex());
-        okEnabled = Button(dialog, "btnOK")->GetEnabled();
-        form_test_driver::Click(Button(dialog, okEnabled ? "btnOK" : "btnCancel"));
-    });
-    Integer section = 1;
-    EXPECT_TRUE(SelectFavoritesSection(section, /*addMode=*/true, {}, kSkinPart65));
-    EXPECT_TRUE(okEnabled);
-    EXPECT_EQ(section, 1);
-}
-
-TEST_F(FavoritesDialogs, TheArrowKeysChooseASectionAsTheDialogOpens)
-{
-    bool okEnabled = false;
-    WhenModal([&](TCustomForm* dialog) {
-        form_test_driver::PressKey(VK_DOWN);
-        okEnabled = Button(dialog, "btnOK")->GetEnabled();
-        form_test_driver::Click(Button(dialog, okEnabled ? "btnOK" : "btnCancel"));
-    });
-    Integer section = 0;
-    EXPECT_TRUE(SelectFavoritesSection(section, /*addMode=*/true, {}, kSkinPart65));
-    EXPECT_TRUE(okEnabled);
-    EXPECT_EQ(section, 1);
+    struct Case
+    {
+        bool ByKey;
+        Integer Expected;
+    };
+    for (const Case c : {Case{false, 1}, Case{true, 2}}) {
+        bool okEnabled = false;
+        WhenModal([&](TCustomForm* dialog) {
+            if (c.ByKey)
+                form_test_driver::PressKey(VK_DOWN);
+            else
+                ClickLine(dialog, List(dialog)->GetItemIndex());
+            okEnabled = Button(dialog, "btnOK")->GetEnabled();
+            form_test_driver::Click(Button(dialog, okEnabled ? "btnOK" : "btnCancel"));
+        });
+        Integer section = 1;
+        EXPECT_TRUE(SelectFavoritesSection(section, /*addMode=*/true, {}, kSkinPart65)) << c.ByKey;
+        EXPECT_TRUE(okEnabled) << c.ByKey;
+        EXPECT_EQ(section, c.Expected) << c.ByKey;
+    }
 }
 
 TEST_F(FavoritesDialogs, PreselectionFindsTheGivenSectionInAFilteredList)
@@ -235,7 +232,8 @@ TEST_F(FavoritesDialogs, KeysTypedAsTheDialogOpensWriteTheName)
 {
     WhenModal([&](TCustomForm* properties) {
         form_test_driver::TypeText("Музеи"_cp);
-        form_test_driver::Click(Button(properties, "btnOK"));
+        TButton* ok = Button(properties, "btnOK");
+        form_test_driver::Click(ok->GetEnabled() ? ok : Button(properties, "btnCancel"));
     });
     AnsiString name, comment;
     ASSERT_TRUE(EditFavoritesSection(name, comment, kSkinPart65, /*createMode=*/true));
