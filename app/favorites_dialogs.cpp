@@ -7,6 +7,8 @@
 #include "controls/editors/specialised/list_box.h"
 #include "directory/org_history.h"
 #include "directory/region_data.h"
+#include "platform/forms/canvas.h"
+#include "platform/forms/graphics_objects.h"
 #include "platform/forms/message_box.h"
 #include "platform/forms/std_buttons.h"
 #include "platform/rtl/int_text.h"
@@ -24,6 +26,21 @@ Integer FavoritesSectionCount()
 AnsiString FavoritesSectionLine(const TOrgHistoryItem& section)
 {
     return section.Text + " (" + IntToStr(Integer(section.Orgs.size())) + ")";
+}
+
+// Room beside a button's caption for its frame and focus rectangle.
+constexpr Integer kButtonCaptionMargin = 16;
+
+// A caption longer than the one the button was laid out for widens it to the left: its right
+// edge stays by the cancel button and no letter is cut off.
+void FitButtonToCaption(TCustomForm* form, TButton* button)
+{
+    TCanvas* canvas = form->GetCanvas();
+    canvas->GetFont()->Assign(button->GetFont());
+    const Integer wanted = canvas->TextWidth(button->GetCaption()) + kButtonCaptionMargin;
+    if (wanted > button->GetWidth())
+        button->SetBounds(button->GetLeft() + button->GetWidth() - wanted, button->GetTop(), wanted,
+                          button->GetHeight());
 }
 } // namespace
 
@@ -135,9 +152,6 @@ void TfmSetFavoritesNameDlg::Loaded()
     name->SetAnchors(TAnchors{akLeft, akTop, akRight});
     name->GetProperties()->OnChange = TNotifyEvent(this, &TfmSetFavoritesNameDlg::mNamePropertiesChange);
     FormPart<TcxMemo>(this, "mComment")->SetAnchors(TAnchors{akLeft, akTop, akRight, akBottom});
-    // The user opens the dialog to type a name: the keys go there first, not to the buttons that
-    // come first in the tab order.
-    SetActiveControl(name);
 }
 
 void TfmSetFavoritesNameDlg::mNamePropertiesChange(TObject*)
@@ -161,8 +175,14 @@ bool EditFavoritesSection(AnsiString& name, AnsiString& comment, TColor backgrou
     nameEdit->SetText(name);
     commentEdit->SetText(comment);
     dialog->mNamePropertiesChange(nameEdit);
-    if (!createMode)
-        FormPart<TButton>(dialog.get(), "btnOK")->SetCaption(AnsiString(SRenameSection));
+    // The user opens the dialog to type a name: the keys go there first, not to the buttons that
+    // come first in the tab order.
+    dialog->SetActiveControl(nameEdit);
+    if (!createMode) {
+        TButton* ok = FormPart<TButton>(dialog.get(), "btnOK");
+        ok->SetCaption(AnsiString(SRenameSection));
+        FitButtonToCaption(dialog.get(), ok);
+    }
     if (dialog->ShowModal() != mrOk)
         return false;
     name = nameEdit->GetText();

@@ -2,7 +2,9 @@
 #include "app/favorites_dialogs.h"
 #include "controls/editors/memo.h"
 #include "controls/editors/specialised/list_box.h"
+#include "platform/forms/canvas.h"
 #include "platform/forms/form_test_driver.h"
+#include "platform/forms/graphics_objects.h"
 #include "platform/forms/std_buttons.h"
 #include "tests/app/dialogs_test_support.h"
 
@@ -248,6 +250,12 @@ TEST_F(FavoritesDialogs, RenameModeShowsTheTextsAndAnswersTheEditedOnes)
     WhenModal([&](TCustomForm* properties) {
         okCaption = Button(properties, "btnOK")->GetCaption();
         okEnabled = Button(properties, "btnOK")->GetEnabled();
+        // The longer caption is read whole, and the button stays clear of its neighbour.
+        TButton* ok = Button(properties, "btnOK");
+        properties->GetCanvas()->GetFont()->Assign(ok->GetFont());
+        EXPECT_GT(ok->GetWidth(), properties->GetCanvas()->TextWidth(okCaption) + 8);
+        EXPECT_LE(ok->GetLeft() + ok->GetWidth(), Button(properties, "btnCancel")->GetLeft());
+        EXPECT_GE(ok->GetLeft(), 0);
         shownName = Memo(properties, "mName")->GetText();
         shownComment = Memo(properties, "mComment")->GetText();
         SaveScreen("favorites_name_rename");
