@@ -7,6 +7,8 @@
 #include "controls/editors/specialised/list_box.h"
 #include "directory/org_history.h"
 #include "directory/region_data.h"
+#include "platform/forms/canvas.h"
+#include "platform/forms/graphics_objects.h"
 #include "platform/forms/message_box.h"
 #include "platform/forms/std_buttons.h"
 #include "platform/rtl/int_text.h"
@@ -24,6 +26,21 @@ Integer FavoritesSectionCount()
 AnsiString FavoritesSectionLine(const TOrgHistoryItem& section)
 {
     return section.Text + " (" + IntToStr(Integer(section.Orgs.size())) + ")";
+}
+
+// Room beside a button's caption for its frame and focus rectangle.
+constexpr Integer kButtonCaptionMargin = 16;
+
+// A caption longer than the one the button was laid out for widens it to the left: its right
+// edge stays by the cancel button and no letter is cut off.
+void FitButtonToCaption(TCustomForm* form, TButton* button)
+{
+    TCanvas* canvas = form->GetCanvas();
+    canvas->GetFont()->Assign(button->GetFont());
+    const Integer wanted = canvas->TextWidth(button->GetCaption()) + kButtonCaptionMargin;
+    if (wanted > button->GetWidth())
+        button->SetBounds(button->GetLeft() + button->GetWidth() - wanted, button->GetTop(), wanted,
+                          button->GetHeight());
 }
 } // namespace
 
@@ -112,11 +129,14 @@ bool SelectFavoritesSection(Integer& sectionIndex, bool addMode, const TIndexArr
     MakeLabelsReadable(dialog.get(), background);
     dialog->SectionFilter = filter;
     dialog->FillSections(addMode, filter);
+    TcxListBox* list = FormPart<TcxListBox>(dialog.get(), "lbFavoritesGroup");
     if (Cardinal(sectionIndex) < Cardinal(FavoritesSectionCount()))
-        FormPart<TcxListBox>(dialog.get(), "lbFavoritesGroup")->SetItemIndex(dialog->ListIndexOf(sectionIndex));
+        list->SetItemIndex(dialog->ListIndexOf(sectionIndex));
+    // The arrow keys choose a section from the start.
+    dialog->SetActiveControl(list);
     if (dialog->ShowModal() != mrOk)
         return false;
-    const Integer chosen = dialog->SectionAt(FormPart<TcxListBox>(dialog.get(), "lbFavoritesGroup")->GetItemIndex());
+    const Integer chosen = dialog->SectionAt(list->GetItemIndex());
     if (chosen < 0)
         return false;
     sectionIndex = chosen;
@@ -155,8 +175,14 @@ bool EditFavoritesSection(AnsiString& name, AnsiString& comment, TColor backgrou
     nameEdit->SetText(name);
     commentEdit->SetText(comment);
     dialog->mNamePropertiesChange(nameEdit);
-    if (!createMode)
-        FormPart<TButton>(dialog.get(), "btnOK")->SetCaption(AnsiString(SRenameSection));
+    // The user opens the dialog to type a name: the keys go there first, not to the buttons that
+    // come first in the tab order.
+    dialog->SetActiveControl(nameEdit);
+    if (!createMode) {
+        TButton* ok = FormPart<TButton>(dialog.get(), "btnOK");
+        ok->SetCaption(AnsiString(SRenameSection));
+        FitButtonToCaption(dialog.get(), ok);
+    }
     if (dialog->ShowModal() != mrOk)
         return false;
     name = nameEdit->GetText();

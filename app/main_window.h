@@ -222,6 +222,7 @@ private:
     void SetMapViewOn(bool on);
     void SetResultsShown(bool shown);
     void ActivateTab(const char* name);
+    void ShowFoundListPage();
     void ShowConditionPage(int index);
     void AfterConditionPage(int remembered);
 

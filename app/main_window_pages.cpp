@@ -104,6 +104,18 @@ void TfmMain::SetResultsShown(bool shown)
     KeepPanesUsable();
 }
 
+// A search's result must be seen: the found list's page comes to the front, and a results pane
+// that the about page had hidden comes back with the found list's tab.
+void TfmMain::ShowFoundListPage()
+{
+    auto* results = Part<TcxPageControl>("pcResults");
+    auto* list = Part<TcxTabSheet>("tsList");
+    if (results->GetActivePage() != list)
+        results->SetActivePage(list);
+    else if (!results->GetVisible())
+        ActivateTab("rtList");
+}
+
 void TfmMain::ActivateTab(const char* name)
 {
     Part<TdxRibbon>("Ribbon")->SetActiveTab(Part<TdxRibbonTab>(name));

@@ -114,12 +114,15 @@ void TfmMain::RunSearch(TConstraintList* constraints, const SearchKey& key)
 
 void TfmMain::ShowSearchResult(const SearchRunResult& result)
 {
-    if (result.Step == SearchRunStep::Unchanged)
+    if (result.Step == SearchRunStep::Unchanged) {
+        // The same search again (a banner clicked twice) still shows its list.
+        ShowFoundListPage();
         return;
+    }
     SetSearchDescription(FRoad.CurrentDescription());
     if (result.HistoryChanged)
         ShowHistoryTop();
-    Part<TcxPageControl>("pcResults")->SetActivePage(Part<TcxTabSheet>("tsList"));
+    ShowFoundListPage();
     ShowFoundList();
     Part<TdxBarItem>("lOrgCount")->SetCaption(AnsiString("Найдено: "_cpv) + std::to_string(result.FoundCount));
     Part<TcxTabSheet>("tsHistory")->SetTabVisible(true);

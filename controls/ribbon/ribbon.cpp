@@ -407,8 +407,12 @@ void TdxCustomRibbon::DoHelpButtonClick()
 
 void TdxCustomRibbon::DoMoreCommandsExecute()
 {
+    // "More commands" must always lead somewhere: without a handler of the program's own, the
+    // bar manager's customizing mode opens its toolbars' customize dialog.
     if (OnMoreCommandsExecute)
         OnMoreCommandsExecute(this);
+    else if (FBarManager != nullptr)
+        FBarManager->SetCustomizing(true);
 }
 
 TdxRibbonTab* TdxCustomRibbon::GetVisibleTab(int index) const

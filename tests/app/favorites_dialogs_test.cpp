@@ -2,7 +2,9 @@
 #include "app/favorites_dialogs.h"
 #include "controls/editors/memo.h"
 #include "controls/editors/specialised/list_box.h"
+#include "platform/forms/canvas.h"
 #include "platform/forms/form_test_driver.h"
+#include "platform/forms/graphics_objects.h"
 #include "platform/forms/std_buttons.h"
 #include "tests/app/dialogs_test_support.h"
 
@@ -104,19 +106,30 @@ TEST_F(FavoritesDialogs, AddModeListsEverySectionPreselectsTheGivenOneAndCancelC
     EXPECT_TRUE(ShownMessageBoxes().empty());
 }
 
-// A user whose section is already selected clicks it: that is a choice, and the button takes it.
-TEST_F(FavoritesDialogs, ClickingThePreselectedSectionChoosesIt)
+// A user whose section is already selected clicks it, or moves to the next one with the arrow
+// key as the dialog opens: either is a choice, and the button takes it.
+TEST_F(FavoritesDialogs, ClickingThePreselectedSectionOrAnArrowKeyChoosesASection)
 {
-    bool okEnabled = false;
-    WhenModal([&](TCustomForm* dialog) {
-        ClickLine(dialog, List(dialog)->GetItemIndex());
-        okEnabled = Button(dialog, "btnOK")->GetEnabled();
-        form_test_driver::Click(Button(dialog, okEnabled ? "btnOK" : "btnCancel"));
-    });
-    Integer section = 1;
-    EXPECT_TRUE(SelectFavoritesSection(section, /*addMode=*/true, {}, kSkinPart65));
-    EXPECT_TRUE(okEnabled);
-    EXPECT_EQ(section, 1);
+    struct Case
+    {
+        bool ByKey;
+        Integer Expected;
+    };
+    for (const Case c : {Case{false, 1}, Case{true, 2}}) {
+        bool okEnabled = false;
+        WhenModal([&](TCustomForm* dialog) {
+            if (c.ByKey)
+                form_test_driver::PressKey(VK_DOWN);
+            else
+                ClickLine(dialog, List(dialog)->GetItemIndex());
+            okEnabled = Button(dialog, "btnOK")->GetEnabled();
+            form_test_driver::Click(Button(dialog, okEnabled ? "btnOK" : "btnCancel"));
+        });
+        Integer section = 1;
+        EXPECT_TRUE(SelectFavoritesSection(section, /*addMode=*/true, {}, kSkinPart65)) << c.ByKey;
+        EXPECT_TRUE(okEnabled) << c.ByKey;
+        EXPECT_EQ(section, c.Expected) << c.ByKey;
+    }
 }
 
 TEST_F(FavoritesDialogs, PreselectionFindsTheGivenSectionInAFilteredList)
@@ -217,6 +230,19 @@ TEST_F(FavoritesDialogs, TheNameMustNotBeEmptyButBlanksAreAName)
     EXPECT_EQ(comment, "старый"_cp) << "cancel copies nothing back";
 }
 
+TEST_F(FavoritesDialogs, KeysTypedAsTheDialogOpensWriteTheName)
+{
+    WhenModal([&](TCustomForm* properties) {
+        form_test_driver::TypeText("Музеи"_cp);
+        TButton* ok = Button(properties, "btnOK");
+        form_test_driver::Click(ok->GetEnabled() ? ok : Button(properties, "btnCancel"));
+    });
+    AnsiString name, comment;
+    ASSERT_TRUE(EditFavoritesSection(name, comment, kSkinPart65, /*createMode=*/true));
+    EXPECT_EQ(name, "Музеи"_cp);
+    EXPECT_EQ(comment, "");
+}
+
 TEST_F(FavoritesDialogs, RenameModeShowsTheTextsAndAnswersTheEditedOnes)
 {
     AnsiString okCaption, shownName, shownComment;
@@ -224,6 +250,12 @@ TEST_F(FavoritesDialogs, RenameModeShowsTheTextsAndAnswersTheEditedOnes)
     WhenModal([&](TCustomForm* properties) {
         okCaption = Button(properties, "btnOK")->GetCaption();
         okEnabled = Button(properties, "btnOK")->GetEnabled();
+        // The longer caption is read whole, and the button stays clear of its neighbour.
+        TButton* ok = Button(properties, "btnOK");
+        properties->GetCanvas()->GetFont()->Assign(ok->GetFont());
+        EXPECT_GT(ok->GetWidth(), properties->GetCanvas()->TextWidth(okCaption) + 8);
+        EXPECT_LE(ok->GetLeft() + ok->GetWidth(), Button(properties, "btnCancel")->GetLeft());
+        EXPECT_GE(ok->GetLeft(), 0);
         shownName = Memo(properties, "mName")->GetText();
         shownComment = Memo(properties, "mComment")->GetText();
         SaveScreen("favorites_name_rename");

@@ -8,6 +8,7 @@
 #include "controls/bars/bar_item_link.h"
 #include "controls/pagecontrol/page_control.h"
 #include "controls/ribbon/ribbon.h"
+#include "controls/ribbon/ribbon_tabs.h"
 #include "controls/ribbon/ribbon_test_driver.h"
 #include "directory/img_cache.h"
 #include "directory/integer_list.h"
@@ -424,6 +425,41 @@ TEST_F(BannersTest, ABannerClickSearchesItsOrganisationAndOpensItsCard)
     EXPECT_EQ(cardPage, 0);
     EXPECT_EQ(found, 1);
     EXPECT_EQ(description, hint);
+}
+
+// On the about page the results pane is hidden; a banner's search must bring the found list
+// back, whichever results page was current.
+TEST_F(BannersTest, ABannerClickedBesideTheAboutPageShowsTheFoundList)
+{
+    struct Seen
+    {
+        bool ResultsShown = false;
+        int ResultsPage = -1;
+        AnsiString Tab;
+    };
+    std::vector<Seen> seen;
+    EXPECT_EQ(Run({PickCity(),
+                   [&] {
+                       auto* ribbon = dynamic_cast<TdxRibbon*>(fmMain()->FindComponent("Ribbon"));
+                       auto* results = dynamic_cast<TcxPageControl*>(fmMain()->FindComponent("pcResults"));
+                       for (const int startPage : {0, 1}) {
+                           results->SetActivePageIndex(startPage);
+                           ASSERT_TRUE(ribbon_test_driver::PickTab(ribbon, "Справка"_cp));
+                           ASSERT_FALSE(results->GetVisible());
+                           ClickBanner("bnrLeft1");
+                           test_driver::PumpUntilIdle();
+                           seen.push_back({results->GetVisible(), results->GetActivePageIndex(),
+                                           ribbon->GetActiveTab()->Name()});
+                       }
+                   },
+                   CloseMainWindow()}),
+              0);
+    ASSERT_EQ(seen.size(), 2u);
+    for (const Seen& s : seen) {
+        EXPECT_TRUE(s.ResultsShown);
+        EXPECT_EQ(s.ResultsPage, 0);
+        EXPECT_EQ(s.Tab, "rtList");
+    }
 }
 
 // The advertisement panels take each colour scheme's colour around the banners; the screens are

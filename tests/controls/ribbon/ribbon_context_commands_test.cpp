@@ -1,8 +1,10 @@
 #include "controls/ribbon/ribbon_context_commands.h"
 
+#include "controls/bars/bar_customize_dialog.h"
 #include "controls/bars/bar_item_kinds.h"
 #include "controls/bars/bar_item_link.h"
 #include "controls/bars/bar_item_links.h"
+#include "controls/bars/bar_manager.h"
 #include "controls/bars/bar_popup_menu.h"
 #include "controls/ribbon/ribbon_popup_menu.h"
 #include "tests/controls/ribbon/ribbon_view_test_support.h"
@@ -123,6 +125,28 @@ TEST_F(RibbonContextCommandsTest, CommandsActOnTheRibbon)
     under = Menu->GetItemLinks()->AddItem(Own);
     Fill(kAll, under);
     EXPECT_EQ(Shown()[1], "Добавить на Панель быстрого доступа (off)"_cp);
+}
+
+TEST_F(RibbonContextCommandsTest, MoreCommandsRunsTheOwnHandlerElseOpensTheCustomizeDialog)
+{
+    // Without a handler of its own the command opens the bar manager's customize dialog.
+    TdxBarItemLink* under = Menu->GetItemLinks()->AddItem(Own);
+    Fill(kAll, under);
+    Command("Ещё команды..."_cp)->Click();
+    EXPECT_TRUE(Manager->IsCustomizing());
+    EXPECT_NE(GetBarCustomizingForm(), nullptr);
+    Manager->SetCustomizing(false);
+    EXPECT_EQ(GetBarCustomizingForm(), nullptr);
+
+    // With a handler, the handler alone runs.
+    int calls = 0;
+    Ribbon->OnMoreCommandsExecute = [&calls](TObject*) { ++calls; };
+    Menu->GetItemLinks()->Clear();
+    under = Menu->GetItemLinks()->AddItem(Own);
+    Fill(kAll, under);
+    Command("Ещё команды..."_cp)->Click();
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(Manager->IsCustomizing());
 }
 
 TEST_F(RibbonContextCommandsTest, RibbonPopupMenuDrawsThroughTheRibbonAndForgetsARemovedRibbon)
