@@ -151,7 +151,7 @@ private:
     // Looks worked out before, the latest first: the pointer going back and forth over a bar
     // turns an item between its idle and hot looks, and each is brought back instead of worked
     // out again. The pointer crossing an item passes six (idle; entered, before and after the
-    // item is selected; over the editor and beside it; left, before it is unselected), all kept.
+    // item is selected; over its parts; left, before it is unselected), all kept.
     // A look without a view data (a kind whose calculation reads the pointer in its own ways, or
     // none made yet) never fits.
     struct KeptLook
