@@ -27,6 +27,7 @@
 #include "platform/user/window_api.h"
 
 #include <climits>
+#include <utility>
 
 IMPLEMENT_CLASS(TcxBarEditItemControl)
 IMPLEMENT_CLASS(TcxBarEditItemVerticalButtonControl)
@@ -167,6 +168,7 @@ void FreeBarEditItemControlObjects()
 TcxBarEditItemControl::~TcxBarEditItemControl()
 {
     SetFocused(false);
+    FKeptLooks.clear();
     FViewInfo.reset();
     if (FSolidBrush != nullptr)
         DeleteObject(FSolidBrush);
@@ -472,6 +474,7 @@ TcxCustomEditViewInfo* TcxBarEditItemControl::GetViewInfo()
     TClass cls = item->GetActiveProperties()->GetViewInfoClass();
     if (FViewInfo == nullptr || FViewInfo->ClassType() != cls) {
         FLookViewData.reset();
+        FKeptLooks.clear();
         FViewInfo.reset(static_cast<TcxCustomEditViewInfo*>(CreateObject(cls)));
     }
     return FViewInfo.get();
@@ -535,16 +538,65 @@ bool ReadsPointerOnlyThroughParts(TClass viewDataClass)
 }
 } // namespace
 
-// The look stands when nothing it was worked out from changed and the pointer is in the same
-// part of the editor as at the last calculation: working it out again would give the same.
-bool TcxBarEditItemControl::IsLookKeptAt(const TRect& bounds, const TPoint& p)
+// A look stands when nothing it was worked out from changed and the pointer is in the same part
+// of the editor as at its calculation: working it out again would give the same.
+bool TcxBarEditItemControl::LookFits(TcxCustomEditViewData* viewData, const TcxCustomEditViewInfo* viewInfo,
+                                     const LookInputs& lookInputs, const TPoint& lookPointer, bool pointerSeen,
+                                     const LookInputs& inputs, const TPoint& p)
 {
-    if (FLookViewData == nullptr || GetEditItem()->IsCaptionInEditor() ||
-        !ReadsPointerOnlyThroughParts(FLookViewData->ClassType()) || !(FLookInputs == CurrentLookInputs(bounds)))
+    if (viewData == nullptr || !ReadsPointerOnlyThroughParts(viewData->ClassType()) || !(lookInputs == inputs))
         return false;
     // With the same inputs the pointer is seen or not as it was.
-    const TPoint pointer = FLookPointerSeen ? p : TPoint{-1, -1};
-    return FLookViewData->IsSamePointerPart(FViewInfo.get(), FLookPointer, pointer);
+    const TPoint pointer = pointerSeen ? p : TPoint{-1, -1};
+    return viewData->IsSamePointerPart(viewInfo, lookPointer, pointer);
+}
+
+bool TcxBarEditItemControl::IsLookKeptAt(const LookInputs& inputs, const TPoint& p)
+{
+    return !GetEditItem()->IsCaptionInEditor() &&
+           LookFits(FLookViewData.get(), FViewInfo.get(), FLookInputs, FLookPointer, FLookPointerSeen, inputs, p);
+}
+
+TcxCustomEditViewInfo* TcxBarEditItemControl::BringBackLook(const LookInputs& inputs, const TPoint& p)
+{
+    if (GetEditItem()->IsCaptionInEditor())
+        return nullptr;
+    for (KeptLook& look : FKeptLooks) {
+        if (!LookFits(look.ViewData.get(), look.ViewInfo.get(), look.Inputs, look.Pointer, look.PointerSeen, inputs,
+                      p))
+            continue;
+        std::swap(look.ViewInfo, FViewInfo);
+        std::swap(look.ViewData, FLookViewData);
+        std::swap(look.Inputs, FLookInputs);
+        std::swap(look.Pointer, FLookPointer);
+        std::swap(look.PointerSeen, FLookPointerSeen);
+        return look.ViewInfo.get();
+    }
+    return nullptr;
+}
+
+TcxCustomEditViewInfo* TcxBarEditItemControl::KeepCurrentLook()
+{
+    constexpr std::size_t kMaxKeptLooks = 6;
+    KeptLook look;
+    if (FKeptLooks.size() == kMaxKeptLooks) {
+        look = std::move(FKeptLooks.back());
+        FKeptLooks.pop_back();
+    }
+    // The current objects go to the kept look; the oldest look's view info, when of the class,
+    // is worked out again as the current one.
+    std::unique_ptr<TcxCustomEditViewInfo> next = std::move(look.ViewInfo);
+    if (next == nullptr || next->ClassType() != FViewInfo->ClassType())
+        next.reset(static_cast<TcxCustomEditViewInfo*>(CreateObject(FViewInfo->ClassType())));
+    // A calculation starts from what the last one left (the border style, the buttons' states).
+    next->Assign(*FViewInfo);
+    look.ViewInfo = std::exchange(FViewInfo, std::move(next));
+    look.ViewData = std::move(FLookViewData);
+    look.Inputs = FLookInputs;
+    look.Pointer = FLookPointer;
+    look.PointerSeen = FLookPointerSeen;
+    FKeptLooks.insert(FKeptLooks.begin(), std::move(look));
+    return FKeptLooks.front().ViewInfo.get();
 }
 
 void TcxBarEditItemControl::DrawEdit()
@@ -567,9 +619,18 @@ void TcxBarEditItemControl::DrawEdit()
         ScreenToClient(bar->Handle(), &p);
         cursor = {p.X, p.Y};
     }
-    TcxCustomEditViewInfo* viewInfo = GetViewInfo();
-    CalculateViewInfo(GetEditContentRect(), cursor, viewInfo, false);
-    viewInfo->PaintOn(params->Canvas);
+    GetViewInfo();
+    const TRect bounds = GetEditContentRect();
+    const LookInputs inputs = CurrentLookInputs(bounds);
+    if (IsLookKeptAt(inputs, cursor) || BringBackLook(inputs, cursor) != nullptr) {
+        // The calculation would have prepared the shared style and the parts for this control.
+        GetEditStyle();
+        CalcParts();
+    } else {
+        KeepCurrentLook();
+        CalculateViewInfo(bounds, cursor, FViewInfo.get(), false);
+    }
+    FViewInfo->PaintOn(params->Canvas);
 }
 
 void TcxBarEditItemControl::DoPaint(const TRect& r, int paintType)
@@ -588,14 +649,16 @@ void TcxBarEditItemControl::MouseMoveAt(const TPoint& p)
         !bar->HandleAllocated() || (FFocused && FEdit != nullptr) || GetCanvas() == nullptr)
         return;
     const TRect bounds = GetEditContentRect();
-    if (IsLookKeptAt(bounds, p))
+    const LookInputs inputs = CurrentLookInputs(bounds);
+    if (IsLookKeptAt(inputs, p))
         return;
     // Hot-tracked buttons: repaint only what the new position changed.
-    std::unique_ptr<TcxCustomEditViewInfo> previous(
-        static_cast<TcxCustomEditViewInfo*>(CreateObject(FViewInfo->ClassType())));
-    previous->Assign(*FViewInfo);
-    CalculateViewInfo(bounds, p, FViewInfo.get(), true);
-    FViewInfo->Repaint(bar, previous.get());
+    TcxCustomEditViewInfo* previous = BringBackLook(inputs, p);
+    if (previous == nullptr) {
+        previous = KeepCurrentLook();
+        CalculateViewInfo(bounds, p, FViewInfo.get(), true);
+    }
+    FViewInfo->Repaint(bar, previous);
 }
 
 // --- Drawing hooks ------------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "controls/editors/edit_view_info.h"
 
 #include <memory>
+#include <vector>
 
 class TcxCustomBarEditItem;
 class TcxCustomEditStyle;
@@ -101,7 +102,18 @@ private:
         bool operator==(const LookInputs&) const = default;
     };
     LookInputs CurrentLookInputs(const TRect& bounds);
-    bool IsLookKeptAt(const TRect& bounds, const TPoint& p);
+    static bool LookFits(TcxCustomEditViewData* viewData, const TcxCustomEditViewInfo* viewInfo,
+                         const LookInputs& lookInputs, const TPoint& lookPointer, bool pointerSeen,
+                         const LookInputs& inputs, const TPoint& p);
+    // Whether the current look stands at p for these inputs.
+    bool IsLookKeptAt(const LookInputs& inputs, const TPoint& p);
+    // Makes current a look kept from before that a calculation with these inputs at p would give
+    // again, and keeps the current one in its stead; answers the look replaced, or null when none
+    // fits.
+    TcxCustomEditViewInfo* BringBackLook(const LookInputs& inputs, const TPoint& p);
+    // Keeps the current look before it is worked out again, in a view info of its own; answers
+    // the look kept.
+    TcxCustomEditViewInfo* KeepCurrentLook();
     // Whether the idle look follows the pointer (the painter shows the editor focused).
     bool SeesPointer();
     void AssignEditorProperties();
@@ -136,6 +148,21 @@ private:
     LookInputs FLookInputs;
     TPoint FLookPointer{-1, -1};
     bool FLookPointerSeen = false;
+    // Looks worked out before, the latest first: the pointer going back and forth over a bar
+    // turns an item between its idle and hot looks, and each is brought back instead of worked
+    // out again. The pointer crossing an item passes six (idle; entered, before and after the
+    // item is selected; over its parts; left, before it is unselected), all kept.
+    // A look without a view data (a kind whose calculation reads the pointer in its own ways, or
+    // none made yet) never fits.
+    struct KeptLook
+    {
+        std::unique_ptr<TcxCustomEditViewInfo> ViewInfo;
+        std::unique_ptr<TcxCustomEditViewData> ViewData;
+        LookInputs Inputs;
+        TPoint Pointer{-1, -1};
+        bool PointerSeen = false;
+    };
+    std::vector<KeptLook> FKeptLooks;
     char FActivationKey = 0;
     bool FActivating = false;
     HBRUSH FSolidBrush = nullptr;  // owned; re-made when the colour changes

@@ -41,6 +41,35 @@ protected:
         ASSERT_NE(Control(item)->GetEditor(), nullptr);
         test_driver::TypeText(text);
     }
+    // A text, a button and a combo item on a toolbar, for sweeps of the pointer.
+    struct SweptBar
+    {
+        TcxBarEditItem* Text;
+        TcxBarEditItem* Button;
+        TcxBarEditItem* Combo;
+        HWND Wnd;
+        RECT Client;
+    };
+    SweptBar ThreeEditorsBar()
+    {
+        SweptBar bar{NewEditItem("Text", "TcxTextEditProperties", 90),
+                     NewEditItem("Button", "TcxButtonEditProperties", 110),
+                     NewEditItem("Combo", "TcxComboBoxProperties", 90), nullptr, {}};
+        bar.Text->SetEditValue("Value");
+        bar.Button->SetEditValue("Find");
+        Toolbar({bar.Text, bar.Button, bar.Combo});
+        bar.Wnd = Control(bar.Text)->GetBarControl()->Handle();
+        GetClientRect(bar.Wnd, &bar.Client);
+        return bar;
+    }
+    static std::vector<COLORREF> Shown(const SweptBar& bar)
+    {
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < bar.Client.Bottom; ++y)
+            for (int x = 0; x < bar.Client.Right; ++x)
+                pixels.push_back(test_driver::ReadWindowPixel(bar.Wnd, {x, y}));
+        return pixels;
+    }
     // A popup menu of the items, open at a screen point without waiting for it to close.
     TdxBarPopupMenu* OpenMenu(std::initializer_list<TdxBarItem*> items)
     {
@@ -658,39 +687,66 @@ TEST_F(EditItemControlTest, TheVerticalButtonClicksOnlyForKindsThatEditInPlace)
 // button that stays hot, a frame of the item left) or a background that differs from the whole.
 TEST_F(EditItemControlTest, APointerSweepLeavesTheBarAsAWholeRepaintDrawsIt)
 {
-    TcxBarEditItem* text = NewEditItem("Text", "TcxTextEditProperties", 90);
-    TcxBarEditItem* button = NewEditItem("Button", "TcxButtonEditProperties", 110);
-    TcxBarEditItem* combo = NewEditItem("Combo", "TcxComboBoxProperties", 90);
-    text->SetEditValue("Value");
-    button->SetEditValue("Find");
-    Toolbar({text, button, combo});
-    HWND wnd = Control(text)->GetBarControl()->Handle();
-    RECT client;
-    GetClientRect(wnd, &client);
-    auto shown = [&] {
-        std::vector<COLORREF> pixels;
-        for (int y = 0; y < client.Bottom; ++y)
-            for (int x = 0; x < client.Right; ++x)
-                pixels.push_back(test_driver::ReadWindowPixel(wnd, {x, y}));
-        return pixels;
-    };
+    const SweptBar bar = ThreeEditorsBar();
     for (TdxBarManagerStyle style : {bmsStandard, bmsOffice11}) {
         SCOPED_TRACE(int(style));
         Manager->SetStyle(style);
         test_driver::PumpUntilIdle();
-        const int y = (Control(button)->GetItemRect().Top + Control(button)->GetItemRect().Bottom) / 2;
+        const TRect r = Control(bar.Button)->GetItemRect();
         bool buttonWasHot = false;
-        for (int x = 1; x < client.Right; x += 5) {
+        for (int x = 1; x < bar.Client.Right; x += 5) {
             SCOPED_TRACE(x);
-            test_driver::MoveMouse(test_driver::ScreenPointOf(wnd, {x, y}));
+            test_driver::MoveMouse(test_driver::ScreenPointOf(bar.Wnd, {x, (r.Top + r.Bottom) / 2}));
             test_driver::PumpUntilIdle();
-            buttonWasHot = buttonWasHot || Control(button)->GetViewInfo()->HotButton >= 0;
-            const std::vector<COLORREF> swept = shown();
-            InvalidateRect(wnd, nullptr, FALSE);
+            buttonWasHot = buttonWasHot || Control(bar.Button)->GetViewInfo()->HotButton >= 0;
+            const std::vector<COLORREF> swept = Shown(bar);
+            InvalidateRect(bar.Wnd, nullptr, FALSE);
             test_driver::PumpUntilIdle();
-            ASSERT_EQ(swept, shown());
+            ASSERT_EQ(swept, Shown(bar));
         }
         // The sweep crossed the button edit's button, which showed itself hot.
         EXPECT_TRUE(buttonWasHot);
+    }
+}
+
+// An item keeps the looks it had (idle, hot, over its button) and brings one back when the pointer
+// returns to where it was worked out for. Every position of sweeps back and forth must show what
+// it shows when each item's look is worked out afresh there (its value changed and set back,
+// which no kept look was made for, and the bar repainted whole).
+TEST_F(EditItemControlTest, LooksBroughtBackDrawWhatLooksWorkedOutAfreshDraw)
+{
+    const SweptBar bar = ThreeEditorsBar();
+    bar.Combo->SetEditValue("One");
+    for (TdxBarManagerStyle style : {bmsStandard, bmsOffice11}) {
+        SCOPED_TRACE(int(style));
+        Manager->SetStyle(style);
+        test_driver::PumpUntilIdle();
+        const TRect r = Control(bar.Button)->GetItemRect();
+        auto moveTo = [&](int x) {
+            test_driver::MoveMouse(test_driver::ScreenPointOf(bar.Wnd, {x, (r.Top + r.Bottom) / 2}));
+            test_driver::PumpUntilIdle();
+        };
+        std::vector<int> xs;
+        std::vector<std::vector<COLORREF>> afresh;
+        for (int x = 1; x < bar.Client.Right; x += 6) {
+            moveTo(x);
+            for (TcxBarEditItem* item : {bar.Text, bar.Button, bar.Combo}) {
+                const Variant value = item->GetEditValue();
+                item->SetEditValue("-");
+                item->SetEditValue(value);
+            }
+            InvalidateRect(bar.Wnd, nullptr, FALSE);
+            test_driver::PumpUntilIdle();
+            xs.push_back(x);
+            afresh.push_back(Shown(bar));
+        }
+        for (int pass = 0; pass < 2; ++pass) {
+            for (std::size_t k = 0; k < 2 * xs.size(); ++k) {
+                const std::size_t i = k < xs.size() ? xs.size() - 1 - k : k - xs.size();
+                SCOPED_TRACE(xs[i]);
+                moveTo(xs[i]);
+                ASSERT_EQ(afresh[i], Shown(bar));
+            }
+        }
     }
 }
