@@ -189,6 +189,12 @@ void TcxCanvas::FrameRect(const TRect& r, TColor color, int lineWidth, TcxBorder
         return;
     if (color != clDefault)
         SetBrushColor(color);
+    // A whole frame one pixel wide is the platform's frame: the same pixels through one call,
+    // which finds the DC, the brush and the pixels once instead of for each of four strips.
+    if (lineWidth == 1 && borders == cxBordersAll && !excludeFrame) {
+        FCanvas->FrameRect(r);
+        return;
+    }
     if (borders.Contains(bLeft))
         FillRect({r.Left, r.Top, std::min(r.Left + lineWidth, r.Right), r.Bottom}, nullptr, excludeFrame);
     if (borders.Contains(bRight))

@@ -1,6 +1,7 @@
 #include "platform/user/user_internal.h"
 
 #include <algorithm>
+#include <span>
 #include <unordered_map>
 
 using namespace user_internal;
@@ -19,7 +20,17 @@ namespace
 struct PaintList
 {
     std::vector<HWND> Windows;
+    // Windows[0, Start) have left the list: a search that finds the painted windows at the front
+    // moves this on instead of moving every window behind them, which made painting a form of
+    // hundreds of windows square in their number.
+    std::size_t Start = 0;
     unsigned SortedForPass = 0;  // the numbering pass the order holds for; 0 for none
+
+    void DropLeft()
+    {
+        Windows.erase(Windows.begin(), Windows.begin() + std::ptrdiff_t(Start));
+        Start = 0;
+    }
 };
 
 std::mutex gPaintListsLock;
@@ -64,6 +75,7 @@ unsigned SortKey(HWND wnd)
 
 void SortByTreeOrder(PaintList& list)
 {
+    list.DropLeft();
     std::vector<std::pair<unsigned, HWND>> keyed;
     keyed.reserve(list.Windows.size());
     for (HWND wnd : list.Windows)
@@ -107,6 +119,7 @@ void QueueForPaint(Window& window)
     if (!gPaintLists)
         gPaintLists = std::make_unique<std::unordered_map<DWORD, PaintList>>();
     PaintList& list = (*gPaintLists)[window.ThreadId];
+    list.DropLeft();
     window.IsPaintQueued = true;
     // While the order holds, a window the numbering reached goes straight to its place.
     const bool ordered = list.SortedForPass == gNumberingPass && gNumberedForOrder == WindowOrderGeneration();
@@ -126,7 +139,7 @@ bool FindPaintWindow(HWND filter, DWORD threadId, HWND& found)
     if (!gPaintLists)
         return false;
     auto it = gPaintLists->find(threadId);
-    if (it == gPaintLists->end() || it->second.Windows.empty())
+    if (it == gPaintLists->end() || it->second.Start == it->second.Windows.size())
         return false;
     PaintList& list = it->second;
     NumberTreeIfChanged();
@@ -134,16 +147,18 @@ bool FindPaintWindow(HWND filter, DWORD threadId, HWND& found)
         SortByTreeOrder(list);
     // Windows painted or destroyed since they joined leave the list on the way.
     std::vector<HWND>& windows = list.Windows;
-    std::size_t kept = 0;
+    std::size_t kept = list.Start;
     bool isFound = false;
-    std::size_t next = 0;
+    std::size_t next = list.Start;
     for (; next < windows.size() && !isFound; ++next) {
         const HWND wnd = windows[next];
         Window* window = FindWindowObject(wnd);
-        if (!window)
-            continue;
-        if (!NeedsPaint(*window)) {
-            window->IsPaintQueued = false;
+        if (!window || !NeedsPaint(*window)) {
+            if (window)
+                window->IsPaintQueued = false;
+            // Leaving from the front of the list moves nothing.
+            if (kept == list.Start)
+                kept = list.Start = next + 1;
             continue;
         }
         windows[kept++] = wnd;
@@ -154,6 +169,8 @@ bool FindPaintWindow(HWND filter, DWORD threadId, HWND& found)
         }
     }
     windows.erase(windows.begin() + std::ptrdiff_t(kept), windows.begin() + std::ptrdiff_t(next));
+    if (list.Start == windows.size())
+        list.DropLeft();
     return isFound;
 }
 
@@ -162,7 +179,7 @@ void ResetPaintLists()
     std::lock_guard lock(gPaintListsLock);
     if (gPaintLists)
         for (auto& [thread, list] : *gPaintLists)
-            for (HWND wnd : list.Windows)
+            for (HWND wnd : std::span(list.Windows).subspan(list.Start))
                 if (Window* window = FindWindowObject(wnd))
                     window->IsPaintQueued = false;
     gPaintLists.reset();

@@ -34,6 +34,22 @@ TEST_F(CanvasTest, FrameStripsStayInsideTheRectangle)
                                    "...rrr"}));
 }
 
+// A whole one-pixel frame is drawn in one call; it must cover what its four sides drawn one by
+// one cover, for thin boxes too and under a clip.
+TEST_F(CanvasTest, WholeThinFrameMatchesItsSidesDrawnOneByOne)
+{
+    const TRect boxes[] = {{1, 1, 6, 5}, {2, 0, 3, 5}, {0, 2, 7, 4}, {1, 1, 3, 3}, {-2, -1, 4, 9}};
+    for (const TRect& box : boxes) {
+        CanvasBitmap whole(7, 6), sides(7, 6);
+        for (CanvasBitmap* target : {&whole, &sides})
+            IntersectClipRect(target->Canvas->GetHandle(), 0, 1, 6, 6);
+        whole.Canvas->FrameRect(box, clRed);
+        for (TcxBorder side : {bLeft, bTop, bRight, bBottom})
+            sides.Canvas->FrameRect(box, clRed, 1, TcxBorders{side});
+        EXPECT_EQ(whole.Rows(), sides.Rows()) << box.Left << "," << box.Top << "," << box.Right << "," << box.Bottom;
+    }
+}
+
 TEST_F(CanvasTest, TwoColorFrameGivesSharedCornersToTheSecondColour)
 {
     CanvasBitmap target(4, 3);
