@@ -7,6 +7,8 @@
 #include "standard_controls_test_support.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -366,7 +368,13 @@ TEST_F(ListBoxTest, RowsAddedInOneMessageAreTheRowsAddedOneByOne)
         {"owner-drawn without strings", WS_VSCROLL | LBS_OWNERDRAWFIXED | LBS_NOINTEGRALHEIGHT},
         {"measured rows", WS_VSCROLL | LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT},
     };
-    MeasureAnswer = [](const MEASUREITEMSTRUCT& mis) { return 10 + int(mis.itemID % 3) * 4; };
+    // Only the measured rows are asked, and their data is the row's text (read while it is asked:
+    // the list's rows move as more come).
+    std::vector<std::pair<UINT, std::string>> measured;
+    MeasureAnswer = [&measured](const MEASUREITEMSTRUCT& mis) {
+        measured.emplace_back(mis.itemID, mis.itemData != 0 ? reinterpret_cast<const char*>(mis.itemData) : "");
+        return 10 + int(mis.itemID % 3) * 4;
+    };
     const char* const texts[] = {"pear", "Apple", "banana", "Zebra", "apple", "kiwi", "fig", "plum", "date"};
     std::vector<LBADDSTRINGSROW> rows;
     for (std::size_t i = 0; i < std::size(texts); ++i)
@@ -384,7 +392,7 @@ TEST_F(ListBoxTest, RowsAddedInOneMessageAreTheRowsAddedOneByOne)
             const std::string label = std::string(c.Name) + (redrawOff ? ", redraw off" : "");
             HWND single = MakeList(c.Style, {}, 5, 200, 10);
             HWND batch = MakeList(c.Style, {}, 5, 200, 310);
-            Measured.clear();
+            measured.clear();
             if (redrawOff)
                 SendMessage(single, WM_SETREDRAW, FALSE, 0);
             LRESULT lastSingle = LB_ERR;
@@ -394,23 +402,17 @@ TEST_F(ListBoxTest, RowsAddedInOneMessageAreTheRowsAddedOneByOne)
             }
             if (redrawOff)
                 SendMessage(single, WM_SETREDRAW, TRUE, 0);
-            // Only the measured rows are asked, and their data is the row's text.
-            std::vector<std::pair<UINT, std::string>> measuredSingle;
-            for (const MEASUREITEMSTRUCT& mis : Measured)
-                measuredSingle.emplace_back(mis.itemID, reinterpret_cast<const char*>(mis.itemData));
-            Measured.clear();
+            const std::vector<std::pair<UINT, std::string>> measuredSingle = std::move(measured);
+            measured.clear();
             if (redrawOff)
                 SendMessage(batch, WM_SETREDRAW, FALSE, 0);
             EXPECT_EQ(SendMessage(batch, LB_ADDSTRINGS, rows.size(), reinterpret_cast<LPARAM>(rows.data())), lastSingle)
                 << label;
             if (redrawOff)
                 SendMessage(batch, WM_SETREDRAW, TRUE, 0);
-            std::vector<std::pair<UINT, std::string>> measuredBatch;
-            for (const MEASUREITEMSTRUCT& mis : Measured)
-                measuredBatch.emplace_back(mis.itemID, reinterpret_cast<const char*>(mis.itemData));
-            EXPECT_EQ(measuredBatch, measuredSingle) << label;
+            EXPECT_EQ(measured, measuredSingle) << label;
             if (c.Style & LBS_OWNERDRAWVARIABLE)
-                EXPECT_EQ(measuredBatch.size(), rows.size()) << label;
+                EXPECT_EQ(measured.size(), rows.size()) << label;
             EXPECT_EQ(state(batch), state(single)) << label;
             DestroyWindow(single);
             DestroyWindow(batch);
@@ -419,6 +421,7 @@ TEST_F(ListBoxTest, RowsAddedInOneMessageAreTheRowsAddedOneByOne)
     HWND empty = MakeList(WS_VSCROLL);
     EXPECT_EQ(SendMessage(empty, LB_ADDSTRINGS, 0, reinterpret_cast<LPARAM>(rows.data())), LB_ERR);
     EXPECT_EQ(SendMessage(empty, LB_GETCOUNT, 0, 0), 0);
+    MeasureAnswer = nullptr;
 }
 
 struct KeyStep
