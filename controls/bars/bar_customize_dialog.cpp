@@ -515,9 +515,11 @@ void TdxBarCustomizingForm::FillList(TListBox* list)
         rows->BeginUpdate();
         rows->Clear();
         TStrings* categories = FManager->GetCategoriesStrings();
+        std::vector<std::pair<AnsiString, TObject*>> entries;
         for (Integer i = 0; i < categories->Count(); ++i)
             if (FManager->IsDesigning() || FManager->GetCategoryVisible(i))
-                rows->Add(categories->Strings(i));
+                entries.emplace_back(categories->Strings(i), nullptr);
+        list->AddItems(entries);
         rows->EndUpdate();
         list->SetItemIndex(previous >= 0 && previous < rows->Count() ? previous : (rows->Count() > 0 ? 0 : -1));
     } else if (name == "lbItems") {
@@ -527,8 +529,12 @@ void TdxBarCustomizingForm::FillList(TListBox* list)
         std::vector<TdxBarItem*> items;
         if (category >= 0)
             FManager->GetVisibleItemsByCategory(category, items);
+        // A category's commands go in with one message rather than two per row.
+        std::vector<std::pair<AnsiString, TObject*>> entries;
+        entries.reserve(items.size());
         for (TdxBarItem* item : items)
-            rows->AddObject(item->GetCaption(), item);
+            entries.emplace_back(item->GetCaption(), item);
+        list->AddItems(entries);
         rows->EndUpdate();
     } else if (name == "LAllCommands") {
         FillAllCommands(list);

@@ -62,16 +62,21 @@ const char* KindText(FormValue::Kind kind)
 }
 }  // namespace
 
-TReader::TReader(std::string_view text) : FTree(ParseFormDescription(text)) {}
+TReader::TReader(std::string_view text) : FTree(std::make_shared<const FormObject>(ParseFormDescription(text))) {}
+
+TReader::TReader(std::shared_ptr<const FormObject> description) : FTree(std::move(description))
+{
+    Verify(FTree != nullptr);
+}
 
 TReader::~TReader() = default;
 
 void TReader::ReadRootComponent(TComponent* root)
 {
     Verify(root != nullptr);
-    if (!SameIdentifier(root->ClassName(), FTree.ClassName) && FTree.Type == FormObject::Kind::Object)
-        throw EReadError("Form description of " + FTree.ClassName + " cannot load a " + root->ClassName() +
-                         Place(FTree.Line, ""));
+    if (!SameIdentifier(root->ClassName(), FTree->ClassName) && FTree->Type == FormObject::Kind::Object)
+        throw EReadError("Form description of " + FTree->ClassName + " cannot load a " + root->ClassName() +
+                         Place(FTree->Line, ""));
     FRoot = root;
     FLookupRoot = root;
     FLoaded.clear();
@@ -80,9 +85,9 @@ void TReader::ReadRootComponent(TComponent* root)
     root->SetLoading();
     root->SetReading(true);
     try {
-        if (!FTree.Name.empty() && root->Name().empty())
-            root->SetName(FTree.Name);
-        FCurrent = &FTree;
+        if (!FTree->Name.empty() && root->Name().empty())
+            root->SetName(FTree->Name);
+        FCurrent = FTree.get();
         FParent = nullptr;
         FOwner = root;
         root->ReadState(*this);
@@ -580,6 +585,12 @@ void TReader::ReadCollection(TCollection* collection)
 void ReadComponentText(TComponent* root, std::string_view text)
 {
     TReader reader(text);
+    reader.ReadRootComponent(root);
+}
+
+void ReadComponentDescription(TComponent* root, std::shared_ptr<const FormObject> description)
+{
+    TReader reader(std::move(description));
     reader.ReadRootComponent(root);
 }
 

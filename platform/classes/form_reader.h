@@ -4,6 +4,7 @@
 #include "platform/classes/persistent.h"
 #include "platform/rtl/class_tables.h"
 
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -25,6 +26,8 @@ class TReader : public TFiler
 {
 public:
     explicit TReader(std::string_view text);
+    // Reads a description parsed before (the parsed tree is only read, so readers may share it).
+    explicit TReader(std::shared_ptr<const FormObject> description);
     ~TReader() override;
 
     // Reads the description into an existing root; its class name must match (ignoring case).
@@ -34,7 +37,7 @@ public:
     void ReadData(TComponent* instance);
     TComponent* Parent() const { return FParent; }
     TComponent* Owner() const { return FOwner; }
-    const FormObject& Description() const { return FTree; }
+    const FormObject& Description() const { return *FTree; }
 
     void DefineProperty(const AnsiString& name, TReaderProc readData, TWriterProc writeData,
                         bool hasData) override;
@@ -88,7 +91,7 @@ private:
     const FormValue& Peek() const;
     [[noreturn]] void Invalid(std::string_view what) const;
 
-    FormObject FTree;
+    std::shared_ptr<const FormObject> FTree;
     const FormObject* FCurrent = nullptr;
     TComponent* FParent = nullptr;
     TComponent* FOwner = nullptr;
@@ -108,5 +111,7 @@ Variant FormValueToVariant(const FormValue& value);
 // Loads text into an existing root component (a form's constructor does this with its own
 // description).
 void ReadComponentText(TComponent* root, std::string_view text);
+// Loads a parsed description into an existing root.
+void ReadComponentDescription(TComponent* root, std::shared_ptr<const FormObject> description);
 // Creates the root through the class registry, owned by owner, and loads the text into it.
 TComponent* CreateComponentFromText(std::string_view text, TComponent* owner);

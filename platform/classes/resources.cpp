@@ -59,6 +59,9 @@ struct Entry
     Key Type;
     Key Name;
     std::span<const std::uint8_t> Bytes;
+    // A form description parsed at its first read: every form made from it later reads the same
+    // tree into fresh components, so the text is parsed once per program (or per registration).
+    std::shared_ptr<const FormObject> Parsed;
 };
 
 struct ResourceTable
@@ -154,11 +157,12 @@ ProgramInstance::operator HINSTANCE() const
 void RegisterResource(const char* type, const char* name, std::span<const std::uint8_t> bytes)
 {
     ResourceTable& table = Table();
-    Entry entry{KeyOf(type), KeyOf(name), bytes};
+    Entry entry{KeyOf(type), KeyOf(name), bytes, nullptr};
     table.Strings.reset();
     for (Entry& existing : table.Entries) {
         if (existing.Type == entry.Type && existing.Name == entry.Name) {
             existing.Bytes = bytes;
+            existing.Parsed.reset();
             return;
         }
     }
@@ -256,10 +260,20 @@ int LoadString(HINSTANCE, UINT id, char* buffer, int bufferMax)
 
 bool ReadComponentResource(TComponent* instance)
 {
-    std::span<const std::uint8_t> bytes;
     const AnsiString name = instance->ClassName();
-    if (!FindResourceBytes(name.c_str(), RT_RCDATA, bytes))
+    HRSRC found = FindResource(nullptr, name.c_str(), RT_RCDATA);
+    if (found == nullptr)
         return false;
-    ReadComponentText(instance, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    // Held by this read too: a registration replacing the entry while the form loads leaves the
+    // tree being read intact.
+    std::shared_ptr<const FormObject> description;
+    {
+        Entry& entry = gTable->Entries[IdFromHandle(found) - 1];
+        if (entry.Parsed == nullptr)
+            entry.Parsed = std::make_shared<const FormObject>(ParseFormDescription(
+                std::string_view(reinterpret_cast<const char*>(entry.Bytes.data()), entry.Bytes.size())));
+        description = entry.Parsed;
+    }
+    ReadComponentDescription(instance, std::move(description));
     return true;
 }

@@ -111,6 +111,20 @@ void TCustomListBox::AddItem(const AnsiString& text, TObject* object)
     FItems->AddObject(text, object);
 }
 
+void TCustomListBox::AddItems(std::span<const std::pair<AnsiString, TObject*>> rows)
+{
+    if (!HandleAllocated()) {
+        for (const auto& [text, object] : rows)
+            FSaved.AddObject(text, object);
+        return;
+    }
+    std::vector<LBADDSTRINGSROW> message;
+    message.reserve(rows.size());
+    for (const auto& [text, object] : rows)
+        message.push_back({text.c_str(), reinterpret_cast<LPARAM>(object)});
+    SendMessage(FHandle, LB_ADDSTRINGS, WPARAM(message.size()), reinterpret_cast<LPARAM>(message.data()));
+}
+
 void TCustomListBox::SetItems(TStrings* value)
 {
     if (value != nullptr && value != FItems.get())

@@ -8,6 +8,8 @@
 
 #include <functional>
 #include <memory>
+#include <span>
+#include <utility>
 
 class TCustomListBox;
 
@@ -93,6 +95,8 @@ public:
     void Clear() { FItems->Clear(); }
     // Adds text with object as the object of its item (the object is not owned).
     void AddItem(const AnsiString& text, TObject* object);
+    // Adds the rows in order as AddItem adds each, with one message to the window for them all.
+    void AddItems(std::span<const std::pair<AnsiString, TObject*>> rows);
     TListBoxStyle GetStyle() const { return FStyle; }
     void SetStyle(TListBoxStyle value);
     // The canvas the items are drawn on while OnDrawItem runs.

@@ -1162,6 +1162,16 @@ LRESULT ListProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam, bool comboLis
 
     case LB_ADDSTRING:
         return Insert(lb, -1, lParam, (lb.Style() & LBS_SORT) != 0);
+    case LB_ADDSTRINGS: {
+        const auto* rows = reinterpret_cast<const LBADDSTRINGSROW*>(lParam);
+        LRESULT last = LB_ERR;
+        for (WPARAM i = 0; rows != nullptr && i < wParam; ++i) {
+            last = Insert(lb, -1, reinterpret_cast<LPARAM>(rows[i].Text), (lb.Style() & LBS_SORT) != 0);
+            if (lb.Valid(int(last)))
+                lb.Items[size_t(last)].Data = rows[i].Data;
+        }
+        return last;
+    }
     case LB_INSERTSTRING:
         return Insert(lb, int(wParam), lParam, false);
     case LB_DELETESTRING:

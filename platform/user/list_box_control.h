@@ -73,6 +73,16 @@ inline constexpr UINT LB_SETCOUNT = 0x01A7;
 inline constexpr UINT LB_INITSTORAGE = 0x01A8;
 inline constexpr UINT LB_ITEMFROMPOINT = 0x01A9;
 inline constexpr UINT LB_MSGMAX = 0x01B0;
+// This platform's own: wParam rows from the array at lParam, added in order, each as LB_ADDSTRING
+// adds it (the text, or for a list without strings the text pointer as its value) and then given
+// its data as LB_SETITEMDATA gives it. One message for a whole fill; answers the index of the last
+// row, LB_ERR when there is none.
+inline constexpr UINT LB_ADDSTRINGS = 0x01B8;
+struct LBADDSTRINGSROW
+{
+    const char* Text;
+    LPARAM Data;
+};
 
 // Answers.
 inline constexpr LRESULT LB_OKAY = 0;

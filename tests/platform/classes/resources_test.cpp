@@ -114,3 +114,34 @@ TEST_F(EmbeddedResources, AFormLoadsItsOwnDescription)
     TComponent plain(nullptr);
     EXPECT_FALSE(ReadComponentResource(&plain));
 }
+
+// A description is parsed once and read again into every new form: each read makes its own
+// components with the same values, and a registration replacing the text is what the next form
+// reads (a text that does not parse raises at every read).
+TEST_F(EmbeddedResources, EveryReadOfADescriptionMakesFreshComponentsFromTheCurrentText)
+{
+    TResForm first(nullptr);
+    TResForm second(nullptr);
+    ASSERT_TRUE(ReadComponentResource(&first));
+    ASSERT_TRUE(ReadComponentResource(&second));
+    ASSERT_NE(second.FindComponent("tmA"), nullptr);
+    EXPECT_NE(second.FindComponent("tmA"), first.FindComponent("tmA"));
+    EXPECT_EQ(second.FindComponent("tmA")->Tag(), 3);
+    EXPECT_EQ(second.Tag(), 7);
+
+    static constexpr char kReplaced[] = "object ResForm: TResForm\n  Tag = 9\nend\n";
+    RegisterResource(RT_RCDATA, "TResForm",
+                     std::span(reinterpret_cast<const std::uint8_t*>(kReplaced), std::strlen(kReplaced)));
+    TResForm replaced(nullptr);
+    ASSERT_TRUE(ReadComponentResource(&replaced));
+    EXPECT_EQ(replaced.Tag(), 9);
+    EXPECT_EQ(replaced.FindComponent("tmA"), nullptr);
+
+    static constexpr char kBroken[] = "object ResForm: TResForm\n  Tag = \nend\n";
+    RegisterResource(RT_RCDATA, "TResForm",
+                     std::span(reinterpret_cast<const std::uint8_t*>(kBroken), std::strlen(kBroken)));
+    for (int read = 0; read < 2; ++read) {
+        TResForm broken(nullptr);
+        EXPECT_THROW(ReadComponentResource(&broken), EParserError) << read;
+    }
+}

@@ -151,6 +151,43 @@ TEST_F(StdItemObjects, AddItemAssignAddStringsAndExchangeCarryObjects)
     }
 }
 
+// Rows added together land as the same rows added one at a time, with or without a window yet,
+// sorted or not.
+TEST_F(StdItemObjects, ListRowsAddedTogetherAreTheRowsAddedOneAtATime)
+{
+    const std::pair<AnsiString, TObject*> rows[] = {{"pear", &FPear}, {"apple", &FApple}, {"fig", &FFig}, {"plum", nullptr}};
+    for (const bool sorted : {false, true}) {
+        for (const bool windowFirst : {false, true}) {
+            SCOPED_TRACE(std::string(sorted ? "sorted" : "unsorted") + (windowFirst ? ", window first" : ", window later"));
+            TListBox* boxes[2] = {new TListBox(FRoot), new TListBox(FRoot)};
+            for (TListBox* box : boxes) {
+                box->SetSorted(sorted);
+                box->AddItem("old", &FPlum);
+                if (windowFirst)
+                    Place(box);
+            }
+            for (const auto& [text, object] : rows)
+                boxes[0]->AddItem(text, object);
+            boxes[1]->AddItems(rows);
+            for (TListBox* box : boxes)
+                if (!windowFirst)
+                    Place(box);
+            TStrings* one = boxes[0]->GetItems();
+            TStrings* together = boxes[1]->GetItems();
+            ASSERT_EQ(together->Count(), 5);
+            EXPECT_EQ(together->Text(), one->Text());
+            for (Integer i = 0; i < 5; ++i) {
+                EXPECT_EQ(together->Objects(i), one->Objects(i)) << "item " << i;
+                EXPECT_EQ(SendMessage(boxes[1]->GetHandle(), LB_GETITEMDATA, WPARAM(i), 0),
+                          reinterpret_cast<LRESULT>(one->Objects(i)))
+                    << "item " << i;
+            }
+            delete boxes[0];
+            delete boxes[1];
+        }
+    }
+}
+
 template <class Box>
 void ExpectOnePaintAfterTheUpdate(TPanel* root, const char* name)
 {

@@ -7,6 +7,8 @@
 #include "standard_controls_test_support.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -348,6 +350,78 @@ TEST_F(ListBoxTest, RowsChangedWithRedrawOffLeaveTheBarsAsWithRedrawOn)
             DestroyWindow(batch);
         }
     }
+}
+
+// One LB_ADDSTRINGS leaves a list as the same rows added one by one, each given its data
+// afterwards: the same places (sorted lists sort each row as it comes), texts, data, measured rows,
+// bars and answers, with the owner asked the same heights in the same order.
+TEST_F(ListBoxTest, RowsAddedInOneMessageAreTheRowsAddedOneByOne)
+{
+    struct Case
+    {
+        const char* Name;
+        DWORD Style;
+    };
+    const Case cases[] = {
+        {"plain", WS_VSCROLL | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT},
+        {"sorted", WS_VSCROLL | LBS_SORT | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT},
+        {"owner-drawn without strings", WS_VSCROLL | LBS_OWNERDRAWFIXED | LBS_NOINTEGRALHEIGHT},
+        {"measured rows", WS_VSCROLL | LBS_OWNERDRAWVARIABLE | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT},
+    };
+    // Only the measured rows are asked, and their data is the row's text (read while it is asked:
+    // the list's rows move as more come).
+    std::vector<std::pair<UINT, std::string>> measured;
+    MeasureAnswer = [&measured](const MEASUREITEMSTRUCT& mis) {
+        measured.emplace_back(mis.itemID, mis.itemData != 0 ? reinterpret_cast<const char*>(mis.itemData) : "");
+        return 10 + int(mis.itemID % 3) * 4;
+    };
+    const char* const texts[] = {"pear", "Apple", "banana", "Zebra", "apple", "kiwi", "fig", "plum", "date"};
+    std::vector<LBADDSTRINGSROW> rows;
+    for (std::size_t i = 0; i < std::size(texts); ++i)
+        rows.push_back({texts[i], LPARAM(1000 + i)});
+    auto state = [](HWND list) {
+        std::string out;
+        const int count = int(SendMessage(list, LB_GETCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i)
+            out += Text(list, i) + "=" + std::to_string(SendMessage(list, LB_GETITEMDATA, WPARAM(i), 0)) + "/" +
+                   std::to_string(SendMessage(list, LB_GETITEMHEIGHT, WPARAM(i), 0)) + " ";
+        return out + BarsOf(list) + " " + GeometryAnswersOf(list, count - 1, kLine);
+    };
+    for (const Case& c : cases) {
+        for (bool redrawOff : {false, true}) {
+            const std::string label = std::string(c.Name) + (redrawOff ? ", redraw off" : "");
+            HWND single = MakeList(c.Style, {}, 5, 200, 10);
+            HWND batch = MakeList(c.Style, {}, 5, 200, 310);
+            measured.clear();
+            if (redrawOff)
+                SendMessage(single, WM_SETREDRAW, FALSE, 0);
+            LRESULT lastSingle = LB_ERR;
+            for (const LBADDSTRINGSROW& row : rows) {
+                lastSingle = SendMessage(single, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row.Text));
+                SendMessage(single, LB_SETITEMDATA, WPARAM(lastSingle), row.Data);
+            }
+            if (redrawOff)
+                SendMessage(single, WM_SETREDRAW, TRUE, 0);
+            const std::vector<std::pair<UINT, std::string>> measuredSingle = std::move(measured);
+            measured.clear();
+            if (redrawOff)
+                SendMessage(batch, WM_SETREDRAW, FALSE, 0);
+            EXPECT_EQ(SendMessage(batch, LB_ADDSTRINGS, rows.size(), reinterpret_cast<LPARAM>(rows.data())), lastSingle)
+                << label;
+            if (redrawOff)
+                SendMessage(batch, WM_SETREDRAW, TRUE, 0);
+            EXPECT_EQ(measured, measuredSingle) << label;
+            if (c.Style & LBS_OWNERDRAWVARIABLE)
+                EXPECT_EQ(measured.size(), rows.size()) << label;
+            EXPECT_EQ(state(batch), state(single)) << label;
+            DestroyWindow(single);
+            DestroyWindow(batch);
+        }
+    }
+    HWND empty = MakeList(WS_VSCROLL);
+    EXPECT_EQ(SendMessage(empty, LB_ADDSTRINGS, 0, reinterpret_cast<LPARAM>(rows.data())), LB_ERR);
+    EXPECT_EQ(SendMessage(empty, LB_GETCOUNT, 0, 0), 0);
+    MeasureAnswer = nullptr;
 }
 
 struct KeyStep
