@@ -30,7 +30,7 @@ private:
 // Owns the objects that handles of one kind name, keyed by the handle's id. Every message, paint
 // and drawing call finds its window, DC, pen or brush here, often many times over, and a repaint
 // makes and frees them by the hundred, so a handle is found by indexing rather than by hashing:
-// an id names a slot ((id - First) / Step - 1) in a chunk of consecutive slots, and the few chunks
+// an id names a slot ((id - First) / Step) in a chunk of consecutive slots, and the few chunks
 // in use sit in a small direct-mapped array in front of the list of all of them, so finding an
 // object is mostly two indexings. A chunk is freed once the ids have moved past it and none of its
 // objects is left, so the table keeps the chunks of live objects only, however many ids were
@@ -72,7 +72,7 @@ public:
 
     T* Find(std::uintptr_t id) const
     {
-        if (!IsHandedOut(id))
+        if (!IsOfForm(id))
             return nullptr;
         const std::size_t slot = SlotFor(id);
         const Chunk* chunk = FindChunk(slot / kChunkSize);
@@ -83,7 +83,7 @@ public:
     // without it (its destructor may call back into the table); empty for an id naming none.
     std::unique_ptr<T> Take(std::uintptr_t id)
     {
-        if (!IsHandedOut(id))
+        if (!IsOfForm(id))
             return nullptr;
         const std::size_t slot = SlotFor(id);
         const std::size_t index = slot / kChunkSize;
@@ -130,12 +130,12 @@ private:
         Chunk* Value = nullptr;
     };
 
-    bool IsHandedOut(std::uintptr_t id) const
-    {
-        return id > Ids::kFirst && id <= FIds.Last() && (id - Ids::kFirst) % Ids::kStep == 0;
-    }
-    static std::size_t SlotFor(std::uintptr_t id) { return std::size_t((id - Ids::kFirst) / Ids::kStep - 1); }
-    static std::uintptr_t IdFor(std::size_t slot) { return Ids::kFirst + (std::uintptr_t(slot) + 1) * Ids::kStep; }
+    // An id of the sequence's form. Whether it was handed out is left to the slot: the ids past the
+    // last one name empty slots or chunks there are none of, which costs no load of the sequence.
+    static bool IsOfForm(std::uintptr_t id) { return id > Ids::kFirst && (id - Ids::kFirst) % Ids::kStep == 0; }
+    // Slot 0 is First's, which is never handed out.
+    static std::size_t SlotFor(std::uintptr_t id) { return std::size_t((id - Ids::kFirst) / Ids::kStep); }
+    static std::uintptr_t IdFor(std::size_t slot) { return Ids::kFirst + std::uintptr_t(slot) * Ids::kStep; }
 
     Chunk* FindChunk(std::size_t index) const
     {
