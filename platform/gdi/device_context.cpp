@@ -3,14 +3,13 @@
 #include "platform/gdi/clipping.h"
 #include "platform/gdi/device_caps.h"
 #include "platform/gdi/gdi_handles.h"
-#include "platform/gdi/handle_table.h"
 #include "platform/gdi/stock_objects.h"
 #include "platform/rtl/sync.h"
 
 namespace
 {
 
-using DcTable = HandleTable<DeviceContext>;
+using DcTable = HandleTable<DeviceContext, GdiHandleIds>;
 
 // The DC table: created on first use, freed by FinalizeGdi. A plain pointer that is never freed at
 // exit, so no DC outlives the object table it refers to during static destruction.
@@ -19,15 +18,15 @@ DcTable* gDCs = nullptr;
 DcTable& DCs()
 {
     if (!gDCs)
-        gDCs = new DcTable(kGdiHandleIdBase, kGdiHandleIdStep);
+        gDCs = new DcTable(TheGdiHandleIds());
     return *gDCs;
 }
 
 HDC AddDC(std::unique_ptr<DeviceContext> dc)
 {
-    const HDC handle = dc->Handle();
-    DCs().Add(IdFromHandle(handle), std::move(dc));
-    return handle;
+    DeviceContext& added = *dc;
+    added.SetHandle(HandleFromId<HDC>(DCs().Add(std::move(dc))));
+    return added.Handle();
 }
 
 void AddReference(HGDIOBJ handle)
@@ -105,7 +104,7 @@ void ClearDeviceContextTable()
 // ---- DeviceContext ------------------------------------------------------------------------------
 
 DeviceContext::DeviceContext(Kind kind, DrawingTarget* surface)
-    : FKind(kind), FHandle(HandleFromId<HDC>(NextGdiHandleId())), FSurface(surface)
+    : FKind(kind), FSurface(surface)
 {
     State.Pen = GetStockObject(BLACK_PEN);
     State.Brush = GetStockObject(WHITE_BRUSH);
@@ -405,7 +404,7 @@ BOOL DeleteDC(HDC handle)
         SetGdiLastError(kGdiErrorInvalidHandle);
         return FALSE;
     }
-    gDCs->Erase(IdFromHandle(handle));
+    gDCs->Take(IdFromHandle(handle));
     return TRUE;
 }
 

@@ -237,6 +237,8 @@ public:
 
     Kind GetKind() const { return FKind; }
     HDC Handle() const { return FHandle; }
+    // Given by the DC table as the DC is added to it.
+    void SetHandle(HDC handle) { FHandle = handle; }
 
     DcState State;
     // Clips kept by SaveClip for RestoreClip, apart from the states SaveDC keeps: the first

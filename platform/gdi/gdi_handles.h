@@ -1,16 +1,15 @@
 #pragma once
 
+#include "platform/rtl/handle_table.h"
 #include "platform/rtl/windows_types.h"
 
 #include <cstdint>
 
-// Ids for HGDIOBJ and HDC handles come from one counter and are never reused, so a handle of one
-// kind never finds an object of the other and a stale handle finds nothing. They are the ids past
-// kGdiHandleIdBase a step of kGdiHandleIdStep apart: small integers and stray pointers never pass
-// for one.
-inline constexpr std::uintptr_t kGdiHandleIdBase = 0x10000;
-inline constexpr std::uintptr_t kGdiHandleIdStep = 4;
-std::uintptr_t NextGdiHandleId();
+// Ids for HGDIOBJ and HDC handles come from one sequence and are never reused, so a handle of one
+// kind never finds an object of the other and a stale handle finds nothing. They start high and
+// step by 4, so that small integers and stray pointers never pass for one.
+using GdiHandleIds = HandleIds<0x10000, 4>;
+GdiHandleIds& TheGdiHandleIds();
 
 // Frees every object of the table (stock objects too); used by FinalizeGdi.
 void ClearGdiObjectTable();

@@ -2,19 +2,18 @@
 
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/gdi_handles.h"
-#include "platform/gdi/handle_table.h"
 
 #include <unordered_map>
 
 namespace
 {
 
-using ObjectTable = HandleTable<GdiObject>;
+using ObjectTable = HandleTable<GdiObject, GdiHandleIds>;
 
 // The object table: created on first use, freed by FinalizeGdi. A plain pointer that is never freed
 // at exit, so DCs still alive then never look into a destroyed table.
 ObjectTable* gObjects = nullptr;
-std::uintptr_t gNextId = 0;
+GdiHandleIds gIds;
 
 // Recording holds per object id, and the held objects their owner has already deleted.
 std::unordered_map<std::uintptr_t, int>* gHolds = nullptr;
@@ -23,16 +22,15 @@ std::unordered_map<std::uintptr_t, bool>* gDeletePending = nullptr;
 ObjectTable& Objects()
 {
     if (!gObjects)
-        gObjects = new ObjectTable(kGdiHandleIdBase, kGdiHandleIdStep);
+        gObjects = new ObjectTable(gIds);
     return *gObjects;
 }
 
 }  // namespace
 
-std::uintptr_t NextGdiHandleId()
+GdiHandleIds& TheGdiHandleIds()
 {
-    gNextId += kGdiHandleIdStep;
-    return kGdiHandleIdBase + gNextId;
+    return gIds;
 }
 
 std::size_t LiveGdiHandleCount()
@@ -54,9 +52,7 @@ HGDIOBJ AddGdiObject(std::unique_ptr<GdiObject> object)
 {
     if (!object)
         return nullptr;
-    const std::uintptr_t id = NextGdiHandleId();
-    Objects().Add(id, std::move(object));
-    return HandleFromId<HGDIOBJ>(id);
+    return HandleFromId<HGDIOBJ>(Objects().Add(std::move(object)));
 }
 
 GdiObject* FindGdiObject(HGDIOBJ handle)
@@ -86,7 +82,7 @@ BOOL DeleteObject(HGDIOBJ handle)
         (*gDeletePending)[id] = true;
         return TRUE;
     }
-    gObjects->Erase(id);
+    gObjects->Take(id);
     return TRUE;
 }
 
@@ -114,7 +110,7 @@ void ReleaseGdiObject(HGDIOBJ handle)
     if (gDeletePending && gDeletePending->erase(id)) {
         GdiObject* object = FindGdiObject(handle);
         if (object && object->SelectionCount == 0)
-            gObjects->Erase(id);
+            gObjects->Take(id);
     }
 }
 

@@ -1,12 +1,12 @@
 #include "platform/user/user_internal.h"
 
+#include "platform/rtl/handle_table.h"
 #include "platform/rtl/sync.h"
 #include "platform/rtl/system_info.h"
 #include "platform/user/native_opacity.h"
 #include "platform/user/window_surface.h"
 
 #include <algorithm>
-#include <array>
 #include <atomic>
 #include <cstring>
 
@@ -17,23 +17,12 @@ namespace
 
 // Handle ids start high and step by two, so that they never meet HWND_BOTTOM (1),
 // HWND_BROADCAST (0xFFFF) or the top of the range, and an id once freed is never handed out again.
-constexpr std::uintptr_t kFirstWindowId = 0x10002;
-
-// Windows are kept in chunks of consecutive ids, so that finding one by its handle is two
-// indexings: every message, paint and drawing call looks its window up, often many times over.
-// A chunk whose ids have all been handed out and whose windows are all gone is freed, so the
-// table grows with the windows alive, not with every window ever made.
-struct WindowChunk
-{
-    static constexpr std::size_t kSize = 256;
-    std::array<std::unique_ptr<Window>, kSize> Windows;
-    std::size_t LiveCount = 0;
-};
+using WindowIds = HandleIds<0x10000, 2>;
 
 struct WindowTable
 {
-    std::vector<std::unique_ptr<WindowChunk>> Chunks;  // by slot / WindowChunk::kSize
-    std::uintptr_t NextId = kFirstWindowId;
+    WindowIds Ids;
+    HandleTable<Window, WindowIds> Windows{Ids};
     std::vector<HWND> TopLevels;
 };
 
@@ -49,27 +38,9 @@ WindowTable& Table()
     return *gTable;
 }
 
-// The slot a handle names, or false for one the table never handed out.
-bool SlotOf(std::uintptr_t id, std::size_t& chunk, std::size_t& index)
-{
-    if (id < kFirstWindowId || (id - kFirstWindowId) % 2 != 0 || id >= gTable->NextId)
-        return false;
-    const std::size_t slot = (id - kFirstWindowId) / 2;
-    chunk = slot / WindowChunk::kSize;
-    index = slot % WindowChunk::kSize;
-    return true;
-}
-
 Window* FindUnlocked(HWND wnd)
 {
-    if (!wnd || !gTable)
-        return nullptr;
-    std::size_t chunk = 0;
-    std::size_t index = 0;
-    if (!SlotOf(IdFromHandle(wnd), chunk, index))
-        return nullptr;
-    const WindowChunk* windows = gTable->Chunks[chunk].get();
-    return windows ? windows->Windows[index].get() : nullptr;
+    return wnd && gTable ? gTable->Windows.Find(IdFromHandle(wnd)) : nullptr;
 }
 
 std::atomic<unsigned> gGeometryGeneration{1};
@@ -94,42 +65,18 @@ void ResetWindowTable()
 Window* AddWindowRecord(std::unique_ptr<Window> window)
 {
     std::lock_guard lock(TableMutex());
-    WindowTable& table = Table();
-    const std::uintptr_t id = table.NextId;
-    table.NextId += 2;
-    std::size_t chunk = 0;
-    std::size_t index = 0;
-    SlotOf(id, chunk, index);
-    if (chunk == table.Chunks.size())
-        table.Chunks.push_back(std::make_unique<WindowChunk>());
-    window->Handle = HandleFromId<HWND>(id);
     Window* raw = window.get();
-    WindowChunk& windows = *table.Chunks[chunk];
-    windows.Windows[index] = std::move(window);
-    ++windows.LiveCount;
+    raw->Handle = HandleFromId<HWND>(Table().Windows.Add(std::move(window)));
     return raw;
 }
 
 void RemoveWindowRecord(HWND wnd)
 {
     std::unique_ptr<Window> doomed;
-    std::unique_ptr<WindowChunk> emptied;
     {
         std::lock_guard lock(TableMutex());
-        if (!gTable)
-            return;
-        std::size_t chunk = 0;
-        std::size_t index = 0;
-        if (!SlotOf(IdFromHandle(wnd), chunk, index) || !gTable->Chunks[chunk])
-            return;
-        WindowChunk& windows = *gTable->Chunks[chunk];
-        doomed = std::move(windows.Windows[index]);
-        if (!doomed)
-            return;
-        --windows.LiveCount;
-        const bool allHandedOut = (chunk + 1) * WindowChunk::kSize * 2 + kFirstWindowId <= gTable->NextId;
-        if (windows.LiveCount == 0 && allHandedOut)
-            emptied = std::move(gTable->Chunks[chunk]);
+        if (gTable)
+            doomed = gTable->Windows.Take(IdFromHandle(wnd));
     }
     // Destroyed outside the lock: the surface and extras may call back into the window manager.
     doomed.reset();
@@ -200,11 +147,7 @@ void DestroyAllWindows()
     {
         std::lock_guard lock(TableMutex());
         if (gTable)
-            for (const auto& chunk : gTable->Chunks)
-                if (chunk)
-                    for (const auto& window : chunk->Windows)
-                        if (window)
-                            left.push_back(window->Handle);
+            gTable->Windows.ForEach([&](std::uintptr_t id, const Window&) { left.push_back(HandleFromId<HWND>(id)); });
     }
     for (HWND wnd : left)
         RemoveWindowRecord(wnd);
