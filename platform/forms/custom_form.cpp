@@ -576,10 +576,6 @@ void TCustomForm::WMActivate(TMessage& message)
         FFormState.Include(fsActivated);
         if (Screen() != nullptr)
             Screen()->SetActiveForm(this);
-        // A form that names no active control gives the keys to its first tab stop, so that a
-        // dialog opened from the keyboard can be typed into at once.
-        if (FActiveControl == nullptr && !ComponentState().Contains(csDesigning))
-            FActiveControl = FindNextControl(nullptr, true, true, false);
         SetWindowFocus();
         Activate();
     } else {

@@ -160,27 +160,6 @@ TEST_F(Forms, ActiveControlMustBeAbleToTakeTheFocus)
     delete form;
 }
 
-// A form shown without a named active control gives the keys to its first tab stop that can
-// take them, so a dialog opened from the keyboard is typed into at once.
-TEST_F(Forms, AFormNamingNoActiveControlFocusesItsFirstTabStop)
-{
-    auto* form = new TForm(nullptr);
-    auto* panel = new TPanel(form);  // no tab stop
-    panel->SetParent(form);
-    auto* disabled = new TEdit(form);
-    disabled->SetParent(form);
-    disabled->SetEnabled(false);
-    auto* first = new TEdit(form);
-    first->SetParent(form);
-    auto* second = new TEdit(form);
-    second->SetParent(form);
-    form->Show();
-    test_driver::PumpUntilIdle();
-    EXPECT_EQ(GetFocus(), first->GetHandle());
-    EXPECT_EQ(form->GetActiveControl(), first);
-    delete form;
-}
-
 // Deleting the focused edit, on the form itself or inside a panel that is deleted with it, must
 // leave neither the form nor the screen naming the freed control.
 TEST_F(Forms, DeletingTheFocusedControlLeavesNoActiveControlBehind)
