@@ -280,7 +280,12 @@ void TdxBarWinControl::EditKeyDown(Word& key, TShiftState shift)
 
 void TdxBarWinControl::EditKeyUp(Word& key)
 {
-    if (FKeyDownCount == 0) {
+    // Alt let go while the key pressed with it is still down (Alt+Down released Alt first) ends
+    // that combination as the other key's release would have: it is no press of Alt alone, which
+    // would close the bar's menus and the list the combination just dropped.
+    const bool altAfterAnotherKey = key == VK_MENU && FKeyDownCount > 1;
+    if (FKeyDownCount == 0 || altAfterAnotherKey) {
+        FKeyDownCount = 0;
         key = 0;
         return;
     }

@@ -9,6 +9,7 @@
 #include "controls/editors/dropdown_edit_properties.h"
 #include "controls/editors/edit_buttons.h"
 #include "controls/editors/edit_kinds.h"
+#include "platform/user/display_backend.h"
 #include "controls/editors/editors_unit.h"
 #include "controls/editors/specialised/specialised_editors_unit.h"
 #include "controls/editors/text_edit.h"
@@ -305,6 +306,26 @@ TEST_F(EditItemControlTest, LeavingAnOpenDropDownByTabEnterOrEscape)
         EXPECT_EQ(Control(next)->GetSelected(), c.Leave == VK_TAB);
         Control(item)->GetBarControl()->SetIsActive(false);
     }
+}
+
+// Alt+Down let go of Alt first, as quick hands and some input tools do, is no press of Alt alone:
+// the list it dropped stays open and the item keeps editing.
+TEST_F(EditItemControlTest, AltDownReleasedAltFirstKeepsItsListOpen)
+{
+    TcxBarEditItem* item = NewEditItem("Region", "TcxComboBoxProperties", 120);
+    dynamic_cast<TcxComboBoxProperties*>(item->GetProperties())->GetItems()->Add("Север"_cp);
+    Toolbar({item});
+    ClickOn(item);
+    ASSERT_NE(Control(item)->GetEditor(), nullptr);
+    PostNativeKey(VK_LMENU, true);
+    PostNativeKey(VK_DOWN, true, 0, 0, true);
+    PostNativeKey(VK_LMENU, false);
+    PostNativeKey(VK_DOWN, false, 0, 0, true);
+    test_driver::PumpUntilIdle();
+    EXPECT_NE(Control(item)->GetEditor(), nullptr);
+    EXPECT_TRUE(Control(item)->IsDroppedDown());
+    form_test_driver::PressKey(VK_ESCAPE);
+    Control(item)->GetBarControl()->SetIsActive(false);
 }
 
 // The one editor of a kind serves every editing: the pointer state it kept from a drop-down
