@@ -1167,9 +1167,13 @@ void TcxBarEditItemControl::EndEdit(bool accept)
     if (FEdit == nullptr)
         return;
     TcxObjectLinkGuard self(this);
-    if (!CanFocusEditor())
-        if (TcxCustomBarEditItem* item = GetEditItem())
-            item->CatchLateEditorValues(FEdit->GetProperties());
+    // Editing ended because the item's form is being freed: the item's handlers are that form's
+    // methods and the form is no longer whole, so nothing is stored and nobody is told.
+    TcxCustomBarEditItem* editItem = GetEditItem();
+    const bool itemGoing = editItem != nullptr && editItem->ComponentState().Contains(csDestroying);
+    accept = accept && !itemGoing;
+    if (!CanFocusEditor() && editItem != nullptr && !itemGoing)
+        editItem->CatchLateEditorValues(FEdit->GetProperties());
     BarEditItemFakeWinControl()->SetParent(nullptr);
     TCustomForm* form = BarEditItemEditorParentForm();
     form->SetBounds(0, 0, 0, 0);
@@ -1192,7 +1196,7 @@ void TcxBarEditItemControl::EndEdit(bool accept)
     form->SetVisible(false);
     form->SetParentWindow(nullptr);
     FWindowRect = {};
-    if (TdxBarWindowItem* item = GetWindowItem())
+    if (TdxBarWindowItem* item = GetWindowItem(); item != nullptr && !itemGoing)
         item->DoExit();
     if (!self.Alive())
         return;
