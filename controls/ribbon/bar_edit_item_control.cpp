@@ -169,7 +169,7 @@ TcxBarEditItemControl::~TcxBarEditItemControl()
 {
     SetFocused(false);
     FKeptLooks.clear();
-    FViewInfo.reset();
+    FLook.ViewInfo.reset();
     if (FSolidBrush != nullptr)
         DeleteObject(FSolidBrush);
 }
@@ -472,12 +472,12 @@ TcxCustomEditViewInfo* TcxBarEditItemControl::GetViewInfo()
 {
     TcxCustomBarEditItem* item = GetEditItem();
     TClass cls = item->GetActiveProperties()->GetViewInfoClass();
-    if (FViewInfo == nullptr || FViewInfo->ClassType() != cls) {
-        FLookViewData.reset();
+    if (FLook.ViewInfo == nullptr || FLook.ViewInfo->ClassType() != cls) {
+        FLook.ViewData.reset();
         FKeptLooks.clear();
-        FViewInfo.reset(static_cast<TcxCustomEditViewInfo*>(CreateObject(cls)));
+        FLook.ViewInfo.reset(static_cast<TcxCustomEditViewInfo*>(CreateObject(cls)));
     }
-    return FViewInfo.get();
+    return FLook.ViewInfo.get();
 }
 
 bool TcxBarEditItemControl::SeesPointer()
@@ -500,12 +500,12 @@ void TcxBarEditItemControl::CalculateViewInfo(const TRect& r, const TPoint& mous
     const TPoint pointer = seen ? mousePos : TPoint{-1, -1};
     viewData->Calculate(GetCanvas(), r, pointer, 0, {}, viewInfo, isMouseEvent);
     CalcParts();
-    if (viewInfo != FViewInfo.get())
+    if (viewInfo != FLook.ViewInfo.get())
         return;
-    FLookViewData = std::move(viewData);
-    FLookInputs = CurrentLookInputs(r);
-    FLookPointer = pointer;
-    FLookPointerSeen = seen;
+    FLook.ViewData = std::move(viewData);
+    FLook.Inputs = CurrentLookInputs(r);
+    FLook.Pointer = pointer;
+    FLook.PointerSeen = seen;
 }
 
 TcxBarEditItemControl::LookInputs TcxBarEditItemControl::CurrentLookInputs(const TRect& bounds)
@@ -540,36 +540,29 @@ bool ReadsPointerOnlyThroughParts(TClass viewDataClass)
 
 // A look stands when nothing it was worked out from changed and the pointer is in the same part
 // of the editor as at its calculation: working it out again would give the same.
-bool TcxBarEditItemControl::LookFits(TcxCustomEditViewData* viewData, const TcxCustomEditViewInfo* viewInfo,
-                                     const LookInputs& lookInputs, const TPoint& lookPointer, bool pointerSeen,
-                                     const LookInputs& inputs, const TPoint& p)
+bool TcxBarEditItemControl::LookFits(const Look& look, const LookInputs& inputs, const TPoint& p)
 {
-    if (viewData == nullptr || !ReadsPointerOnlyThroughParts(viewData->ClassType()) || !(lookInputs == inputs))
+    if (look.ViewData == nullptr || !ReadsPointerOnlyThroughParts(look.ViewData->ClassType()) ||
+        !(look.Inputs == inputs))
         return false;
     // With the same inputs the pointer is seen or not as it was.
-    const TPoint pointer = pointerSeen ? p : TPoint{-1, -1};
-    return viewData->IsSamePointerPart(viewInfo, lookPointer, pointer);
+    const TPoint pointer = look.PointerSeen ? p : TPoint{-1, -1};
+    return look.ViewData->IsSamePointerPart(look.ViewInfo.get(), look.Pointer, pointer);
 }
 
 bool TcxBarEditItemControl::IsLookKeptAt(const LookInputs& inputs, const TPoint& p)
 {
-    return !GetEditItem()->IsCaptionInEditor() &&
-           LookFits(FLookViewData.get(), FViewInfo.get(), FLookInputs, FLookPointer, FLookPointerSeen, inputs, p);
+    return !GetEditItem()->IsCaptionInEditor() && LookFits(FLook, inputs, p);
 }
 
 TcxCustomEditViewInfo* TcxBarEditItemControl::BringBackLook(const LookInputs& inputs, const TPoint& p)
 {
     if (GetEditItem()->IsCaptionInEditor())
         return nullptr;
-    for (KeptLook& look : FKeptLooks) {
-        if (!LookFits(look.ViewData.get(), look.ViewInfo.get(), look.Inputs, look.Pointer, look.PointerSeen, inputs,
-                      p))
+    for (Look& look : FKeptLooks) {
+        if (!LookFits(look, inputs, p))
             continue;
-        std::swap(look.ViewInfo, FViewInfo);
-        std::swap(look.ViewData, FLookViewData);
-        std::swap(look.Inputs, FLookInputs);
-        std::swap(look.Pointer, FLookPointer);
-        std::swap(look.PointerSeen, FLookPointerSeen);
+        std::swap(look, FLook);
         return look.ViewInfo.get();
     }
     return nullptr;
@@ -578,23 +571,20 @@ TcxCustomEditViewInfo* TcxBarEditItemControl::BringBackLook(const LookInputs& in
 TcxCustomEditViewInfo* TcxBarEditItemControl::KeepCurrentLook()
 {
     constexpr std::size_t kMaxKeptLooks = 6;
-    KeptLook look;
+    Look look;
     if (FKeptLooks.size() == kMaxKeptLooks) {
         look = std::move(FKeptLooks.back());
         FKeptLooks.pop_back();
     }
-    // The current objects go to the kept look; the oldest look's view info, when of the class,
-    // is worked out again as the current one.
+    // The current look is kept whole; the oldest look's view info, when of the class, is worked
+    // out again as the current one.
     std::unique_ptr<TcxCustomEditViewInfo> next = std::move(look.ViewInfo);
-    if (next == nullptr || next->ClassType() != FViewInfo->ClassType())
-        next.reset(static_cast<TcxCustomEditViewInfo*>(CreateObject(FViewInfo->ClassType())));
+    if (next == nullptr || next->ClassType() != FLook.ViewInfo->ClassType())
+        next.reset(static_cast<TcxCustomEditViewInfo*>(CreateObject(FLook.ViewInfo->ClassType())));
     // A calculation starts from what the last one left (the border style, the buttons' states).
-    next->Assign(*FViewInfo);
-    look.ViewInfo = std::exchange(FViewInfo, std::move(next));
-    look.ViewData = std::move(FLookViewData);
-    look.Inputs = FLookInputs;
-    look.Pointer = FLookPointer;
-    look.PointerSeen = FLookPointerSeen;
+    next->Assign(*FLook.ViewInfo);
+    look = std::exchange(FLook, Look{});
+    FLook.ViewInfo = std::move(next);
     FKeptLooks.insert(FKeptLooks.begin(), std::move(look));
     return FKeptLooks.front().ViewInfo.get();
 }
@@ -628,9 +618,9 @@ void TcxBarEditItemControl::DrawEdit()
         CalcParts();
     } else {
         KeepCurrentLook();
-        CalculateViewInfo(bounds, cursor, FViewInfo.get(), false);
+        CalculateViewInfo(bounds, cursor, FLook.ViewInfo.get(), false);
     }
-    FViewInfo->PaintOn(params->Canvas);
+    FLook.ViewInfo->PaintOn(params->Canvas);
 }
 
 void TcxBarEditItemControl::DoPaint(const TRect& r, int paintType)
@@ -645,7 +635,7 @@ void TcxBarEditItemControl::MouseMoveAt(const TPoint& p)
     TdxBarCustomEditControl::MouseMoveAt(p);
     TcxCustomBarEditItem* item = GetEditItem();
     TCustomdxBarControl* bar = GetBarControl();
-    if (item == nullptr || item->GetActiveProperties() == nullptr || FViewInfo == nullptr || bar == nullptr ||
+    if (item == nullptr || item->GetActiveProperties() == nullptr || FLook.ViewInfo == nullptr || bar == nullptr ||
         !bar->HandleAllocated() || (FFocused && FEdit != nullptr) || GetCanvas() == nullptr)
         return;
     const TRect bounds = GetEditContentRect();
@@ -656,9 +646,9 @@ void TcxBarEditItemControl::MouseMoveAt(const TPoint& p)
     TcxCustomEditViewInfo* previous = BringBackLook(inputs, p);
     if (previous == nullptr) {
         previous = KeepCurrentLook();
-        CalculateViewInfo(bounds, p, FViewInfo.get(), true);
+        CalculateViewInfo(bounds, p, FLook.ViewInfo.get(), true);
     }
-    FViewInfo->Repaint(bar, previous);
+    FLook.ViewInfo->Repaint(bar, previous);
 }
 
 // --- Drawing hooks ------------------------------------------------------------------------------------

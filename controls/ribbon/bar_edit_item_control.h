@@ -102,9 +102,8 @@ private:
         bool operator==(const LookInputs&) const = default;
     };
     LookInputs CurrentLookInputs(const TRect& bounds);
-    static bool LookFits(TcxCustomEditViewData* viewData, const TcxCustomEditViewInfo* viewInfo,
-                         const LookInputs& lookInputs, const TPoint& lookPointer, bool pointerSeen,
-                         const LookInputs& inputs, const TPoint& p);
+    struct Look;
+    static bool LookFits(const Look& look, const LookInputs& inputs, const TPoint& p);
     // Whether the current look stands at p for these inputs.
     bool IsLookKeptAt(const LookInputs& inputs, const TPoint& p);
     // Makes current a look kept from before that a calculation with these inputs at p would give
@@ -141,20 +140,11 @@ private:
     HBRUSH SolidBrush(TColor color);
 
     TcxCustomEdit* FEdit = nullptr;  // borrowed from the cache while editing
-    std::unique_ptr<TcxCustomEditViewInfo> FViewInfo;
-    // The view data of FViewInfo's last calculation, what it was made from and the pointer it was
-    // given: a move that changes none of them leaves the look as it is.
-    std::unique_ptr<TcxCustomEditViewData> FLookViewData;
-    LookInputs FLookInputs;
-    TPoint FLookPointer{-1, -1};
-    bool FLookPointerSeen = false;
-    // Looks worked out before, the latest first: the pointer going back and forth over a bar
-    // turns an item between its idle and hot looks, and each is brought back instead of worked
-    // out again. The pointer crossing an item passes six (idle; entered, before and after the
-    // item is selected; over its parts; left, before it is unselected), all kept.
-    // A look without a view data (a kind whose calculation reads the pointer in its own ways, or
-    // none made yet) never fits.
-    struct KeptLook
+    // A view info with the view data of its last calculation, what it was made from and the
+    // pointer it was given: a move that changes none of them leaves the look as it is. A look
+    // without a view data (a kind whose calculation reads the pointer in its own ways, or none
+    // made yet) never fits.
+    struct Look
     {
         std::unique_ptr<TcxCustomEditViewInfo> ViewInfo;
         std::unique_ptr<TcxCustomEditViewData> ViewData;
@@ -162,7 +152,12 @@ private:
         TPoint Pointer{-1, -1};
         bool PointerSeen = false;
     };
-    std::vector<KeptLook> FKeptLooks;
+    Look FLook;
+    // Looks worked out before, the latest first: the pointer going back and forth over a bar
+    // turns an item between its idle and hot looks, and each is brought back instead of worked
+    // out again. The pointer crossing an item passes six (idle; entered, before and after the
+    // item is selected; over its parts; left, before it is unselected), all kept.
+    std::vector<Look> FKeptLooks;
     char FActivationKey = 0;
     bool FActivating = false;
     HBRUSH FSolidBrush = nullptr;  // owned; re-made when the colour changes

@@ -158,13 +158,7 @@ TEST_F(QuickAccessTest, TheCaptionsTextAndStripEndLeftOfTheCaptionButtons)
 TEST_F(QuickAccessTest, TheMarksPopupListsTheHiddenCommandsBeforeTheCustomizeButton)
 {
     QuickSearchRibbon(1106);
-    // Narrow enough that only the search line stays.
-    int width = 700;
-    while (width > 300 && !IsRectEmpty(Link(1)->GetItemRect())) {
-        width -= 5;
-        Form->SetWidth(width);
-        test_driver::PumpUntilIdle();
-    }
+    NarrowToTheSearchLine();
     ASSERT_FALSE(IsRectEmpty(Link(0)->GetItemRect()));
     ASSERT_TRUE(IsRectEmpty(Link(1)->GetItemRect()));
     ClickMark();
@@ -198,12 +192,7 @@ TEST_F(QuickAccessTest, TheMarksPopupListsTheHiddenCommandsBeforeTheCustomizeBut
 TEST_F(QuickAccessTest, TheMarksPopupOpensInsideTheWorkAreaWhenTheFormIsPartlyOffTheScreen)
 {
     QuickSearchRibbon(1106);
-    int width = 700;
-    while (width > 300 && !IsRectEmpty(Link(1)->GetItemRect())) {
-        width -= 5;
-        Form->SetWidth(width);
-        test_driver::PumpUntilIdle();
-    }
+    NarrowToTheSearchLine();
     const TRect work = GetMonitorWorkArea({0, 0});
     // Dragged left until the mark itself lies left of the screen.
     Form->SetLeft(work.Left - MarkOnScreen().Right + Form->GetLeft() - 20);

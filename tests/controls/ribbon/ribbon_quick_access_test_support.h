@@ -68,6 +68,16 @@ protected:
         return dynamic_cast<TdxRibbonQuickAccessPainter*>(Ribbon->GetQuickAccessToolbar()->GetDockControl()->GetPainter());
     }
     TdxBarItemLink* Link(int index) const { return Toolbar->GetItemLinks()->GetLink(index); }
+    // Narrows the form until only the search line stays on the toolbar.
+    void NarrowToTheSearchLine()
+    {
+        int width = 700;
+        while (width > 300 && !IsRectEmpty(Link(1)->GetItemRect())) {
+            width -= 5;
+            Form->SetWidth(width);
+            test_driver::PumpUntilIdle();
+        }
+    }
     // The mark's rectangle on the screen.
     TRect MarkOnScreen() const
     {
