@@ -7,8 +7,10 @@
 #include "controls/editors/combo_box_properties.h"
 #include "controls/editors/memo.h"
 #include "controls/editors/specialised/color_combo_box.h"
+#include "platform/forms/screen.h"
 #include "platform/rtl/int_text.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace
@@ -87,9 +89,12 @@ bool EditMapPointNote(const AnsiString& caption, TColor background, MapPointNote
     if (!caption.empty())
         dialog->SetCaption(caption);
     if (screen) {
+        // The point is where the map was clicked, which can lie off the screen when the window
+        // does; the dialog opens on the screen all the same, as near to it as it fits.
+        const TRect workArea = Screen()->WorkAreaRect();
         dialog->SetPosition(poDesigned);
-        dialog->SetLeft(screen->X);
-        dialog->SetTop(screen->Y);
+        dialog->SetLeft(std::clamp<Integer>(screen->X, workArea.Left, workArea.Right - 1));
+        dialog->SetTop(std::clamp<Integer>(screen->Y, workArea.Top, workArea.Bottom - 1));
     }
     dialog->SetColor(background);
     MakeLabelsReadable(dialog.get(), background);

@@ -6,6 +6,7 @@
 #include "controls/editors/memo.h"
 #include "controls/editors/specialised/color_combo_box.h"
 #include "platform/forms/form_test_driver.h"
+#include "platform/forms/screen.h"
 #include "platform/forms/std_buttons.h"
 #include "tests/app/dialogs_test_support.h"
 
@@ -131,6 +132,37 @@ TEST_F(MapPointDialog, OkGivesWhatTheUserChoseAndCancelKeepsTheNote)
     EXPECT_FALSE(EditMapPointNote("", 16767935, note));
     EXPECT_EQ(note.Size, before.Size);
     EXPECT_EQ(note.Text, before.Text);
+}
+
+TEST_F(MapPointDialog, OpensOnTheScreenWhateverPointOfTheMapWasClicked)
+{
+    const TRect workArea = Screen()->WorkAreaRect();
+    const TPoint points[] = {{workArea.Left + 40, workArea.Top + 30},
+                             {workArea.Right - 5, workArea.Bottom - 5},
+                             {workArea.Left - 300, workArea.Bottom + 200},
+                             {workArea.Right + 50, workArea.Top - 400}};
+    for (const TPoint& point : points) {
+        TRect shown{};
+        WhenModal([&shown](TCustomForm* dialog) {
+            shown = dialog->GetBoundsRect();
+            form_test_driver::PressKey(VK_ESCAPE);
+        });
+        MapPointNote note;
+        EditMapPointNote("", 16767935, note, &point);
+        EXPECT_GE(shown.Left, workArea.Left) << point.X << "," << point.Y;
+        EXPECT_GE(shown.Top, workArea.Top) << point.X << "," << point.Y;
+        EXPECT_LE(shown.Right, workArea.Right) << point.X << "," << point.Y;
+        EXPECT_LE(shown.Bottom, workArea.Bottom) << point.X << "," << point.Y;
+    }
+    // A point well inside puts the dialog's corner on it.
+    TRect shown{};
+    WhenModal([&shown](TCustomForm* dialog) {
+        shown = dialog->GetBoundsRect();
+        form_test_driver::PressKey(VK_ESCAPE);
+    });
+    MapPointNote note;
+    EditMapPointNote("", 16767935, note, &points[0]);
+    EXPECT_EQ(shown.TopLeft(), points[0]);
 }
 
 } // namespace
