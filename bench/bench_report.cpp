@@ -20,6 +20,7 @@
 #include "platform/forms/forms_graphics_startup.h"
 #include "platform/forms/forms_startup.h"
 #include "platform/forms/printer.h"
+#include "platform/gdi/font_faces.h"
 #include "platform/gdi/gdi_startup.h"
 #include "platform/user/display_backend.h"
 #include "platform/user/window_api.h"
@@ -39,6 +40,7 @@
 #include <benchmark/benchmark.h>
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <filesystem>
 #include <fstream>
@@ -52,6 +54,17 @@ constexpr Integer kRowsPerPage = 53;
 constexpr Integer kTextLeft = 20;
 constexpr Integer kTextWidth = 700;
 
+// Fontconfig reads its configuration and font lists once a process, for the platform's font
+// look-ups and for Cairo's own, at the first font each looks up (the platform's alone is about 4 %
+// of the instructions of a 50-page report). Every case loads both before it is timed, so that
+// neither the printer nor Cairo pays them for being the first case the program runs: a program
+// printing has looked up fonts long before.
+void LoadFontConfiguration()
+{
+    FcInit();
+    FindFontFile("Arial", false, false);
+}
+
 std::string RowText(std::size_t row)
 {
     return "Organisation " + std::to_string(row + 1) + ", Nevsky prospekt " + std::to_string(row % 180 + 1) +
@@ -64,6 +77,7 @@ class ReportScope
 public:
     ReportScope()
     {
+        LoadFontConfiguration();
         InitializeGdi();
         InitializeWindowSystem(CreateHeadlessBackend());
         InitializeGraphics();
@@ -156,6 +170,7 @@ BENCHMARK(BM_ReportBuildAndPrintPdf)->Arg(50)->Arg(1'000)->Iterations(1)->Unit(b
 // The same pages drawn directly: a text and a line under it for every row, in points.
 void BM_CairoPdfDirect(benchmark::State& state)
 {
+    LoadFontConfiguration();
     const std::string file = (std::filesystem::temp_directory_path() / "bench_report_cairo.pdf").string();
     const double pointsPerUnit = 72.0 / (93.0 / 1.015);
     const std::size_t pages = std::size_t(state.range(0));

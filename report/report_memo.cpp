@@ -4,6 +4,7 @@
 #include "platform/forms/graphics_objects.h"
 #include "platform/gdi/clipping.h"
 #include "platform/gdi/device_context.h"
+#include "platform/gdi/text_measure.h"
 #include "platform/gdi/text_out.h"
 #include "platform/rtl/char_case.h"
 #include "platform/rtl/numbers.h"
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace
 {
@@ -57,6 +59,44 @@ bool IsLineBreak(char c)
 {
     return c == '\r' || c == '\n';
 }
+
+// Two scans of the whole text: find_first_of with a set of two looks each character up in the
+// set, a library call a character, which cost a printed line more than its wrapping's arithmetic.
+bool HasLineBreak(std::string_view text)
+{
+    return text.find('\n') != std::string_view::npos || text.find('\r') != std::string_view::npos;
+}
+
+// The widths of the pieces of a line that start at one place, each as the canvas measures that
+// piece alone: the rest of the line is measured once from the place, and a piece's width is the
+// extent after its last character (the same sum of the same advances, character spacing and
+// justification counted from the piece's start alike). Measured piece by piece, a line that wraps
+// had every piece from its start up to each character measured: square in the line's length.
+class PieceWidths
+{
+public:
+    PieceWidths(TCanvas& canvas, std::string_view text) : FCanvas(canvas), FText(text) {}
+    // The width of text[from..last].
+    Integer Of(std::size_t from, std::size_t last)
+    {
+        if (from != FFrom) {
+            FExtents.resize(FText.size() - from);
+            FFrom = GetTextExtentExPoint(FCanvas.GetHandle(), FText.data() + from, int(FText.size() - from), 0, nullptr,
+                                         FExtents.data(), nullptr)
+                        ? from
+                        : std::string_view::npos;
+        }
+        if (FFrom == std::string_view::npos)
+            return FCanvas.TextWidth(FText.substr(from, last - from + 1));
+        return FExtents[last - from];
+    }
+
+private:
+    TCanvas& FCanvas;
+    std::string_view FText;
+    std::size_t FFrom = std::string_view::npos;  // where FExtents start; npos: not measured
+    std::vector<int> FExtents;
+};
 
 AnsiString WithoutParagraphEnd(std::string_view line)
 {
@@ -193,7 +233,7 @@ void TfrMemoView::ExpandMemo()
             continue;
         }
         const AnsiString expanded = (Flags & flTextOnly) != 0 ? line : ExpandText(line);
-        if (expanded.find_first_of("\r\n") == AnsiString::npos) {
+        if (!HasLineBreak(expanded)) {
             if (!expanded.empty())
                 Memo1.Add(expanded);
         } else {
@@ -348,11 +388,12 @@ void TfrMemoView::WrapLine(const AnsiString& s, Integer maxWidth, Int64& positio
         position += step;
     };
     const std::size_t n = s.size();
-    const bool hasBreaks = s.find_first_of("\r\n") != AnsiString::npos;
+    const bool hasBreaks = HasLineBreak(s);
     if (!hasBreaks && (n <= 1 || TextWidthOf(s) <= maxWidth)) {
         add(s + kParagraphEnd);
         return;
     }
+    PieceWidths widths(*Engine().ScratchCanvas(), s);
     std::size_t start = 0;
     std::ptrdiff_t blank = -1;  // the last blank of the current output line
     for (std::size_t a = 0; a < n; ++a) {
@@ -369,7 +410,7 @@ void TfrMemoView::WrapLine(const AnsiString& s, Integer maxWidth, Int64& positio
             blank = std::ptrdiff_t(a);
             continue;
         }
-        if (TextWidthOf(std::string_view(s).substr(start, a - start + 1)) <= maxWidth)
+        if (widths.Of(start, a) <= maxWidth)
             continue;
         if ((Flags & flWordBreak) != 0) {
             const std::size_t wordStart = blank >= std::ptrdiff_t(start) ? std::size_t(blank) + 1 : start;

@@ -213,7 +213,7 @@ public:
             std::fill(FRaster.begin(), FRaster.end(), kPaper);
         }
         FRasterUsed = false;
-        FText.clear();
+        FTextCount = 0;
         FRefused.clear();
         TakeRecording(FHandle);  // calls made between pages draw nothing
         FState = JobState::InPage;
@@ -251,7 +251,7 @@ public:
         cairo_surface_destroy(FSurface);
         FSurface = nullptr;
         FState = JobState::Idle;
-        FText.clear();
+        ForgetText();
         TakeRecording(FHandle);
         if (!written || std::rename(FTempPath.c_str(), FFinalPath.c_str()) != 0) {
             std::remove(FTempPath.c_str());
@@ -269,7 +269,7 @@ public:
         FSurface = nullptr;
         std::remove(FTempPath.c_str());
         FState = JobState::Idle;
-        FText.clear();
+        ForgetText();
         TakeRecording(FHandle);
         return 1;
     }
@@ -288,6 +288,11 @@ private:
     void PaintKeptLines(PdfPageText& text, cairo_t* cr, std::size_t& next, std::size_t anchor, bool paint);
     void RenderRasterPage(cairo_t* cr);
     void RenderTwin();
+    void ForgetText()
+    {
+        FText.clear();
+        FTextCount = 0;
+    }
 
     std::string FPath;
     int FDpi;
@@ -305,7 +310,10 @@ private:
     std::vector<std::uint32_t> FRaster;   // the printable area for the twin; reused from page to page
     bool FKeepsRaster = false;
     bool FRasterUsed = false;
+    // The page's lines are the first FTextCount; those after them are kept from earlier pages
+    // only for their storage, which the next lines are made in.
     std::vector<KeptLine> FText;
+    std::size_t FTextCount = 0;
     std::vector<std::size_t> FRefused;    // anchors of text the page could not keep as text
     PdfPageSink FSink;
     PdfFontCache FFonts;
@@ -328,8 +336,13 @@ bool PdfDevice::KeepText(const TextRun& run)
         FRefused.push_back(anchor);
         return false;
     }
-    if (std::optional<PdfTextLine> line = MakePdfTextLine(run, FFonts, PrintableRect(), FKeepsRaster))
-        FText.push_back({anchor, std::move(*line)});
+    if (FTextCount == FText.size())
+        FText.emplace_back();
+    KeptLine& kept = FText[FTextCount];
+    if (MakePdfTextLine(run, FFonts, PrintableRect(), FKeepsRaster, kept.Line)) {
+        kept.Anchor = anchor;
+        ++FTextCount;
+    }
     return true;
 }
 
@@ -337,7 +350,7 @@ bool PdfDevice::KeepText(const TextRun& run)
 // came with the given number of recorded calls.
 void PdfDevice::PaintKeptLines(PdfPageText& text, cairo_t* cr, std::size_t& next, std::size_t anchor, bool paint)
 {
-    for (; next < FText.size() && FText[next].Anchor <= anchor; ++next)
+    for (; next < FTextCount && FText[next].Anchor <= anchor; ++next)
         if (paint)
             text.Paint(cr, FText[next].Line);
 }
@@ -412,8 +425,8 @@ void PdfDevice::RenderRasterPage(cairo_t* cr)
             cairo_surface_destroy(image);
         }
     }
-    for (const KeptLine& kept : FText)
-        PaintPdfTextLine(cr, kept.Line, /*isTwin=*/true);
+    for (std::size_t i = 0; i < FTextCount; ++i)
+        PaintPdfTextLine(cr, FText[i].Line, /*isTwin=*/true);
 }
 
 void PdfDevice::RenderTwin()

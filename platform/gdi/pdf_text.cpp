@@ -305,16 +305,16 @@ const PdfGlyph& PdfFontCache::LookUpCode(PdfFont& font, unsigned char code, bool
     return *known;
 }
 
-std::optional<PdfTextLine> MakePdfTextLine(const TextRun& run, PdfFontCache& fonts, const TRect& page,
-                                           bool withReaderPlaces)
+bool MakePdfTextLine(const TextRun& run, PdfFontCache& fonts, const TRect& page, bool withReaderPlaces,
+                     PdfTextLine& line)
 {
     if (!run.Font || !run.Advances)
-        return std::nullopt;
+        return false;
     PdfFont* font = fonts.Resolve(*run.Font);
     if (!font)
-        return std::nullopt;
+        return false;
     const TEXTMETRIC& metrics = run.Font->Metrics();
-    PdfTextLine line;
+    // Every member set again; the lists emptied but keeping their storage.
     line.Font = font;
     const LONG height = run.Font->LogFont().lfHeight;
     line.Em = height < 0 ? -static_cast<double>(height)
@@ -323,6 +323,17 @@ std::optional<PdfTextLine> MakePdfTextLine(const TextRun& run, PdfFontCache& fon
     line.X = run.OriginX;
     line.Y = run.OriginY;
     line.Color = run.Color;
+    line.Glyphs.clear();
+    line.Utf8.clear();
+    line.Clusters.clear();
+    line.ReaderGlyphs.clear();
+    line.Clip.clear();
+    line.IsClipped = false;
+    line.Ink.reset();
+    line.Opaque.reset();
+    line.OpaqueColor = 0;
+    line.Behind.clear();
+    line.Above.clear();
     const bool symbol = metrics.tmCharSet == SYMBOL_CHARSET;
     InkBox ink;
     if (!run.PrefixOnly) {
@@ -366,7 +377,7 @@ std::optional<PdfTextLine> MakePdfTextLine(const TextRun& run, PdfFontCache& fon
     // text is not clipped).
     TRect limit;
     if (!IntersectRect(limit, run.Limit, page))
-        return std::nullopt;
+        return false;
     line.IsClipped = run.Clip != nullptr || !(limit == page);
     if (run.Clip) {
         for (const TRect& r : run.Clip->Rects()) {
@@ -375,14 +386,14 @@ std::optional<PdfTextLine> MakePdfTextLine(const TextRun& run, PdfFontCache& fon
                 line.Clip.push_back(piece);
         }
         if (line.Clip.empty())
-            return std::nullopt;
+            return false;
     } else if (line.IsClipped) {
         line.Clip.push_back(limit);
     }
     line.Ink = PaintedBounds(line, ink);
     if (line.IsClipped && line.Clip.size() == 1 && line.Ink && LiesInside(*line.Ink, line.Clip.front()))
         line.IsClipped = false;
-    return line;
+    return true;
 }
 
 namespace {
@@ -491,8 +502,18 @@ void PdfPageText::Hold(const PdfTextLine& line)
 {
     if (line.Glyphs.empty())
         return;
-    if (!FHeldStyle)
+    // A line held alone goes to Cairo from its own lists; the lists are joined from the second.
+    if (!FHeldStyle) {
         FHeldStyle = &line;
+        return;
+    }
+    if (FGlyphs.empty())
+        Append(*FHeldStyle);
+    Append(line);
+}
+
+void PdfPageText::Append(const PdfTextLine& line)
+{
     FGlyphs.insert(FGlyphs.end(), line.Glyphs.begin(), line.Glyphs.end());
     FUtf8 += line.Utf8;
     FClusters.insert(FClusters.end(), line.Clusters.begin(), line.Clusters.end());
@@ -502,13 +523,17 @@ void PdfPageText::ShowHeldGlyphs(cairo_t* cr)
 {
     if (!FHeldStyle)
         return;
+    const bool joined = !FGlyphs.empty();
+    const std::vector<cairo_glyph_t>& glyphs = joined ? FGlyphs : FHeldStyle->Glyphs;
+    const std::string& utf8 = joined ? FUtf8 : FHeldStyle->Utf8;
+    const std::vector<cairo_text_cluster_t>& clusters = joined ? FClusters : FHeldStyle->Clusters;
     SetSourceColor(cr, FHeldStyle->Color);
     cairo_set_font_face(cr, FHeldStyle->Font->Face);
     cairo_matrix_t size;
     cairo_matrix_init_scale(&size, FHeldStyle->Em, FHeldStyle->Em);
     cairo_set_font_matrix(cr, &size);
-    cairo_show_text_glyphs(cr, FUtf8.data(), static_cast<int>(FUtf8.size()), FGlyphs.data(),
-                           static_cast<int>(FGlyphs.size()), FClusters.data(), static_cast<int>(FClusters.size()),
+    cairo_show_text_glyphs(cr, utf8.data(), static_cast<int>(utf8.size()), glyphs.data(),
+                           static_cast<int>(glyphs.size()), clusters.data(), static_cast<int>(clusters.size()),
                            cairo_text_cluster_flags_t(0));
     FHeldStyle = nullptr;
     FGlyphs.clear();

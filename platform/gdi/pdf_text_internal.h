@@ -128,10 +128,12 @@ inline constexpr double kPdfPenTolerance = 0.5;
 // moves under three of them, carrying them on to the next glyph.
 inline constexpr double kPdfMoveRounding = 0.0025;
 
-// The line a run becomes on a page of the given printable size, with its reader's places when
-// asked; nothing when no part of it can show or no face is found.
-std::optional<PdfTextLine> MakePdfTextLine(const TextRun& run, PdfFontCache& fonts, const TRect& page,
-                                           bool withReaderPlaces);
+// Makes the line a run becomes on a page of the given printable size, with its reader's places
+// when asked, in place of what the line held (whose lists it reuses: a page's lines are made again
+// in the storage of the page before). False, and the line unusable, when no part of the run can
+// show or no face is found.
+bool MakePdfTextLine(const TextRun& run, PdfFontCache& fonts, const TRect& page, bool withReaderPlaces,
+                     PdfTextLine& line);
 
 // Paints the glyphs as real text and also the background, the opaque rectangle and the lines the
 // pixel path would have painted; on the raster twin, whose pixels hold those already, only the
@@ -165,11 +167,13 @@ private:
     TRect Widened(const PdfTextLine& line) const;
     bool JoinsHeldGlyphs(const PdfTextLine& line) const;
     void Hold(const PdfTextLine& line);
+    void Append(const PdfTextLine& line);
     void ShowHeldGlyphs(cairo_t* cr);
 
     TRect FPage;
     std::optional<TRect> FKept;
-    // The glyphs held for one call: the face, size and colour of the first line held.
+    // The glyphs held for one call: the face, size and colour of the first line held, and its
+    // lists joined with the others' once a second line comes (empty while it is held alone).
     const PdfTextLine* FHeldStyle = nullptr;
     std::vector<cairo_glyph_t> FGlyphs;
     std::string FUtf8;

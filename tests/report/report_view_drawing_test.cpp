@@ -3,6 +3,7 @@
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/drawing.h"
 #include "report/report_band_view.h"
+#include "report/report_engine.h"
 #include "report/report_memo.h"
 #include "report/report_page.h"
 #include "report/report_prepared.h"
@@ -197,5 +198,61 @@ TEST_F(ViewDrawingTest, ASplitTextPutsOnEachPageAsManyLinesAsItsPieceHolds)
             EXPECT_EQ(Integer(TextsOfPage(*Report, piece.Page).size()), lines);
         }
         EXPECT_EQ(total, kLines);
+    }
+}
+
+// Wrapping measures the rest of a line once from each line's start and reads each piece's width
+// from its extents: the lines come out as they do with every piece measured alone on the scratch
+// canvas (spacing between characters, cut words, Cyrillic, a width narrower than one letter).
+TEST_F(ViewDrawingTest, WrappedLinesAreThoseOfMeasuringEveryPieceAlone)
+{
+    struct Case
+    {
+        AnsiString Text;
+        Integer Width;
+        Integer CharSpacing;
+    };
+    const Case cases[] = {
+        {"Organisation 1047, Nevsky prospekt 161, tel. (812) 555-2046", 120, 0},
+        {"Organisation 1047, Nevsky prospekt 161, tel. (812) 555-2046", 120, 4},
+        {"Невский проспект, дом 161, корпус 2, литера А, помещение 14-Н"_cp, 90, 0},
+        {"Averyveryveryverylongwordwithoutanyblanks  and  double  blanks", 60, 1},
+        {"Narrow", 6, 0},
+    };
+    TfrPage& page = AddPage();
+    TfrMemoView& memo = AddMemoView(page, "Wrapped", 0, 0, 100, 400, "");
+    memo.Flags = Word((memo.Flags | flWordWrap) & ~flWordBreak);
+    for (const Case& c : cases) {
+        memo.Width = c.Width;
+        memo.CharSpacing = c.CharSpacing;
+        memo.Memo1.Clear();
+        memo.Memo1.Add(c.Text);
+        memo.WrapText();
+        // The same wrap with each piece from a line's start measured on its own.
+        TCanvas* canvas = Engine().ScratchCanvas();
+        SetTextCharacterExtra(canvas->GetHandle(), c.CharSpacing);
+        const std::string_view s = c.Text;
+        const Integer maxWidth = c.Width - 2 * memo.GapX;
+        std::vector<AnsiString> expected;
+        std::size_t start = 0;
+        std::ptrdiff_t blank = -1;
+        for (std::size_t a = 0; a < s.size(); ++a) {
+            if (s[a] == ' ') {
+                blank = std::ptrdiff_t(a);
+                continue;
+            }
+            if (canvas->TextWidth(s.substr(start, a - start + 1)) <= maxWidth)
+                continue;
+            const std::size_t end = blank >= std::ptrdiff_t(start) ? std::size_t(blank) : std::max(a, start + 1);
+            expected.emplace_back(s.substr(start, end - start));
+            start = blank >= std::ptrdiff_t(start) ? end + 1 : end;
+            blank = -1;
+            a = start - 1;
+        }
+        if (start < s.size())
+            expected.push_back(AnsiString(s.substr(start)) + kParagraphEnd);
+        SetTextCharacterExtra(canvas->GetHandle(), 0);
+        EXPECT_EQ(memo.WrappedLines(), expected) << c.Text << " in " << c.Width;
+        EXPECT_GT(expected.size(), 2u) << c.Text << " wraps";
     }
 }

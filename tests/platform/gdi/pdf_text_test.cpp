@@ -2,6 +2,7 @@
 
 #include "tests/platform/gdi/pdf_test_support.h"
 
+#include "platform/gdi/device_caps.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/fonts.h"
 #include "platform/gdi/gdi_object.h"
@@ -72,10 +73,11 @@ struct FoundWord
     double Bottom = 0;
 };
 
-// The words pdftotext finds on the first page, with their boxes.
-std::vector<FoundWord> WordsOf(const std::string& path)
+// The words pdftotext finds on a page, with their boxes.
+std::vector<FoundWord> WordsOf(const std::string& path, int page = 1)
 {
-    const std::string html = RunTool("pdftotext -bbox -f 1 -l 1 '" + path + "' -");
+    const std::string number = std::to_string(page);
+    const std::string html = RunTool("pdftotext -bbox -f " + number + " -l " + number + " '" + path + "' -");
     const std::regex word(
         R"re(<word xMin="([0-9.]+)" yMin="[0-9.]+" xMax="[0-9.]+" yMax="([0-9.]+)">([^<]*)</word>)re");
     std::vector<FoundWord> words;
@@ -156,4 +158,147 @@ TEST_F(PdfText, TurnedTextRunsAlongItsBaseline)
         // The cell's top, to the left of a baseline going up, lies at the reference point.
         EXPECT_NEAR(words[i].Left, x * kPointsPerPixel, kEm * kPointsPerPixel / 4) << words[i].Text;
     }
+}
+
+namespace {
+
+// The plain page of the test below: lines without decorations, one of them clipped short.
+void DrawPlainLines(HDC dc)
+{
+    SetBkMode(dc, TRANSPARENT);
+    const AnsiString lines[] = {"Plain words", "Second line, a little longer", "Клиппированная строка"_cp};
+    int y = 200;
+    for (const AnsiString& line : lines) {
+        ExtTextOut(dc, 150, y, 0, nullptr, line.data(), static_cast<UINT>(line.size()), nullptr);
+        y += 200;
+    }
+    const TRect clip{150, y - 100, 900, y + 20};
+    const AnsiString cut = "A line cut at its box's right edge";
+    ExtTextOut(dc, 150, y, ETO_CLIPPED, &clip, cut.data(), static_cast<UINT>(cut.size()), nullptr);
+}
+
+// A page of more, longer lines in an underlined, struck-out face, on opaque boxes and backgrounds.
+void DrawDecoratedLines(HDC dc)
+{
+    LOGFONT logFont;
+    logFont.lfHeight = -kEm;
+    logFont.lfUnderline = 1;
+    logFont.lfStrikeOut = 1;
+    std::strcpy(logFont.lfFaceName, "Arial");
+    HFONT decorated = CreateFontIndirect(&logFont);
+    HGDIOBJ previous = SelectObject(dc, decorated);
+    SetBkMode(dc, OPAQUE);
+    SetBkColor(dc, 0x00E0E0);
+    const AnsiString text = "Decorated words of a much longer line, (812) 555-2046, №";
+    for (int y = 120; y < 1500; y += 110) {
+        const TRect box{100, y - 90, 2300, y + 10};
+        ExtTextOut(dc, 100, y, ETO_OPAQUE | ETO_CLIPPED, &box, text.data(), static_cast<UINT>(text.size()), nullptr);
+    }
+    SelectObject(dc, previous);
+    DeleteObject(decorated);
+}
+
+struct PrintedJob
+{
+    std::vector<std::vector<std::uint32_t>> Twins; // each page's raster twin
+};
+
+// One job of the given pages, each drawn by its function on a small sheet, with the raster twin.
+PrintedJob PrintJob(const std::string& path, std::initializer_list<void (*)(HDC)> pages)
+{
+    PrintedJob job;
+    HDC dc = CreatePdfDC(path, kDpi);
+    EXPECT_TRUE(SetPdfPageSizePixels(dc, 2400, 1600));
+    SetPdfRasterSink(dc, [&](int, const PixelView& view) {
+        std::vector<std::uint32_t> pixels;
+        for (int y = 0; y < view.Height; ++y)
+            pixels.insert(pixels.end(), view.Row(y), view.Row(y) + view.Width);
+        job.Twins.push_back(std::move(pixels));
+    });
+    HFONT font = TurnedArialFont();
+    SelectObject(dc, font);
+    DOCINFO info;
+    EXPECT_GT(StartDoc(dc, &info), 0);
+    for (void (*draw)(HDC) : pages) {
+        EXPECT_GT(StartPage(dc), 0);
+        draw(dc);
+        EXPECT_GT(EndPage(dc), 0);
+    }
+    EXPECT_GT(EndDoc(dc), 0);
+    DeletePdfDC(dc);
+    DeleteObject(font);
+    return job;
+}
+
+// The drawing operators of each page: the inflated streams that show text.
+std::vector<std::string> PageOperators(const std::string& path)
+{
+    std::vector<std::string> pages;
+    for (std::string& stream : InflatedStreamList(path))
+        if (stream.find(" Tf") != std::string::npos)
+            pages.push_back(std::move(stream));
+    return pages;
+}
+
+// The operators with each string shown as "()": literal strings (with their escapes) and hex
+// strings, not dictionaries.
+std::string WithoutStrings(const std::string& operators)
+{
+    std::string kept;
+    for (std::size_t i = 0; i < operators.size(); ++i) {
+        const char c = operators[i];
+        if (c == '(') {
+            int depth = 1;
+            while (depth > 0 && ++i < operators.size()) {
+                if (operators[i] == '\\')
+                    ++i;
+                else if (operators[i] == '(')
+                    ++depth;
+                else if (operators[i] == ')')
+                    --depth;
+            }
+            kept += "()";
+        } else if (c == '<' && i + 1 < operators.size() && operators[i + 1] != '<' && (i == 0 || operators[i - 1] != '<')) {
+            i = std::min(operators.find('>', i), operators.size() - 1);
+            kept += "()";
+        } else {
+            kept += c;
+        }
+    }
+    return kept;
+}
+
+} // namespace
+
+// A page's lines are made in the storage of the lines of the page before: a plain page after a
+// page of more, longer, decorated and opaque lines prints exactly as it does on its own (the
+// same words at the same places, the same operators, the same raster twin).
+TEST_F(PdfText, APageAfterALongerDecoratedPagePrintsAsItDoesAlone)
+{
+    if (!HasTool("pdftotext"))
+        GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+    const std::string after = PathOf("after.pdf"), alone = PathOf("alone.pdf");
+    const PrintedJob both = PrintJob(after, {DrawDecoratedLines, DrawPlainLines});
+    const PrintedJob single = PrintJob(alone, {DrawPlainLines});
+    ASSERT_EQ(both.Twins.size(), 2u);
+    ASSERT_EQ(single.Twins.size(), 1u);
+    EXPECT_TRUE(both.Twins[1] == single.Twins[0]) << "the raster twins differ";
+
+    const std::vector<FoundWord> words = WordsOf(after, 2), expected = WordsOf(alone, 1);
+    ASSERT_EQ(words.size(), expected.size());
+    EXPECT_GE(words.size(), 9u);
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        EXPECT_EQ(words[i].Text, expected[i].Text);
+        EXPECT_EQ(words[i].Left, expected[i].Left) << words[i].Text;
+        EXPECT_EQ(words[i].Bottom, expected[i].Bottom) << words[i].Text;
+    }
+    // The operators and their numbers alike; the glyph codes in the strings depend on the glyphs
+    // the file used first.
+    const std::vector<std::string> afterPages = PageOperators(after), alonePages = PageOperators(alone);
+    ASSERT_EQ(afterPages.size(), 2u);
+    ASSERT_EQ(alonePages.size(), 1u);
+    EXPECT_EQ(WithoutStrings(afterPages[1]), WithoutStrings(alonePages[0]));
+    std::map<std::string, int> afterCounts = WordCounts(afterPages[1]);
+    EXPECT_EQ(afterCounts["W"], 1) << "the clipped line's clip";
+    EXPECT_EQ(afterCounts["f"], 0) << "no opaque box nor band of the page before";
 }

@@ -18,8 +18,6 @@
 #include "platform/gdi/text_out.h"
 #include "platform/rtl/ansi_string.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cstring>
 #include <fstream>
@@ -110,51 +108,6 @@ PdfPicture RenderWithPoppler(const std::string& pdf, int dpi)
         picture.Pixels.push_back(std::uint32_t(rgb[0]) << 16 | std::uint32_t(rgb[1]) << 8 | rgb[2]);
     }
     return picture;
-}
-
-// Every FlateDecode stream of the file, inflated and joined: the pages' drawing operators.
-std::string InflatedStreams(const std::string& pdf)
-{
-    std::ifstream file(pdf, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    std::string joined;
-    for (std::size_t at = bytes.find("stream"); at != std::string::npos; at = bytes.find("stream", at + 1)) {
-        if (at >= 3 && bytes.compare(at - 3, 3, "end") == 0)
-            continue;
-        std::size_t begin = at + 6;
-        if (bytes[begin] == '\r')
-            ++begin;
-        if (bytes[begin] == '\n')
-            ++begin;
-        const std::size_t end = bytes.find("endstream", begin);
-        if (end == std::string::npos)
-            break;
-        z_stream z{};
-        inflateInit(&z);
-        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data() + begin));
-        z.avail_in = static_cast<uInt>(end - begin);
-        std::vector<char> out(1 << 16);
-        int status = Z_OK;
-        while (status == Z_OK) {
-            z.next_out = reinterpret_cast<Bytef*>(out.data());
-            z.avail_out = static_cast<uInt>(out.size());
-            status = inflate(&z, Z_NO_FLUSH);
-            joined.append(out.data(), out.size() - z.avail_out);
-        }
-        inflateEnd(&z);
-        joined += '\n';
-    }
-    return joined;
-}
-
-// How often each word (operator or operand) occurs in the text.
-std::map<std::string, int> WordCounts(const std::string& text)
-{
-    std::istringstream words(text);
-    std::map<std::string, int> counts;
-    for (std::string word; words >> word;)
-        ++counts[word];
-    return counts;
 }
 
 // "pdfimages -list" rows as width x height of each picture in the file.
