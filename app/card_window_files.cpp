@@ -229,6 +229,8 @@ void TfmInfoPage::lbFilesDblClick(TObject*)
     if (nativePath.empty())
         return;
     const AnsiString fileName = OrgFolder() + "/" + SelectedFileName();
-    if (!OpenWithShell(ShellNameOf(nativePath)))
-        ShowCardError(Format(SCardFileNotOpened, {fileName}));
+    // The late warning may come after the card has closed: it holds the file's name only.
+    auto warn = [fileName] { ShowCardError(Format(SCardFileNotOpened, {fileName})); };
+    if (!OpenWithShell(ShellNameOf(nativePath), warn))
+        warn();
 }

@@ -4,12 +4,16 @@
 #include "app/window_pictures.h"
 
 #include "controls/editors/specialised/check_box.h"
+#include "controls/navbar/navbar.h"
 #include "controls/navbar/navbar_items.h"
+#include "controls/navbar/navbar_styles.h"
 #include "controls/ribbon/ribbon.h"
 #include "platform/forms/application.h"
 #include "platform/forms/std_image.h"
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 void TfmFISelectDlg::nbiClick(TObject* sender)
 {
@@ -17,12 +21,59 @@ void TfmFISelectDlg::nbiClick(TObject* sender)
     SetModalResult(mrOk);
 }
 
-void TfmFISelectDlg::FormKeyDown(TObject*, Word& key, TShiftState)
+namespace
 {
-    if (key != VK_ESCAPE)
+
+// The regions in the order they are shown: the groups top down, each open group's items.
+std::vector<TdxNavBarItem*> ShownItems(TdxNavBar* bar)
+{
+    std::vector<TdxNavBarItem*> items;
+    for (Integer g = 0; g < bar->GetGroups()->Count(); ++g) {
+        TdxNavBarGroup* group = bar->GetGroups()->Items(g);
+        if (!group->GetVisible() || !group->GetExpanded())
+            continue;
+        for (Integer i = 0; i < group->LinkCount(); ++i)
+            if (TdxNavBarItem* item = group->Links(i)->GetItem(); item != nullptr && item->GetVisible())
+                items.push_back(item);
+    }
+    return items;
+}
+
+}  // namespace
+
+// The regions are links, which take no focus: without these keys a user at the keyboard could
+// only close the dialog. The arrows mark a region (the first press the first or last one), drawn
+// as the mouse's hovering draws it, and Return picks the marked one as a click does.
+void TfmFISelectDlg::FormKeyDown(TObject*, Word& key, TShiftState shift)
+{
+    if (key == VK_ESCAPE) {
+        key = 0;
+        SetModalResult(mrCancel);
         return;
-    key = 0;
-    SetModalResult(mrCancel);
+    }
+    auto* bar = dynamic_cast<TdxNavBar*>(FindComponent("NavBar"));
+    if (bar == nullptr || shift.Contains(ssAlt) || shift.Contains(ssCtrl))
+        return;
+    const std::vector<TdxNavBarItem*> items = ShownItems(bar);
+    const auto at = std::find(items.begin(), items.end(), MarkedItem);
+    if ((key == VK_UP || key == VK_DOWN) && !items.empty()) {
+        const std::ptrdiff_t last = static_cast<std::ptrdiff_t>(items.size()) - 1;
+        std::ptrdiff_t next = key == VK_DOWN ? 0 : last;
+        if (at != items.end())
+            next = std::clamp<std::ptrdiff_t>(at - items.begin() + (key == VK_DOWN ? 1 : -1), 0, last);
+        if (MarkStyle == nullptr) {
+            MarkStyle = bar->GetStyles()->Add();
+            MarkStyle->GetStyle()->SetFont(bar->GetDefaultStyles()->Items(dsItemHotTracked)->GetFont());
+        }
+        if (at != items.end())
+            (*at)->SetStyle(nullptr);
+        MarkedItem = items[static_cast<std::size_t>(next)];
+        MarkedItem->SetStyle(MarkStyle);
+        key = 0;
+    } else if (key == VK_RETURN && at != items.end()) {
+        key = 0;
+        nbiClick(MarkedItem);
+    }
 }
 
 template <>
@@ -39,6 +90,8 @@ bool SelectRegion(Integer& code, AnsiString& name, const AnsiString& colorScheme
     auto* ribbon = dynamic_cast<TdxRibbon*>(dialog->FindComponent("Ribbon"));
     auto* checkBox = dynamic_cast<TcxCheckBox*>(dialog->FindComponent("cbSetDefaultDB"));
     Verify(ribbon != nullptr && checkBox != nullptr);
+    // The arrows and Return reach the region links whichever control has the focus.
+    dialog->SetKeyPreview(true);
     ribbon->SetColorSchemeName(colorSchemeName);
     // The form is painted in the scheme's caption colour, dark in the Black scheme.
     MakeLabelsReadable(dialog.get(), ribbon->GetCaptionAreaColor());

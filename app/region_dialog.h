@@ -18,10 +18,12 @@ public:
 
     // The items' click handler: remembers the item and closes with modal result 1.
     void nbiClick(TObject* sender);
-    // Escape closes the dialog without a pick.
+    // Escape closes the dialog without a pick; Up and Down mark a region, Return picks it.
     void FormKeyDown(TObject* sender, Word& key, TShiftState shift);
 
     TdxNavBarItem* SelectedItem = nullptr;  // the clicked item, or none
+    TdxNavBarItem* MarkedItem = nullptr;    // the region the arrow keys marked, or none
+    class TdxNavBarStyleItem* MarkStyle = nullptr;  // how the marked region is drawn, made at first need
 };
 
 // Shows the dialog with the colour scheme and the check box set from setDefault. True when the

@@ -3,6 +3,7 @@
 #include "platform/classes/registry.h"
 #include "platform/forms/application.h"
 #include "platform/forms/message_box.h"
+#include "platform/forms/thread.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/cp1251.h"
 #include "platform/rtl/shell.h"
@@ -172,16 +173,23 @@ CardLink ClassifyCardLink(std::string_view url)
     return {};
 }
 
-bool OpenWithShell(const AnsiString& target)
+bool OpenWithShell(const AnsiString& target, std::function<void()> lateFailure)
 {
-    const HINSTANCE result = ShellExecute(nullptr, "open", target.c_str(), "", "", SW_SHOWNORMAL);
+    ShellLateFailure watcher;
+    if (lateFailure)
+        watcher = [lateFailure](int) { TThread::Queue(nullptr, TThreadMethod(lateFailure)); };
+    const HINSTANCE result =
+        ShellExecuteWatched(nullptr, "open", target.c_str(), "", "", SW_SHOWNORMAL, std::move(watcher));
     return IdFromHandle(result) > 32;
 }
 
 void OpenLinkOrWarn(const AnsiString& target, std::string_view caption)
 {
-    if (!OpenWithShell(target))
-        Application()->MessageBox(Format(kLinkNotOpened, {target}), AnsiString(caption), MB_OK | MB_ICONWARNING);
+    auto warn = [target, title = AnsiString(caption)] {
+        Application()->MessageBox(Format(kLinkNotOpened, {target}), title, MB_OK | MB_ICONWARNING);
+    };
+    if (!OpenWithShell(target, warn))
+        warn();
 }
 
 AnsiString WebMapHost()

@@ -2,6 +2,7 @@
 
 #include "platform/rtl/ansi_string.h"
 
+#include <functional>
 #include <string_view>
 
 // What a link of the card page asks for. Only the scheme at the start of the address counts, so
@@ -39,9 +40,11 @@ bool IsWellFormedWebAddress(std::string_view url);
 bool IsWellFormedMailAddress(std::string_view url);
 
 // Opens an address or a file with the desktop's handler (the shell's "open" verb). Answers false
-// when no handler could be started.
-bool OpenWithShell(const AnsiString& target);
-// The same, and when no handler could be started a warning under the given caption says so.
+// when no handler could be started or it refused the target at once. A handler that fails only
+// later (after the two seconds the call waits) runs lateFailure on the GUI thread then.
+bool OpenWithShell(const AnsiString& target, std::function<void()> lateFailure = {});
+// The same, and when no handler could be started, or it fails later, a warning under the given
+// caption says so.
 void OpenLinkOrWarn(const AnsiString& target, std::string_view caption);
 
 // The outside web map page of an address line: the host, "showmap.php?address=" and the address

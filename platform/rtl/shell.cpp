@@ -3,13 +3,17 @@
 #include "platform/rtl/cp1251.h"
 #include "platform/rtl/sync.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <fcntl.h>
 #include <mutex>
 #include <poll.h>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace
@@ -98,42 +102,83 @@ int ErrnoToShellError(int error)
     }
 }
 
-// What the waiting child writes into the pipe when the handler gave up on the target (the
-// desktop's opener exits non-zero at once when nothing on the machine can open it).
+// What the watching child writes into the pipe when the handler gave up on the target (the
+// desktop's opener exits non-zero when nothing on the machine can open it).
 constexpr int kHandlerRefused = -1;
-// How long the handler is watched for that answer. A handler still running then has taken the
-// target (the opener of a desktop hands it over and ends within this; a bare one may run the
-// browser itself).
-constexpr int kHandlerVerdictMs = 2000;
-constexpr int kHandlerPollMs = 20;
+// How long the caller waits for the handler's answer. A handler still running then has most
+// likely taken the target (the opener of a desktop hands it over and ends within this; a bare one
+// may run the browser itself for hours), so the call answers success and the handler is watched
+// on: a slow refusal (xdg-email takes seconds to find no mail program) reaches the caller's
+// late-failure callback instead of passing unnoticed, and the window never freezes on a handler
+// that keeps running.
+constinit std::atomic<int> gHandlerVerdictMs{2000};
 
-// In the first child: waits a while for the handler and tells the parent when it failed.
-void ReportEarlyHandlerFailure(pid_t handler, int pipeFd)
+// In the first child: waits for the handler and tells the parent when it failed. This child may
+// live as long as the handler does, so it first lets go of every descriptor but the pipe: a copy
+// of the program's display connection or files held here would outlive the program.
+void ReportHandlerFailure(pid_t handler, int pipeFd)
 {
-    for (int waited = 0; waited < kHandlerVerdictMs; waited += kHandlerPollMs) {
-        int status = 0;
-        const pid_t done = waitpid(handler, &status, WNOHANG);
-        if (done == handler) {
-            // 127 is the handler's own exec failure, which it reported itself.
-            const bool refused = !WIFEXITED(status) || (WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != 127);
-            if (refused) {
-                const int code = kHandlerRefused;
-                (void)!write(pipeFd, &code, sizeof code);
-            }
-            return;
-        }
-        if (done < 0 && errno != EINTR)
-            return;
-        poll(nullptr, 0, kHandlerPollMs);
+    if (pipeFd > 3)
+        close_range(3, static_cast<unsigned>(pipeFd) - 1, 0);
+    close_range(static_cast<unsigned>(pipeFd) + 1, ~0U, 0);
+    int status = 0;
+    pid_t done;
+    do {
+        done = waitpid(handler, &status, 0);
+    } while (done < 0 && errno == EINTR);
+    if (done != handler)
+        return;
+    // 127 is the handler's own exec failure, which it reported itself.
+    const bool refused = !WIFEXITED(status) || (WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != 127);
+    if (refused) {
+        const int code = kHandlerRefused;
+        (void)!write(pipeFd, &code, sizeof code);
+    }
+}
+
+// Reads the children's answer: a code, or end of file when the handler took the target.
+// Answers kShellExecuteSuccess, or the failure's small number.
+int ReadVerdict(int readFd, pid_t child)
+{
+    int error = 0;
+    ssize_t got;
+    do {
+        got = read(readFd, &error, sizeof error);
+    } while (got < 0 && errno == EINTR);
+    close(readFd);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (got == static_cast<ssize_t>(sizeof error))
+        return error == kHandlerRefused ? SE_ERR_NOASSOC : ErrnoToShellError(error);
+    return kShellExecuteSuccess;
+}
+
+// Whether the pipe has an answer (a code or end of file) within the verdict time.
+bool VerdictArrives(int readFd)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(gHandlerVerdictMs.load());
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        pollfd watched{readFd, POLLIN, 0};
+        const int ready = poll(&watched, 1, static_cast<int>(std::max<long long>(left, 0)));
+        if (ready > 0)
+            return true;
+        if (ready == 0 || errno != EINTR)
+            return false;
     }
 }
 
 // Starts program with one argument in a detached grandchild, so that the handler may outlive us;
-// the child between waits at most kHandlerVerdictMs for a handler that refuses the target. A
-// close-on-exec pipe tells whether exec succeeded: it reaches end of file on success and carries
-// errno on failure (or kHandlerRefused). Everything the children use is prepared before fork,
-// since only async-signal-safe calls are allowed after it in a threaded program.
-int Launch(const std::string& program, const std::string& argument, const std::string& directory)
+// the child between watches the handler and reports a failure through a close-on-exec pipe,
+// which also tells whether exec succeeded: it reaches end of file on success and carries errno
+// on failure (or kHandlerRefused). The caller waits gHandlerVerdictMs for that answer; past it
+// a thread waits on and calls lateFailure (on that thread) when the handler fails after all.
+// Everything the children use is prepared before fork, since only async-signal-safe calls are
+// allowed after it in a threaded program.
+int Launch(const std::string& program, const std::string& argument, const std::string& directory,
+           const ShellLateFailure& lateFailure)
 {
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0)
@@ -154,11 +199,13 @@ int Launch(const std::string& program, const std::string& argument, const std::s
                 int error = errno;
                 (void)!write(pipeFds[1], &error, sizeof error);
             } else {
-                ReportEarlyHandlerFailure(grandchild, pipeFds[1]);
+                ReportHandlerFailure(grandchild, pipeFds[1]);
             }
             _exit(0);
         }
         setsid();
+        // The handler gets the standard streams only, not the program's other descriptors.
+        close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
         int error = 0;
         if (dir != nullptr && chdir(dir) != 0) {
             error = errno;
@@ -170,23 +217,27 @@ int Launch(const std::string& program, const std::string& argument, const std::s
         _exit(127);
     }
     close(pipeFds[1]);
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    int error = 0;
-    ssize_t got;
-    do {
-        got = read(pipeFds[0], &error, sizeof error);
-    } while (got < 0 && errno == EINTR);
-    close(pipeFds[0]);
-    if (got == static_cast<ssize_t>(sizeof error))
-        return error == kHandlerRefused ? SE_ERR_NOASSOC : ErrnoToShellError(error);
+    if (VerdictArrives(pipeFds[0]))
+        return ReadVerdict(pipeFds[0], child);
+    const int readFd = pipeFds[0];
+    std::thread([readFd, child, lateFailure] {
+        const int result = ReadVerdict(readFd, child);
+        if (result <= 32 && lateFailure)
+            lateFailure(result);
+    }).detach();
     return kShellExecuteSuccess;
 }
 
 }  // namespace
 
-HINSTANCE ShellExecute(HWND, const char* verb, const char* file, const char*, const char* directory, int)
+HINSTANCE ShellExecute(HWND window, const char* verb, const char* file, const char* parameters,
+                       const char* directory, int showCommand)
+{
+    return ShellExecuteWatched(window, verb, file, parameters, directory, showCommand, nullptr);
+}
+
+HINSTANCE ShellExecuteWatched(HWND, const char* verb, const char* file, const char*, const char* directory, int,
+                              ShellLateFailure lateFailure)
 {
     AnsiString verbText = verb != nullptr ? verb : "";
     AnsiString target = file != nullptr ? file : "";
@@ -218,7 +269,7 @@ HINSTANCE ShellExecute(HWND, const char* verb, const char* file, const char*, co
         return ShellResult(SE_ERR_NOASSOC);
     }
     std::string dir = directory != nullptr ? Cp1251ToUtf8(directory) : std::string();
-    int result = Launch(program, Cp1251ToUtf8(target), dir);
+    int result = Launch(program, Cp1251ToUtf8(target), dir, lateFailure);
     if (result <= 32)
         SetLastError(result == SE_ERR_FNF ? ERROR_FILE_NOT_FOUND : ERROR_NO_ASSOCIATION);
     return ShellResult(result);
@@ -246,6 +297,11 @@ void SetShellMailCommand(const AnsiString& program)
 {
     std::lock_guard<std::mutex> lock(Shell().Guard);
     Shell().MailCommand = program;
+}
+
+void SetShellHandlerVerdictTime(int milliseconds)
+{
+    gHandlerVerdictMs = milliseconds;
 }
 
 HRESULT OleInitialize(void*)

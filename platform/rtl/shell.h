@@ -35,21 +35,34 @@ inline constexpr int kShellExecuteSuccess = 42;
 
 // Opens a document or address with the desktop's handler: `xdg-open <file>` (for a "mailto:"
 // address `xdg-email <address>` when that is installed, else `xdg-open` too) started by fork and
-// exec (no shell in between; the CP1251 texts are passed as UTF-8), in the given folder when one
-// is given. The handler only opens, so the verb must be empty, "open" or "explore" (any case);
-// parameters and the show command have no meaning to it and are not passed. Answers
-// kShellExecuteSuccess once the handler has started and has not refused the target within two
-// seconds (one still running then has taken it: a browser may run for hours), SE_ERR_FNF for an
-// empty target or a missing folder, SE_ERR_NOASSOC for another verb, when xdg-open is not
-// installed or when the handler ends with a failure at once (nothing here opens that kind of
-// target, such as a "mailto:" address without a mail program), SE_ERR_OOM when no process can
-// be started;
-// failures also set the last error. With a recorder set, nothing runs: the recorder receives
-// (verb, file) as given and the call succeeds.
+// exec (no shell in between; the CP1251 texts are passed as UTF-8; the handler inherits none of
+// the program's descriptors but the standard streams), in the given folder when one is given.
+// The handler only opens, so the verb must be empty, "open" or "explore" (any case); parameters
+// and the show command have no meaning to it and are not passed. Answers kShellExecuteSuccess
+// once the handler has started and has not refused the target within the verdict time (two
+// seconds; one still running then has most likely taken it: a browser may run for hours),
+// SE_ERR_FNF for an empty target or a missing folder, SE_ERR_NOASSOC for another verb, when
+// xdg-open is not installed or when the handler ends with a failure within the verdict time
+// (nothing here opens that kind of target, such as a "mailto:" address without a mail program),
+// SE_ERR_OOM when no process can be started; failures also set the last error. With a recorder
+// set, nothing runs: the recorder receives (verb, file) as given and the call succeeds.
 HINSTANCE ShellExecute(HWND window, const char* verb, const char* file, const char* parameters,
                        const char* directory, int showCommand);
 HINSTANCE ShellExecuteA(HWND window, const char* verb, const char* file, const char* parameters,
                         const char* directory, int showCommand);
+
+// Called with SE_ERR_NOASSOC when a handler that was still running at the verdict time ends
+// with a failure later (xdg-email takes about five seconds to give up without a mail program).
+// It runs on a watching thread, never on the caller's: hand the news to the GUI thread.
+using ShellLateFailure = std::function<void(int code)>;
+// ShellExecute that watches the handler past the verdict time without blocking: a later
+// failure calls lateFailure, so that it can be reported as one at once is. Nothing is called
+// for a handler that succeeds or keeps running, nor for a failure answered by the call itself.
+HINSTANCE ShellExecuteWatched(HWND window, const char* verb, const char* file, const char* parameters,
+                              const char* directory, int showCommand, ShellLateFailure lateFailure);
+
+// How long ShellExecute waits for the handler's answer (default 2000 ms); tests shorten it.
+void SetShellHandlerVerdictTime(int milliseconds);
 
 using ShellExecuteRecorder = std::function<void(const AnsiString& verb, const AnsiString& target)>;
 // An empty function returns to really running the handler.

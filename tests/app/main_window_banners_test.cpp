@@ -15,6 +15,7 @@
 #include "directory/org_list.h"
 #include "directory/region_data.h"
 #include "imaging/gif_picture.h"
+#include "platform/forms/application.h"
 #include "platform/forms/colors.h"
 #include "platform/forms/custom_panel.h"
 #include "platform/forms/message_box.h"
@@ -34,6 +35,7 @@
 #include <fstream>
 #include <ostream>
 #include <string>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -337,36 +339,61 @@ TEST_F(BannersTest, TheMailButtonsOpenThePublishersAddressWithTheirSubjects)
     EXPECT_EQ(calls, expected);
 }
 
-// On a machine where nothing takes a mail address (the desktop's opener gives up at once), each
-// mail button says that no program could open it.
+// On a machine where nothing takes a mail address, each mail button says that no program could
+// open it: whether the desktop's opener gives up at once or only after the call has stopped
+// waiting for it (xdg-email takes seconds to find no mail program), when the warning comes
+// later through the program's loop.
 TEST_F(BannersTest, WithoutAMailProgramTheMailButtonsSaySo)
 {
-    const std::string refusing = TempRoot + "refusing-opener";
-    std::ofstream(refusing) << "#!/bin/sh\nexit 3\n";
-    std::filesystem::permissions(refusing, std::filesystem::perms::owner_all);
-    SetShellMailCommand(AnsiString(refusing));
-    SetShellOpenCommand(AnsiString(refusing));
-    ClearShownMessageBoxes();
-    EXPECT_EQ(Run({PickCity(),
-                   [] {
-                       auto* ribbon = dynamic_cast<TdxRibbon*>(fmMain()->FindComponent("Ribbon"));
-                       ASSERT_TRUE(ribbon_test_driver::PickTab(ribbon, "Справка"_cp));
-                       for (const char* button : {"dxBarLargeButton1", "dxBarLargeButton2"}) {
-                           QueueMessageBoxAnswer(mrOk);
-                           ASSERT_TRUE(ribbon_test_driver::ClickItem(fmMain(), button));
-                           // An answer no message took must not answer the exit question.
-                           ClearMessageBoxAnswers();
-                       }
-                   },
-                   CloseMainWindow()}),
-              0);
+    struct Case
+    {
+        const char* Name;
+        const char* Script;
+    };
+    const Case cases[] = {
+        {"refuses at once", "#!/bin/sh\nexit 3\n"},
+        {"refuses late", "#!/bin/sh\nsleep 0.5\nexit 3\n"},
+    };
+    SetShellHandlerVerdictTime(100);
+    for (const Case& c : cases) {
+        const std::string refusing = TempRoot + "refusing-opener";
+        std::ofstream(refusing) << c.Script;
+        std::filesystem::permissions(refusing, std::filesystem::perms::owner_all);
+        SetShellMailCommand(AnsiString(refusing));
+        SetShellOpenCommand(AnsiString(refusing));
+        ClearShownMessageBoxes();
+        auto warningsShown = [] {
+            std::vector<AnsiString> said;
+            for (const MessageBoxRecord& box : ShownMessageBoxes())
+                if (box.Text.find("mailto:info@kestor.ru"_cp) != AnsiString::npos)
+                    said.push_back(box.Text.substr(0, box.Text.find('"')));
+            return said;
+        };
+        EXPECT_EQ(Run({PickCity(),
+                       [&] {
+                           auto* ribbon = dynamic_cast<TdxRibbon*>(fmMain()->FindComponent("Ribbon"));
+                           ASSERT_TRUE(ribbon_test_driver::PickTab(ribbon, "Справка"_cp));
+                           for (const char* button : {"dxBarLargeButton1", "dxBarLargeButton2"}) {
+                               const std::size_t before = warningsShown().size();
+                               QueueMessageBoxAnswer(mrOk);
+                               ASSERT_TRUE(ribbon_test_driver::ClickItem(fmMain(), button));
+                               // A late warning comes through the program's loop.
+                               for (int i = 0; i < 1000 && warningsShown().size() == before; ++i) {
+                                   Application()->ProcessMessages();
+                                   usleep(10000);
+                               }
+                               // An answer no message took must not answer the exit question.
+                               ClearMessageBoxAnswers();
+                           }
+                       },
+                       CloseMainWindow()}),
+                  0)
+            << c.Name;
+        EXPECT_EQ(warningsShown(), (std::vector<AnsiString>(2, "Не удалось открыть адрес "_cp))) << c.Name;
+    }
+    SetShellHandlerVerdictTime(2000);
     SetShellMailCommand("xdg-email");
     SetShellOpenCommand("xdg-open");
-    std::vector<AnsiString> said;
-    for (const MessageBoxRecord& box : ShownMessageBoxes())
-        if (box.Text.find("mailto:info@kestor.ru"_cp) != AnsiString::npos)
-            said.push_back(box.Text.substr(0, box.Text.find('"')));
-    EXPECT_EQ(said, (std::vector<AnsiString>(2, "Не удалось открыть адрес "_cp)));
 }
 
 // A banner of an organisation the region lacks finds nothing: no card opens, even when its code

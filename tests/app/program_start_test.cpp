@@ -1,11 +1,13 @@
 #include "tests/app/program_test_support.h"
 #include "tests/app/text_contrast.h"
 
+#include "app/region_dialog.h"
 #include "app/splash_window.h"
 #include "controls/bars/bar.h"
 #include "controls/bars/bar_toolbar_control.h"
 #include "controls/bars/bar_item_kinds.h"
 #include "controls/bars/bar_manager.h"
+#include "controls/navbar/navbar_items.h"
 #include "controls/pagecontrol/page_control.h"
 #include "controls/ribbon/ribbon.h"
 #include "controls/ribbon/ribbon_tabs.h"
@@ -118,6 +120,47 @@ TEST_F(ProgramTest, EscapeAtFirstStartLoadsTheDefaultRegionAndStoresTheDefaults)
     EXPECT_FALSE(stored.Skip);
     EXPECT_EQ(stored.Code, 78);
     EXPECT_EQ(stored.Name, "Ормилан"_cp);
+}
+
+// The regions are links that take no focus: a user at the keyboard marks one with the arrows
+// (the first Up marks the last region; the ends hold), wherever the focus is, and Return picks it,
+// the check box's state going with it.
+TEST_F(ProgramTest, TheKeyboardAloneMarksAndPicksARegion)
+{
+    auto RegionDialog = [] { return dynamic_cast<TfmFISelectDlg*>(form_test_driver::FindForm("fmFISelectDlg")); };
+    StartupView view;
+    std::vector<std::string> marked;
+    auto press = [&marked, RegionDialog](WORD key) {
+        form_test_driver::PressKey(key);
+        TdxNavBarItem* item = RegionDialog()->MarkedItem;
+        marked.push_back(item != nullptr ? item->Name().c_str() : "");
+        if (item != nullptr)
+            EXPECT_NE(item->GetStyle(), nullptr) << "the marked region is drawn as marked";
+    };
+    EXPECT_EQ(Run({[&] {
+                       ASSERT_NE(RegionDialog(), nullptr);
+                       press(VK_UP);
+                       press(VK_DOWN);
+                       for (int i = 0; i < 10; ++i)
+                           press(VK_UP);
+                       auto* pskov = dynamic_cast<TdxNavBarItem*>(RegionDialog()->FindComponent("nbiPskov"));
+                       EXPECT_EQ(pskov->GetStyle(), nullptr) << "an unmarked region looks as before";
+                       form_test_driver::PressKey(VK_TAB);    // to the check box
+                       form_test_driver::PressKey(VK_SPACE);  // ticked
+                       form_test_driver::PressKey(VK_RETURN);
+                   },
+                   ReadStartupView(view), CloseMainWindow()}),
+              0);
+    ASSERT_EQ(marked.size(), 12u);
+    EXPECT_EQ(marked[0], "nbiPskov");
+    EXPECT_EQ(marked[1], "nbiPskov");
+    EXPECT_EQ(marked[2], "nbiNovgorod");
+    EXPECT_EQ(marked[10], "nbiNorvel");
+    EXPECT_EQ(marked[11], "nbiNorvel");
+    EXPECT_EQ(view.Caption, "CD Ормилан. 2010 - Норвель и Норвельская область"_cp);
+    const StoredSettings stored = ReadStoredSettings();
+    EXPECT_TRUE(stored.Skip);
+    EXPECT_EQ(stored.Code, 78);
 }
 
 // The region dialog's ribbon names the main window's bar manager ("fmMain.BarManager"): the main

@@ -5,9 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <memory>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <poll.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,6 +36,7 @@ protected:
         SetShellExecuteRecorder(nullptr);
         SetShellOpenCommand("xdg-open");
         SetShellMailCommand("xdg-email");
+        SetShellHandlerVerdictTime(2000);
     }
 };
 
@@ -176,6 +183,75 @@ TEST_F(ShellTest, AHandlerThatRefusesTheTargetAtOnceIsAFailure)
             << c.Script;
     }
     unlink(mailer.c_str());
+}
+
+// A handler that fails only after the verdict time (xdg-email without a mail program takes
+// seconds) must still be reported, through the late-failure callback, while the call itself
+// returns without waiting for a handler that keeps running.
+TEST_F(ShellTest, AFailureAfterTheVerdictTimeReachesTheCallbackAndARunningHandlerDoesNotBlock)
+{
+    HandlerScripts scripts;
+    ASSERT_TRUE(scripts.Make());
+    SetShellHandlerVerdictTime(100);
+    const std::string gate = scripts.Dir + "/gate";
+    ASSERT_EQ(mkfifo(gate.c_str(), 0600), 0);
+    struct Case
+    {
+        const char* Name;
+        const char* Ending;  // what the handler does once the test lets it go on
+        bool Reported;
+    };
+    const Case cases[] = {
+        {"fails late", "exit 3", true},
+        {"killed late", "kill -9 $$", true},
+        {"succeeds late", "exit 0", false},
+    };
+    const std::string handler = scripts.Dir + "/slow";
+    for (const Case& c : cases) {
+        FILE* f = std::fopen(handler.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        // The handler keeps running until the test writes into the gate: the call below can
+        // only have returned by not waiting for it.
+        std::fprintf(f, "#!/bin/sh\nread line < '%s'\n%s\n", gate.c_str(), c.Ending);
+        std::fclose(f);
+        ASSERT_EQ(chmod(handler.c_str(), 0700), 0);
+        SetShellOpenCommand(handler.c_str());
+        // A descriptor of the program's own (as its display connection is): neither the handler
+        // nor its watcher may keep it open while the handler runs.
+        int held[2];
+        ASSERT_EQ(pipe(held), 0);
+        auto reported = std::make_shared<std::promise<int>>();
+        auto calls = std::make_shared<std::atomic<int>>(0);
+        const int code = Code(ShellExecuteWatched(nullptr, "open", "http://example.org/", nullptr, nullptr,
+                                                  SW_SHOWNORMAL, [reported, calls](int failure) {
+                                                      if ((*calls)++ == 0)
+                                                          reported->set_value(failure);
+                                                  }));
+        EXPECT_EQ(code, kShellExecuteSuccess) << c.Name;
+        EXPECT_EQ(calls->load(), 0) << c.Name;
+        close(held[1]);
+        pollfd end{held[0], POLLIN, 0};
+        EXPECT_EQ(poll(&end, 1, 10000), 1) << c.Name;  // end of file at once unless a child holds it
+        close(held[0]);
+        // Let the handler go on.
+        {
+            int fd = open(gate.c_str(), O_WRONLY);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(write(fd, "go\n", 3), 3);
+            close(fd);
+        }
+        std::future<int> late = reported->get_future();
+        if (c.Reported) {
+            ASSERT_EQ(late.wait_for(std::chrono::seconds(20)), std::future_status::ready) << c.Name;
+            EXPECT_EQ(late.get(), SE_ERR_NOASSOC) << c.Name;
+        } else {
+            // Nothing comes: give the watcher time to have seen the handler end.
+            EXPECT_EQ(late.wait_for(std::chrono::milliseconds(500)), std::future_status::timeout) << c.Name;
+        }
+        EXPECT_LE(calls->load(), 1) << c.Name;
+    }
+    unlink(handler.c_str());
+    unlink(gate.c_str());
 }
 
 TEST_F(ShellTest, OleAndTaskbarAnswers)
