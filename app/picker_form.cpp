@@ -2,12 +2,15 @@
 
 #include "app/form_parts.h"
 #include "app/picker_support.h"
+#include "controls/bars/bar_edit_controls.h"
 #include "controls/bars/bar_item_kinds.h"
+#include "controls/bars/bar_item_link.h"
 #include "controls/bars/bar_manager.h"
 #include "controls/ribbon/ribbon.h"
 #include "directory/lookup_lists.h"
 #include "directory/region_data.h"
 #include "platform/forms/image_list.h"
+#include "platform/user/virtual_keys.h"
 #include "utilctl/rx_draw_grid.h"
 
 #include <algorithm>
@@ -23,6 +26,48 @@ void TfmLookupPicker::FormCreate(TObject*)
     SetBorderStyle(bsSizeable);
     LoadPickerGlyphs(FormPart<TCustomImageList>(this, "ilLarge"));
     FillRegionCombo(RegionCombo());
+    if (!TextField()->OnKeyDown)
+        TextField()->OnKeyDown = TKeyEvent(this, &TfmLookupPicker::FieldKeyDown);
+}
+
+void TfmLookupPicker::FocusTextFieldOnce()
+{
+    if (FTextFieldFocused)
+        return;
+    TdxBarItemLink* link = TextField()->GetLink(0);
+    auto* control = link != nullptr ? dynamic_cast<TdxBarWinControl*>(link->GetControl()) : nullptr;
+    if (control == nullptr)
+        return;
+    FTextFieldFocused = true;
+    control->SetFocused(true);
+}
+
+void TfmLookupPicker::FieldKeyDown(TObject*, Word& key, TShiftState shift)
+{
+    const bool plain = !shift.Contains(ssShift) && !shift.Contains(ssCtrl) && !shift.Contains(ssAlt) &&
+                       !shift.Contains(ssLeft) && !shift.Contains(ssRight) && !shift.Contains(ssMiddle);
+    if (!plain)
+        return;
+    if (key == VK_RETURN) {
+        ConfirmIfPossible();
+        return;
+    }
+    TRxDrawGrid* grid = Grid();
+    const Integer lastRow = std::max<Integer>(PickerList()->GetCount(), 1);
+    const Integer page = std::max<Integer>(grid->GetVisibleRowCount() - 1, 1);
+    Integer row = grid->GetRow();
+    switch (key) {
+    case VK_DOWN: ++row; break;
+    case VK_UP: --row; break;
+    case VK_NEXT: row += page; break;
+    case VK_PRIOR: row -= page; break;
+    default: return;
+    }
+    // The grid keys its own arrows once it has the focus.
+    if (grid->Focused())
+        return;
+    grid->SetRow(std::clamp<Integer>(row, 1, lastRow));
+    key = 0;
 }
 
 TdxBarCombo* TfmLookupPicker::RegionCombo() const

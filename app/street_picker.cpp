@@ -13,7 +13,6 @@
 #include "directory/text_match.h"
 #include "platform/forms/application.h"
 #include "platform/forms/shortcuts.h"
-#include "platform/user/virtual_keys.h"
 #include "utilctl/rx_draw_grid.h"
 
 #include <algorithm>
@@ -64,6 +63,11 @@ TRxDrawGrid* TfmStreetSelectDlg::Grid() const
     return FormPart<TRxDrawGrid>(const_cast<TfmStreetSelectDlg*>(this), "dgStreets");
 }
 
+TdxBarEdit* TfmStreetSelectDlg::TextField() const
+{
+    return StreetField(this);
+}
+
 TcxBarEditItem* TfmStreetSelectDlg::SettlementField() const
 {
     return FormPart<TcxBarEditItem>(const_cast<TfmStreetSelectDlg*>(this), "beSettlement");
@@ -112,14 +116,12 @@ void TfmStreetSelectDlg::FormActivate(TObject*)
 {
     // The ribbon has its height only once the window is shown: the grid goes below it now.
     FormResize(nullptr);
+    FocusTextFieldOnce();
 }
 
-void TfmStreetSelectDlg::FormKeyDown(TObject*, Word& key, TShiftState shift)
+void TfmStreetSelectDlg::FormKeyDown(TObject* sender, Word& key, TShiftState shift)
 {
-    const bool plain = !shift.Contains(ssShift) && !shift.Contains(ssCtrl) && !shift.Contains(ssAlt) &&
-                       !shift.Contains(ssLeft) && !shift.Contains(ssRight) && !shift.Contains(ssMiddle);
-    if (key == VK_RETURN && plain)
-        ConfirmIfPossible();
+    FieldKeyDown(sender, key, shift);
 }
 
 void TfmStreetSelectDlg::bcRegionChange(TObject*)

@@ -324,4 +324,44 @@ TEST_F(Pickers, TheClearButtonBlanksTheSettlementTheFieldShows)
     EXPECT_EQ(shownAfter, "");
 }
 
+// A picker opened from the search panel takes the keys at once: the name typed without a click
+// filters its list, Down moves the selection while the typing stays in the field and Enter
+// chooses.
+TEST_F(Pickers, ANameTypedAtOnceFiltersTheListAndDownAndEnterChoose)
+{
+    std::vector<AnsiString> settlementsTyped;
+    Integer settlementRow = 0, settlementRowAfterUp = 0;
+    WhenModal([&](TCustomForm* picker) {
+        form_test_driver::TypeText("ск"_cp);
+        settlementsTyped = SettlementRows();
+        form_test_driver::PressKey(VK_DOWN);
+        form_test_driver::PressKey(VK_DOWN);
+        form_test_driver::PressKey(VK_UP);
+        settlementRowAfterUp = Grid(picker)->GetRow();
+        form_test_driver::PressKey(VK_NEXT);
+        settlementRow = Grid(picker)->GetRow();
+        form_test_driver::PressKey(VK_RETURN);
+    });
+    Integer region = -1, settlement = -2;
+    AnsiString settlementName;
+    EXPECT_TRUE(SelectSettlement(region, settlement, "Blue", settlementName));
+    EXPECT_EQ(settlementsTyped, (std::vector<AnsiString>{"Пушкинск"_cp, "Колпинск"_cp, "Выборгск"_cp, "Лужск"_cp}));
+    EXPECT_EQ(settlementRowAfterUp, 2);
+    EXPECT_EQ(settlementRow, 4) << "a page down stops at the last settlement listed";
+    EXPECT_EQ(settlementName, "Лужск"_cp);
+
+    std::vector<Integer> streetsTyped;
+    WhenModal([&](TCustomForm*) {
+        form_test_driver::TypeText("ая"_cp);
+        streetsTyped = StreetRows();
+        form_test_driver::PressKey(VK_DOWN);
+        form_test_driver::PressKey(VK_RETURN);
+    });
+    Integer streetRegion = 78, streetSettlement = kNotFoundCode, code = kNotFoundCode;
+    AnsiString streetName;
+    EXPECT_TRUE(SelectStreet(streetRegion, streetSettlement, "Blue", streetName, code));
+    ASSERT_GE(streetsTyped.size(), 2u);
+    EXPECT_EQ(code, streetsTyped[1]);
+}
+
 } // namespace
