@@ -329,9 +329,9 @@ TEST_F(MainWindowSearch, CombinedFieldsAndTheQuickSearchesBuildTheirDescriptions
                                        combined.Description}));
 }
 
-TEST_F(MainWindowSearch, ADoubleClickOnAHistoryEntryShowsItsOrganisationsAgainAndRaisesIt)
+TEST_F(MainWindowSearch, ADoubleClickOrEnterOnAHistoryEntryShowsItsOrganisationsAgainAndRaisesIt)
 {
-    SearchView pharmacies, beforeRerun, afterRerun, afterCurrent;
+    SearchView pharmacies, beforeRerun, afterRerun, afterCurrent, byKeys;
     std::vector<std::size_t> countsBefore, countsAfter;
     Integer conditionsWidth = 0;
     const auto entryCounts = [] {
@@ -361,7 +361,17 @@ TEST_F(MainWindowSearch, ADoubleClickOnAHistoryEntryShowsItsOrganisationsAgainAn
                },
                // The entry of the current search, double-clicked: nothing changes.
                [] { test_driver::DoubleClick(CellPoint(Grid("dgHistory"), 1, 1)); },
-               [&] { afterCurrent = ReadView(); }});
+               [&] {
+                   afterCurrent = ReadView();
+                   showHistoryPage();
+               },
+               // From the keyboard: the second entry chosen with Down, shown again with Enter.
+               [] { test_driver::Click(CellPoint(Grid("dgHistory"), 1, 1)); },
+               [] {
+                   form_test_driver::PressKey(VK_DOWN);
+                   form_test_driver::PressKey(VK_RETURN);
+               },
+               [&] { byKeys = ReadView(); }});
 
     EXPECT_EQ(beforeRerun.ResultsPage, "tsHistory");
     EXPECT_EQ(beforeRerun.History, (std::vector<AnsiString>{"название: *школа*"_cp, "название: *аптека*"_cp}));
@@ -379,6 +389,10 @@ TEST_F(MainWindowSearch, ADoubleClickOnAHistoryEntryShowsItsOrganisationsAgainAn
     EXPECT_EQ(afterCurrent.Description, afterRerun.Description);
     EXPECT_EQ(afterCurrent.History, afterRerun.History);
     EXPECT_EQ(afterCurrent.Names, afterRerun.Names);
+
+    EXPECT_EQ(byKeys.Description, "название: *школа*"_cp);
+    EXPECT_EQ(byKeys.History, (std::vector<AnsiString>{"название: *школа*"_cp, "название: *аптека*"_cp}));
+    EXPECT_EQ(byKeys.ResultsPage, "tsList");
 }
 
 namespace
