@@ -13,6 +13,7 @@
 #include "controls/editors/edit_properties.h"
 #include "controls/ribbon/ribbon.h"
 #include "controls/ribbon/ribbon_test_driver.h"
+#include "directory/lookup_lists.h"
 #include "directory/org_history.h"
 #include "directory/org_list.h"
 #include "directory/region_data.h"
@@ -622,6 +623,44 @@ TEST_F(MainWindowSearch, TheCityPickerFillsTheCityFieldAndItsXButtonEmptiesIt)
     for (const AnsiString& place : places)
         EXPECT_EQ(place, "Ломоносов"_cp);
     EXPECT_EQ(afterX, "");
+}
+
+// Every data set lists the same regions; the pickers of a region other than the first one start
+// in that region and list its streets and settlements at once.
+TEST_F(MainWindowSearch, ThePickersStartInTheLoadedRegion)
+{
+    struct Shown
+    {
+        AnsiString Region;
+        Integer Rows = 0;
+    } streets, settlements;
+    const auto openPicker = [](const char* field) {
+        return [field] {
+            ASSERT_TRUE(ribbon_test_driver::ClickItem(Window(), field));
+            test_driver::Click(SearchTestEditorButtonPoint(Window(), field, 1));
+        };
+    };
+    const auto readAndCancel = [](Shown& shown, TLookupList* (*list)()) {
+        return [&shown, list] {
+            TCustomForm* picker = SearchTestModalForm();
+            ASSERT_NE(picker, nullptr) << "the picker is not shown";
+            shown.Region = dynamic_cast<TdxBarCombo*>(picker->FindComponent("bcRegion"))->GetText();
+            shown.Rows = list()->GetCount();
+            ASSERT_TRUE(ribbon_test_driver::ClickItem(picker, "bbCancel"));
+        };
+    };
+    EXPECT_EQ(Run({PickRegion("nbiArkhangelsk"),
+                   [] { ASSERT_TRUE(ribbon_test_driver::PickTab(Ribbon(), "Расширенный поиск"_cp)); },
+                   openPicker("beSearchStreet"),
+                   readAndCancel(streets, [] { return static_cast<TLookupList*>(StreetList()); }),
+                   openPicker("beSearchCity"),
+                   readAndCancel(settlements, [] { return static_cast<TLookupList*>(SettlementList()); }),
+                   CloseMainWindow()}),
+              0);
+    EXPECT_EQ(streets.Region, "Архангельская область"_cp);
+    EXPECT_GT(streets.Rows, 0);
+    EXPECT_EQ(settlements.Region, "Архангельская область"_cp);
+    EXPECT_GT(settlements.Rows, 0);
 }
 
 // The fields whose button opens a picker dialog show the dialog button (three dots), not the
