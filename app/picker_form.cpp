@@ -42,14 +42,25 @@ void TfmLookupPicker::FocusTextFieldOnce()
     control->SetFocused(true);
 }
 
+bool TfmLookupPicker::IsPlainKey(TShiftState shift)
+{
+    return !shift.Contains(ssShift) && !shift.Contains(ssCtrl) && !shift.Contains(ssAlt) && !shift.Contains(ssLeft) &&
+           !shift.Contains(ssRight) && !shift.Contains(ssMiddle);
+}
+
 void TfmLookupPicker::FieldKeyDown(TObject*, Word& key, TShiftState shift)
 {
-    const bool plain = !shift.Contains(ssShift) && !shift.Contains(ssCtrl) && !shift.Contains(ssAlt) &&
-                       !shift.Contains(ssLeft) && !shift.Contains(ssRight) && !shift.Contains(ssMiddle);
-    if (!plain)
+    if (!IsPlainKey(shift))
         return;
     if (key == VK_RETURN) {
         ConfirmIfPossible();
+        return;
+    }
+    // The field holds the keys from the opening on: Escape there closes the picker as it does
+    // anywhere else in it, rather than only ending the field's editing.
+    if (key == VK_ESCAPE) {
+        key = 0;
+        SetModalResult(mrCancel);
         return;
     }
     TRxDrawGrid* grid = Grid();

@@ -13,6 +13,7 @@
 #include "directory/text_match.h"
 #include "platform/forms/application.h"
 #include "platform/forms/shortcuts.h"
+#include "platform/user/virtual_keys.h"
 #include "utilctl/rx_draw_grid.h"
 
 #include <algorithm>
@@ -121,7 +122,12 @@ void TfmStreetSelectDlg::FormActivate(TObject*)
 
 void TfmStreetSelectDlg::FormKeyDown(TObject* sender, Word& key, TShiftState shift)
 {
-    FieldKeyDown(sender, key, shift);
+    if (sender == StreetField(this)) {
+        FieldKeyDown(sender, key, shift);
+        return;
+    }
+    if (key == VK_RETURN && IsPlainKey(shift))
+        ConfirmIfPossible();
 }
 
 void TfmStreetSelectDlg::bcRegionChange(TObject*)

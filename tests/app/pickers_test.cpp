@@ -325,9 +325,9 @@ TEST_F(Pickers, TheClearButtonBlanksTheSettlementTheFieldShows)
 }
 
 // A picker opened from the search panel takes the keys at once: the name typed without a click
-// filters its list, Down moves the selection while the typing stays in the field and Enter
-// chooses.
-TEST_F(Pickers, ANameTypedAtOnceFiltersTheListAndDownAndEnterChoose)
+// filters its list, Down moves the selection while the typing stays in the field, Enter chooses
+// and Escape closes it.
+TEST_F(Pickers, ANameTypedAtOnceFiltersTheListAndTheFieldsKeysChooseOrCancel)
 {
     std::vector<AnsiString> settlementsTyped;
     Integer settlementRow = 0, settlementRowAfterUp = 0;
@@ -362,6 +362,16 @@ TEST_F(Pickers, ANameTypedAtOnceFiltersTheListAndDownAndEnterChoose)
     EXPECT_TRUE(SelectStreet(streetRegion, streetSettlement, "Blue", streetName, code));
     ASSERT_GE(streetsTyped.size(), 2u);
     EXPECT_EQ(code, streetsTyped[1]);
+
+    // Escape in the field closes the picker, choosing nothing.
+    WhenModal([&](TCustomForm*) {
+        form_test_driver::TypeText("ая"_cp);
+        form_test_driver::PressKey(VK_ESCAPE);
+    });
+    Integer cancelledCode = kNotFoundCode;
+    AnsiString cancelledName;
+    EXPECT_FALSE(SelectStreet(streetRegion, streetSettlement, "Blue", cancelledName, cancelledCode));
+    EXPECT_EQ(cancelledCode, kNotFoundCode);
 }
 
 } // namespace
