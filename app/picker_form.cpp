@@ -2,7 +2,7 @@
 
 #include "app/form_parts.h"
 #include "app/picker_support.h"
-#include "controls/bars/bar_edit_controls.h"
+#include "controls/bars/bar_control.h"
 #include "controls/bars/bar_item_kinds.h"
 #include "controls/bars/bar_item_link.h"
 #include "controls/bars/bar_manager.h"
@@ -28,18 +28,39 @@ void TfmLookupPicker::FormCreate(TObject*)
     FillRegionCombo(RegionCombo());
     if (!TextField()->OnKeyDown)
         TextField()->OnKeyDown = TKeyEvent(this, &TfmLookupPicker::FieldKeyDown);
+    Grid()->OnKeyDown = TKeyEvent(this, &TfmLookupPicker::FieldKeyDown);
+    Grid()->OnKeyPress = TKeyPressEvent(this, &TfmLookupPicker::ListKeyPress);
 }
 
-void TfmLookupPicker::FocusTextFieldOnce()
+void TfmLookupPicker::FocusListOnce()
 {
-    if (FTextFieldFocused)
+    if (FListFocused || !Grid()->CanFocus())
         return;
-    TdxBarItemLink* link = TextField()->GetLink(0);
-    auto* control = link != nullptr ? dynamic_cast<TdxBarWinControl*>(link->GetControl()) : nullptr;
-    if (control == nullptr)
+    FListFocused = true;
+    Grid()->SetFocus();
+}
+
+// The list types into the name field: the field shows what is typed and the list follows it. The
+// field itself is not made to edit, which would keep the bar from taking the mouse on its other
+// fields' buttons.
+void TfmLookupPicker::ListKeyPress(TObject*, char& key)
+{
+    AnsiString text = TextField()->GetText();
+    if (key == '\b') {
+        if (text.empty())
+            return;
+        text.pop_back();
+    } else if (static_cast<unsigned char>(key) >= ' ' && key != '\x7f') {
+        text += key;
+    } else {
         return;
-    FTextFieldFocused = true;
-    control->SetFocused(true);
+    }
+    key = 0;
+    TextField()->SetText(text);
+    // The field's bar draws the new text now, not at its next activation.
+    if (TdxBarItemLink* link = TextField()->GetLink(0); link != nullptr && link->GetBarControl() != nullptr)
+        link->GetBarControl()->Invalidate();
+    RunSearch();
 }
 
 bool TfmLookupPicker::IsPlainKey(TShiftState shift)

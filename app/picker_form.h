@@ -36,8 +36,8 @@ public:
     // puts the button pictures into the image list and makes the window sizeable.
     void FormCreate(TObject* sender);
     void FormResize(TObject* sender);
-    // The keys of the text field: Enter chooses, Escape cancels, the arrows and page keys move
-    // the list's selection while the typing stays in the field.
+    // The keys of the text field and of the list: Enter chooses, Escape cancels; in the field the
+    // arrows and page keys move the list's selection while the typing stays in the field.
     void FieldKeyDown(TObject* sender, Word& key, TShiftState shift);
     void bbOKClick(TObject* sender);
     void bbCancelClick(TObject* sender);
@@ -63,14 +63,15 @@ protected:
     void StretchColumn();
     // A key pressed with no shift, control or alt key and no mouse button held.
     static bool IsPlainKey(TShiftState shift);
-    // At its first activation the picker gives the keys to its text field, so that a name typed
-    // at once filters the list.
-    void FocusTextFieldOnce();
+    // At its first activation the picker gives the keys to its list: the arrows move in it and a
+    // name typed at once goes to the text field and filters the list.
+    void FocusListOnce();
+    void ListKeyPress(TObject* sender, char& key);
 
     TdxBarCombo* RegionCombo() const;
     TdxBarLargeButton* OkButton() const;
     TdxRibbon* Ribbon() const;
 
 private:
-    bool FTextFieldFocused = false;
+    bool FListFocused = false;
 };

@@ -66,7 +66,7 @@ void TfmSettlementSelectDlg::FormActivate(TObject*)
     Grid()->SetRowCount(std::max<Integer>(SettlementList()->GetCount() + 1, 2));
     // The ribbon has its height only once the window is shown: the grid goes below it now.
     FormResize(nullptr);
-    FocusTextFieldOnce();
+    FocusListOnce();
 }
 
 void TfmSettlementSelectDlg::cbRegionChange(TObject*)

@@ -117,7 +117,7 @@ void TfmStreetSelectDlg::FormActivate(TObject*)
 {
     // The ribbon has its height only once the window is shown: the grid goes below it now.
     FormResize(nullptr);
-    FocusTextFieldOnce();
+    FocusListOnce();
 }
 
 void TfmStreetSelectDlg::FormKeyDown(TObject* sender, Word& key, TShiftState shift)
