@@ -325,15 +325,18 @@ TEST_F(Pickers, TheClearButtonBlanksTheSettlementTheFieldShows)
 }
 
 // A picker opened from the search panel takes the keys at once: the name typed without a click
-// filters its list, Down moves the selection while the typing stays in the field, Enter chooses
-// and Escape closes it.
+// goes to its field and filters the list, the arrows and page keys move in the list, Enter
+// chooses and Escape closes it.
 TEST_F(Pickers, ANameTypedAtOnceFiltersTheListAndTheFieldsKeysChooseOrCancel)
 {
     std::vector<AnsiString> settlementsTyped;
+    AnsiString settlementField;
     Integer settlementRow = 0, settlementRowAfterUp = 0;
     WhenModal([&](TCustomForm* picker) {
-        form_test_driver::TypeText("ск"_cp);
+        form_test_driver::TypeText("скв"_cp);
+        form_test_driver::PressKey(VK_BACK);
         settlementsTyped = SettlementRows();
+        settlementField = Part<TdxBarEdit>(picker, "beSettlement")->GetText();
         form_test_driver::PressKey(VK_DOWN);
         form_test_driver::PressKey(VK_DOWN);
         form_test_driver::PressKey(VK_UP);
@@ -346,6 +349,7 @@ TEST_F(Pickers, ANameTypedAtOnceFiltersTheListAndTheFieldsKeysChooseOrCancel)
     AnsiString settlementName;
     EXPECT_TRUE(SelectSettlement(region, settlement, "Blue", settlementName));
     EXPECT_EQ(settlementsTyped, (std::vector<AnsiString>{"Пушкинск"_cp, "Колпинск"_cp, "Выборгск"_cp, "Лужск"_cp}));
+    EXPECT_EQ(settlementField, "ск"_cp) << "the field shows what was typed, Backspace included";
     EXPECT_EQ(settlementRowAfterUp, 2);
     EXPECT_EQ(settlementRow, 4) << "a page down stops at the last settlement listed";
     EXPECT_EQ(settlementName, "Лужск"_cp);
