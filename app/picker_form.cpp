@@ -77,8 +77,7 @@ void TfmLookupPicker::FieldKeyDown(TObject*, Word& key, TShiftState shift)
         ConfirmIfPossible();
         return;
     }
-    // The field holds the keys from the opening on: Escape there closes the picker as it does
-    // anywhere else in it, rather than only ending the field's editing.
+    // Escape closes the picker from the field too, where it would only end the field's editing.
     if (key == VK_ESCAPE) {
         key = 0;
         SetModalResult(mrCancel);
