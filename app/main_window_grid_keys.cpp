@@ -49,6 +49,8 @@ void TfmMain::dgGridKeyDown(TObject* sender, Word& key, TShiftState)
             dgOrgListDblClick(grid);
         else if (grid == Part<TRxDrawGrid>("dgRubrics"))
             dgRubricsDblClick(grid);
+        else if (grid == Part<TRxDrawGrid>("dgHistory"))
+            dgHistoryDblClick(grid);
         break;
     case VK_SPACE:
         if (grid != Part<TRxDrawGrid>("dgRubrics") || Part<TPanel>("pnIncSearch")->GetVisible() ||

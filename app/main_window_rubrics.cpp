@@ -177,15 +177,20 @@ void TfmMain::bbRubricInvertSelectionClick(TObject*)
     Part<TRxDrawGrid>("dgRubrics")->Invalidate();
 }
 
-// Each letter button starts a new incremental search with its letter.
+// Each letter button starts a new incremental search with its letter. The keys go on to the rubric
+// grid: letters typed next extend the search there and Enter searches the rubric found, rather
+// than acting on whichever list had the focus before.
 void TfmMain::bbRubricCharClick(TObject* sender)
 {
     auto* button = dynamic_cast<TdxBarItem*>(sender);
     if (button == nullptr || button->GetCaption().empty())
         return;
+    auto* grid = Part<TRxDrawGrid>("dgRubrics");
+    if (grid->CanFocus())
+        grid->SetFocus();
     EndIncrementalSearchText();
     char key = button->GetCaption()[0];
-    dgGridKeyPress(Part<TRxDrawGrid>("dgRubrics"), key);
+    dgGridKeyPress(grid, key);
 }
 
 void TfmMain::tsRubricatorResize(TObject*)

@@ -88,11 +88,17 @@ SearchArea SearchAreaOfMap(bool useArea, ThsMap* map)
     return {};
 }
 
-// The first region record's code, which the pickers start in; -2 while there is none.
-Integer FirstRegionCode()
+// The region the pickers start in: the loaded region itself when the region list names it, else
+// the first region record; -2 while there is none. Every data set lists the same regions in the
+// same order, so starting in the first one would show a data set of another region no settlement
+// and no street until the user chose its region.
+Integer PickerStartRegionCode()
 {
     if (RegionList() == nullptr || RegionList()->GetCount() == 0)
         return -2;
+    const Integer loaded = RegionCodeOfFolder(std::string_view(DataFolder()));
+    if (loaded >= 0 && RegionList()->IndexOfCode(loaded) >= 0)
+        return loaded;
     TRegionRecord region;
     RegionList()->GetRegion(0, region);
     return region.Code();
@@ -283,7 +289,7 @@ void TfmMain::beSearchCityPropertiesButtonClick(TObject* sender, Integer buttonI
         ClearPickedField(city, sender);
         return;
     }
-    Integer region = FirstRegionCode();
+    Integer region = PickerStartRegionCode();
     Integer settlement = -2;
     AnsiString name;
     if (!SelectSettlement(region, settlement, FColorSchemeName, name) || PickerSettlementCodes == nullptr)
@@ -305,7 +311,7 @@ void TfmMain::beSearchStreetPropertiesButtonClick(TObject* sender, Integer butto
     }
     if (PickerSettlementCodes == nullptr)
         return;
-    Integer region = FirstRegionCode();
+    Integer region = PickerStartRegionCode();
     Integer settlement = PickerSettlementCodes->GetCount() > 0 ? PickerSettlementCodes->First() : -2;
     Integer streetCode = -2;
     AnsiString streetName = VarToStr(street->GetCurEditValue());

@@ -2,12 +2,15 @@
 
 #include "app/form_parts.h"
 #include "app/picker_support.h"
+#include "controls/bars/bar_control.h"
 #include "controls/bars/bar_item_kinds.h"
+#include "controls/bars/bar_item_link.h"
 #include "controls/bars/bar_manager.h"
 #include "controls/ribbon/ribbon.h"
 #include "directory/lookup_lists.h"
 #include "directory/region_data.h"
 #include "platform/forms/image_list.h"
+#include "platform/user/virtual_keys.h"
 #include "utilctl/rx_draw_grid.h"
 
 #include <algorithm>
@@ -23,6 +26,79 @@ void TfmLookupPicker::FormCreate(TObject*)
     SetBorderStyle(bsSizeable);
     LoadPickerGlyphs(FormPart<TCustomImageList>(this, "ilLarge"));
     FillRegionCombo(RegionCombo());
+    if (!TextField()->OnKeyDown)
+        TextField()->OnKeyDown = TKeyEvent(this, &TfmLookupPicker::FieldKeyDown);
+    Grid()->OnKeyDown = TKeyEvent(this, &TfmLookupPicker::FieldKeyDown);
+    Grid()->OnKeyPress = TKeyPressEvent(this, &TfmLookupPicker::ListKeyPress);
+}
+
+void TfmLookupPicker::FocusListOnce()
+{
+    if (FListFocused || !Grid()->CanFocus())
+        return;
+    FListFocused = true;
+    Grid()->SetFocus();
+}
+
+// The list types into the name field: the field shows what is typed and the list follows it. The
+// field itself is not made to edit, which would keep the bar from taking the mouse on its other
+// fields' buttons.
+void TfmLookupPicker::ListKeyPress(TObject*, char& key)
+{
+    AnsiString text = TextField()->GetText();
+    if (key == '\b') {
+        if (text.empty())
+            return;
+        text.pop_back();
+    } else if (static_cast<unsigned char>(key) >= ' ' && key != '\x7f') {
+        text += key;
+    } else {
+        return;
+    }
+    key = 0;
+    TextField()->SetText(text);
+    // The field's bar draws the new text now, not at its next activation.
+    if (TdxBarItemLink* link = TextField()->GetLink(0); link != nullptr && link->GetBarControl() != nullptr)
+        link->GetBarControl()->Invalidate();
+    RunSearch();
+}
+
+bool TfmLookupPicker::IsPlainKey(TShiftState shift)
+{
+    return !shift.Contains(ssShift) && !shift.Contains(ssCtrl) && !shift.Contains(ssAlt) && !shift.Contains(ssLeft) &&
+           !shift.Contains(ssRight) && !shift.Contains(ssMiddle);
+}
+
+void TfmLookupPicker::FieldKeyDown(TObject*, Word& key, TShiftState shift)
+{
+    if (!IsPlainKey(shift))
+        return;
+    if (key == VK_RETURN) {
+        ConfirmIfPossible();
+        return;
+    }
+    // Escape closes the picker from the field too, where it would only end the field's editing.
+    if (key == VK_ESCAPE) {
+        key = 0;
+        SetModalResult(mrCancel);
+        return;
+    }
+    TRxDrawGrid* grid = Grid();
+    const Integer lastRow = std::max<Integer>(PickerList()->GetCount(), 1);
+    const Integer page = std::max<Integer>(grid->GetVisibleRowCount() - 1, 1);
+    Integer row = grid->GetRow();
+    switch (key) {
+    case VK_DOWN: ++row; break;
+    case VK_UP: --row; break;
+    case VK_NEXT: row += page; break;
+    case VK_PRIOR: row -= page; break;
+    default: return;
+    }
+    // The grid keys its own arrows once it has the focus.
+    if (grid->Focused())
+        return;
+    grid->SetRow(std::clamp<Integer>(row, 1, lastRow));
+    key = 0;
 }
 
 TdxBarCombo* TfmLookupPicker::RegionCombo() const

@@ -5,6 +5,7 @@
 #include "platform/forms/grids.h"
 
 class TdxBarCombo;
+class TdxBarEdit;
 class TdxBarLargeButton;
 class TdxRibbon;
 class TLookupList;
@@ -35,6 +36,9 @@ public:
     // puts the button pictures into the image list and makes the window sizeable.
     void FormCreate(TObject* sender);
     void FormResize(TObject* sender);
+    // The keys of the text field and of the list: Enter chooses, Escape cancels; in the field the
+    // arrows and page keys move the list's selection while the typing stays in the field.
+    void FieldKeyDown(TObject* sender, Word& key, TShiftState shift);
     void bbOKClick(TObject* sender);
     void bbCancelClick(TObject* sender);
 
@@ -42,6 +46,8 @@ protected:
     // The list of the data store the picker filters, and its grid.
     virtual TLookupList* PickerList() const = 0;
     virtual TRxDrawGrid* Grid() const = 0;
+    // The field the user types the name into.
+    virtual TdxBarEdit* TextField() const = 0;
     // Searches with the texts and filters now given and shows what is found.
     virtual void RunSearch() = 0;
     // The column that takes the rest of the grid's width.
@@ -55,8 +61,17 @@ protected:
     // The region combo's choice becomes the search's region filter.
     void TakeChosenRegion();
     void StretchColumn();
+    // A key pressed with no shift, control or alt key and no mouse button held.
+    static bool IsPlainKey(TShiftState shift);
+    // At its first activation the picker gives the keys to its list: the arrows move in it and a
+    // name typed at once goes to the text field and filters the list.
+    void FocusListOnce();
+    void ListKeyPress(TObject* sender, char& key);
 
     TdxBarCombo* RegionCombo() const;
     TdxBarLargeButton* OkButton() const;
     TdxRibbon* Ribbon() const;
+
+private:
+    bool FListFocused = false;
 };

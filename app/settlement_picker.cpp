@@ -25,6 +25,11 @@ TLookupList* TfmSettlementSelectDlg::PickerList() const
     return SettlementList();
 }
 
+TdxBarEdit* TfmSettlementSelectDlg::TextField() const
+{
+    return SettlementNameField(this);
+}
+
 TRxDrawGrid* TfmSettlementSelectDlg::Grid() const
 {
     return FormPart<TRxDrawGrid>(const_cast<TfmSettlementSelectDlg*>(this), "dgSettlement");
@@ -61,6 +66,7 @@ void TfmSettlementSelectDlg::FormActivate(TObject*)
     Grid()->SetRowCount(std::max<Integer>(SettlementList()->GetCount() + 1, 2));
     // The ribbon has its height only once the window is shown: the grid goes below it now.
     FormResize(nullptr);
+    FocusListOnce();
 }
 
 void TfmSettlementSelectDlg::cbRegionChange(TObject*)

@@ -28,6 +28,7 @@ public:
 protected:
     TLookupList* PickerList() const override;
     TRxDrawGrid* Grid() const override;
+    TdxBarEdit* TextField() const override;
     Integer StretchedColumn() const override { return -1; }
 };
 

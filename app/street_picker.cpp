@@ -64,6 +64,11 @@ TRxDrawGrid* TfmStreetSelectDlg::Grid() const
     return FormPart<TRxDrawGrid>(const_cast<TfmStreetSelectDlg*>(this), "dgStreets");
 }
 
+TdxBarEdit* TfmStreetSelectDlg::TextField() const
+{
+    return StreetField(this);
+}
+
 TcxBarEditItem* TfmStreetSelectDlg::SettlementField() const
 {
     return FormPart<TcxBarEditItem>(const_cast<TfmStreetSelectDlg*>(this), "beSettlement");
@@ -112,13 +117,16 @@ void TfmStreetSelectDlg::FormActivate(TObject*)
 {
     // The ribbon has its height only once the window is shown: the grid goes below it now.
     FormResize(nullptr);
+    FocusListOnce();
 }
 
-void TfmStreetSelectDlg::FormKeyDown(TObject*, Word& key, TShiftState shift)
+void TfmStreetSelectDlg::FormKeyDown(TObject* sender, Word& key, TShiftState shift)
 {
-    const bool plain = !shift.Contains(ssShift) && !shift.Contains(ssCtrl) && !shift.Contains(ssAlt) &&
-                       !shift.Contains(ssLeft) && !shift.Contains(ssRight) && !shift.Contains(ssMiddle);
-    if (key == VK_RETURN && plain)
+    if (sender == StreetField(this)) {
+        FieldKeyDown(sender, key, shift);
+        return;
+    }
+    if (key == VK_RETURN && IsPlainKey(shift))
         ConfirmIfPossible();
 }
 

@@ -171,7 +171,10 @@ TEST_F(RubricatorTest, LetterButtonsFindTheNextRubricAndThePanelGoesAfterThreeSe
                        EXPECT_EQ(panel->GetCaption(), "Д"_cp);
                        Shot("rubricator_letter_panel.png");
 
-                       TypeInto(Grid("dgRubrics"), "ост"_cp);
+                       // The letters typed next go on to the grid without a click there.
+                       EXPECT_TRUE(Grid("dgRubrics")->Focused());
+                       form_test_driver::TypeText("ост"_cp);
+                       test_driver::PumpUntilIdle();
                        EXPECT_EQ(CurrentRubric(), "Доставка еды"_cp) << "typing extends the search";
                        ClickItem("dxBarButton10");
                        EXPECT_EQ(panel->GetCaption(), "Д"_cp) << "a button starts afresh";

@@ -13,6 +13,7 @@
 #include "controls/editors/edit_properties.h"
 #include "controls/ribbon/ribbon.h"
 #include "controls/ribbon/ribbon_test_driver.h"
+#include "directory/lookup_lists.h"
 #include "directory/org_history.h"
 #include "directory/org_list.h"
 #include "directory/region_data.h"
@@ -329,9 +330,9 @@ TEST_F(MainWindowSearch, CombinedFieldsAndTheQuickSearchesBuildTheirDescriptions
                                        combined.Description}));
 }
 
-TEST_F(MainWindowSearch, ADoubleClickOnAHistoryEntryShowsItsOrganisationsAgainAndRaisesIt)
+TEST_F(MainWindowSearch, ADoubleClickOrEnterOnAHistoryEntryShowsItsOrganisationsAgainAndRaisesIt)
 {
-    SearchView pharmacies, beforeRerun, afterRerun, afterCurrent;
+    SearchView pharmacies, beforeRerun, afterRerun, afterCurrent, byKeys;
     std::vector<std::size_t> countsBefore, countsAfter;
     Integer conditionsWidth = 0;
     const auto entryCounts = [] {
@@ -361,7 +362,17 @@ TEST_F(MainWindowSearch, ADoubleClickOnAHistoryEntryShowsItsOrganisationsAgainAn
                },
                // The entry of the current search, double-clicked: nothing changes.
                [] { test_driver::DoubleClick(CellPoint(Grid("dgHistory"), 1, 1)); },
-               [&] { afterCurrent = ReadView(); }});
+               [&] {
+                   afterCurrent = ReadView();
+                   showHistoryPage();
+               },
+               // From the keyboard: the second entry chosen with Down, shown again with Enter.
+               [] { test_driver::Click(CellPoint(Grid("dgHistory"), 1, 1)); },
+               [] {
+                   form_test_driver::PressKey(VK_DOWN);
+                   form_test_driver::PressKey(VK_RETURN);
+               },
+               [&] { byKeys = ReadView(); }});
 
     EXPECT_EQ(beforeRerun.ResultsPage, "tsHistory");
     EXPECT_EQ(beforeRerun.History, (std::vector<AnsiString>{"название: *школа*"_cp, "название: *аптека*"_cp}));
@@ -379,6 +390,10 @@ TEST_F(MainWindowSearch, ADoubleClickOnAHistoryEntryShowsItsOrganisationsAgainAn
     EXPECT_EQ(afterCurrent.Description, afterRerun.Description);
     EXPECT_EQ(afterCurrent.History, afterRerun.History);
     EXPECT_EQ(afterCurrent.Names, afterRerun.Names);
+
+    EXPECT_EQ(byKeys.Description, "название: *школа*"_cp);
+    EXPECT_EQ(byKeys.History, (std::vector<AnsiString>{"название: *школа*"_cp, "название: *аптека*"_cp}));
+    EXPECT_EQ(byKeys.ResultsPage, "tsList");
 }
 
 namespace
@@ -608,6 +623,44 @@ TEST_F(MainWindowSearch, TheCityPickerFillsTheCityFieldAndItsXButtonEmptiesIt)
     for (const AnsiString& place : places)
         EXPECT_EQ(place, "Ломоносов"_cp);
     EXPECT_EQ(afterX, "");
+}
+
+// Every data set lists the same regions; the pickers of a region other than the first one start
+// in that region and list its streets and settlements at once.
+TEST_F(MainWindowSearch, ThePickersStartInTheLoadedRegion)
+{
+    struct Shown
+    {
+        AnsiString Region;
+        Integer Rows = 0;
+    } streets, settlements;
+    const auto openPicker = [](const char* field) {
+        return [field] {
+            ASSERT_TRUE(ribbon_test_driver::ClickItem(Window(), field));
+            test_driver::Click(SearchTestEditorButtonPoint(Window(), field, 1));
+        };
+    };
+    const auto readAndCancel = [](Shown& shown, TLookupList* (*list)()) {
+        return [&shown, list] {
+            TCustomForm* picker = SearchTestModalForm();
+            ASSERT_NE(picker, nullptr) << "the picker is not shown";
+            shown.Region = dynamic_cast<TdxBarCombo*>(picker->FindComponent("bcRegion"))->GetText();
+            shown.Rows = list()->GetCount();
+            ASSERT_TRUE(ribbon_test_driver::ClickItem(picker, "bbCancel"));
+        };
+    };
+    EXPECT_EQ(Run({PickRegion("nbiArkhangelsk"),
+                   [] { ASSERT_TRUE(ribbon_test_driver::PickTab(Ribbon(), "Расширенный поиск"_cp)); },
+                   openPicker("beSearchStreet"),
+                   readAndCancel(streets, [] { return static_cast<TLookupList*>(StreetList()); }),
+                   openPicker("beSearchCity"),
+                   readAndCancel(settlements, [] { return static_cast<TLookupList*>(SettlementList()); }),
+                   CloseMainWindow()}),
+              0);
+    EXPECT_EQ(streets.Region, "Архангельская область"_cp);
+    EXPECT_GT(streets.Rows, 0);
+    EXPECT_EQ(settlements.Region, "Архангельская область"_cp);
+    EXPECT_GT(settlements.Rows, 0);
 }
 
 // The fields whose button opens a picker dialog show the dialog button (three dots), not the

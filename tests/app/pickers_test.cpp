@@ -324,4 +324,58 @@ TEST_F(Pickers, TheClearButtonBlanksTheSettlementTheFieldShows)
     EXPECT_EQ(shownAfter, "");
 }
 
+// A picker opened from the search panel takes the keys at once: the name typed without a click
+// goes to its field and filters the list, the arrows and page keys move in the list, Enter
+// chooses and Escape closes it.
+TEST_F(Pickers, ANameTypedAtOnceFiltersTheListAndTheFieldsKeysChooseOrCancel)
+{
+    std::vector<AnsiString> settlementsTyped;
+    AnsiString settlementField;
+    Integer settlementRow = 0, settlementRowAfterUp = 0;
+    WhenModal([&](TCustomForm* picker) {
+        form_test_driver::TypeText("скв"_cp);
+        form_test_driver::PressKey(VK_BACK);
+        settlementsTyped = SettlementRows();
+        settlementField = Part<TdxBarEdit>(picker, "beSettlement")->GetText();
+        form_test_driver::PressKey(VK_DOWN);
+        form_test_driver::PressKey(VK_DOWN);
+        form_test_driver::PressKey(VK_UP);
+        settlementRowAfterUp = Grid(picker)->GetRow();
+        form_test_driver::PressKey(VK_NEXT);
+        settlementRow = Grid(picker)->GetRow();
+        form_test_driver::PressKey(VK_RETURN);
+    });
+    Integer region = -1, settlement = -2;
+    AnsiString settlementName;
+    EXPECT_TRUE(SelectSettlement(region, settlement, "Blue", settlementName));
+    EXPECT_EQ(settlementsTyped, (std::vector<AnsiString>{"Пушкинск"_cp, "Колпинск"_cp, "Выборгск"_cp, "Лужск"_cp}));
+    EXPECT_EQ(settlementField, "ск"_cp) << "the field shows what was typed, Backspace included";
+    EXPECT_EQ(settlementRowAfterUp, 2);
+    EXPECT_EQ(settlementRow, 4) << "a page down stops at the last settlement listed";
+    EXPECT_EQ(settlementName, "Лужск"_cp);
+
+    std::vector<Integer> streetsTyped;
+    WhenModal([&](TCustomForm*) {
+        form_test_driver::TypeText("ая"_cp);
+        streetsTyped = StreetRows();
+        form_test_driver::PressKey(VK_DOWN);
+        form_test_driver::PressKey(VK_RETURN);
+    });
+    Integer streetRegion = 78, streetSettlement = kNotFoundCode, code = kNotFoundCode;
+    AnsiString streetName;
+    EXPECT_TRUE(SelectStreet(streetRegion, streetSettlement, "Blue", streetName, code));
+    ASSERT_GE(streetsTyped.size(), 2u);
+    EXPECT_EQ(code, streetsTyped[1]);
+
+    // Escape in the field closes the picker, choosing nothing.
+    WhenModal([&](TCustomForm*) {
+        form_test_driver::TypeText("ая"_cp);
+        form_test_driver::PressKey(VK_ESCAPE);
+    });
+    Integer cancelledCode = kNotFoundCode;
+    AnsiString cancelledName;
+    EXPECT_FALSE(SelectStreet(streetRegion, streetSettlement, "Blue", cancelledName, cancelledCode));
+    EXPECT_EQ(cancelledCode, kNotFoundCode);
+}
+
 } // namespace
