@@ -194,6 +194,8 @@ void TfmInfoPage::ShowInformationPage()
         pcCard->SetActivePageIndex(1);
         SetActiveControl(wbOrgCard);
     }
+    // The browser is kept from card to card: "Назад" must not lead to another organisation's page.
+    wbInfoPage->ClearHistory();
 }
 
 void TfmInfoPage::PrepareOpening(Integer row)

@@ -2,6 +2,7 @@
 
 #include "app/card_window.h"
 #include "app/main_window.h"
+#include "app/map_wheel.h"
 #include "app/printed_file_notice.h"
 #include "app/region_dialog.h"
 #include "app/splash_window.h"
@@ -170,10 +171,12 @@ void StartProgramUnits()
     SetUserDataSaveDisabled(false);
     SetShowPostalIndex(true);
     InstallPrintedFileNotice();
+    InstallMapWheelRouting();
 }
 
 void StopProgramUnits()
 {
+    RemoveMapWheelRouting();
     RemovePrintedFileNotice();
     FreeCardWindow();
     SetCardWindowHooks({});

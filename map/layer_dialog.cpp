@@ -17,6 +17,7 @@
 #include "platform/forms/message_box.h"
 #include "platform/forms/color_dialog.h"
 #include "platform/forms/open_save_dialog.h"
+#include "platform/forms/shortcuts.h"
 #include "platform/forms/std_speed_button.h"
 #include "platform/forms/std_tool_bar.h"
 #include "platform/rtl/class_tables.h"
@@ -209,6 +210,12 @@ void TfmLayerDlg::FormHide(TObject*)
 {
     if (FModified)
         Apply();
+}
+
+void TfmLayerDlg::FocusList()
+{
+    if (FGrid != nullptr && FGrid->CanFocus())
+        FGrid->SetFocus();
 }
 
 void TfmLayerDlg::FormResize(TObject*)
@@ -512,6 +519,19 @@ void TfmLayerDlg::NothingClick(TObject*)
 {
 }
 
+void TfmLayerDlg::CMChildKey(TCMChildKey& message)
+{
+    if (GetParent() != nullptr && GetKeyPreview()) {
+        Word key = Word(message.CharCode);
+        FormKeyDown(this, key, KeyboardStateToShiftState());
+        if (key == 0) {
+            message.Result = 1;
+            return;
+        }
+    }
+    TForm::CMChildKey(message);
+}
+
 template <> void ClassDescription<TfmLayerDlg>::Describe(TClassTables& t)
 {
     t.Method("FormCreate", &TfmLayerDlg::FormCreate);
@@ -544,6 +564,7 @@ template <> void ClassDescription<TfmLayerDlg>::Describe(TClassTables& t)
     t.Method("N5Click", &TfmLayerDlg::N5Click);
     t.Method("miSaveAllMapClick", &TfmLayerDlg::miSaveAllMapClick);
     t.Method("NothingClick", &TfmLayerDlg::NothingClick);
+    t.Message(CM_CHILDKEY, &TfmLayerDlg::CMChildKey);
 }
 IMPLEMENT_CLASS(TfmLayerDlg)
 
@@ -593,6 +614,8 @@ void ShowLayerDlg(ThsMap* map, TWinControl* parent)
     }
     gLayerDlg->SetMap(map);
     gLayerDlg->Show();
+    if (gLayerDlg->GetParent() != nullptr)
+        gLayerDlg->FocusList();
 }
 
 TfmLayerDlg* LayerDlg()

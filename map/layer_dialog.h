@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/forms/control_messages.h"
 #include "platform/forms/custom_form.h"
 #include "platform/forms/grids.h"
 
@@ -41,6 +42,9 @@ public:
     void Apply();
     // Hides what the dialog does not offer; runs once, when the instance is made.
     void PrepareOnce();
+    // Gives the keys to the list of layers: shown inside another window, the dialog is not
+    // activated by being shown, and the keys would stay where the user opened it from.
+    void FocusList();
 
     // Handlers bound by the description.
     void FormCreate(TObject* sender);
@@ -75,6 +79,10 @@ public:
     void N5Click(TObject* sender);
     void miSaveAllMapClick(TObject* sender);
     void NothingClick(TObject* sender); // the database and MIF commands, not offered
+
+    // Shown inside another window the dialog is not the root form, whose key preview alone sees
+    // the keys first: its own keys are taken here, on their way up from the focused control.
+    void CMChildKey(TCMChildKey& message);
 
 private:
     template <typename T> T* Find(const char* name) const;

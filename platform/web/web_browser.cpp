@@ -171,6 +171,18 @@ void TWebBrowser::GoForward()
         GoTo(FHistoryIndex + 1);
 }
 
+void TWebBrowser::ClearHistory()
+{
+    if (FHistoryIndex >= 0) {
+        HistoryEntry shown = std::move(FHistory[std::size_t(FHistoryIndex)]);
+        FHistory.clear();
+        FHistory.push_back(std::move(shown));
+        FHistoryIndex = 0;
+    }
+    RaiseCommandState(CSC_NAVIGATEFORWARD, false);
+    RaiseCommandState(CSC_NAVIGATEBACK, false);
+}
+
 void TWebBrowser::Stop()
 {
     if (!FBusy)

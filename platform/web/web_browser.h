@@ -46,6 +46,9 @@ public:
     bool GetBusy() const { return FBusy; }
     void GoBack();
     void GoForward();
+    // Forgets the pages before and after the one shown: Back and Forward have nowhere to go (a
+    // control kept for several documents must not lead back into the one shown before).
+    void ClearHistory();
     // Nothing loads in the background, so there is nothing to stop; Busy becomes False.
     void Stop();
     // The search page lives on the network: the control shows that it cannot be reached.

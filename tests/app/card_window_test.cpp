@@ -231,6 +231,30 @@ TEST_F(CardWindowTest, AnOrganisationWithAnInformationPageOpensOnIt)
     EXPECT_TRUE(checked);
 }
 
+// The window is kept from card to card, and so is its information page browser: going back from
+// one organisation's page must never show the page of the organisation shown before.
+TEST_F(CardWindowTest, BackOnAnInformationPageNeverLeadsToAnotherOrganisation)
+{
+    const AnsiString folder = UserRegionFolder() + "html/104";
+    ASSERT_TRUE(ForceDirectories(folder));
+    WriteBytes(folder + "/default.html", "<html><body><p>Plain</p></body></html>");
+    auto browser = [] { return CardComponent<TWebBrowser>("wbInfoPage"); };
+    auto back = [] { return CardComponent<TAction>("actnGoBack"); };
+    std::vector<std::pair<bool, bool>> backOffered; // the browser's and the command's, per card
+    for (const Integer code : {card_region::kInfoPage, card_region::kPlain, card_region::kInfoPage}) {
+        OpenCard(code, {[&] {
+            backOffered.emplace_back(browser()->CanGoBack(), back()->GetEnabled());
+            CardWindow()->actnGoBackExecute(nullptr);
+            EXPECT_NE(LocalPathOfAddress(browser()->GetLocationURL()).find("/" + std::to_string(code) + "/"),
+                      std::string::npos)
+                << "card " << code << " shows " << browser()->GetLocationURL();
+            Close();
+        }});
+    }
+    const std::vector<std::pair<bool, bool>> none(3, {false, false});
+    EXPECT_EQ(backOffered, none);
+}
+
 TEST_F(CardWindowTest, TheInformationPagePrintsThroughTheBrowser)
 {
     if (RunCommand({"pdftotext", "-v"}).ExitCode < 0)

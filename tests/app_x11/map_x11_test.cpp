@@ -1,5 +1,6 @@
-// The map tab under X11: a pan by dragging, a zoom by the wheel, and a search by a rectangle drawn
-// on the map, and a note placed on it with a colour clicked in its colour list.
+// The map tab under X11: a pan by dragging, a zoom by the wheel (also before the map was clicked),
+// and a search by a rectangle drawn on the map, and a note placed on it with a colour clicked in
+// its colour list.
 #include "tests/app_x11/x11_program_test.h"
 
 #include "controls/editors/combo_box_lookup_data.h"
@@ -27,12 +28,18 @@ protected:
 TEST_F(MapX11Test, ThePictureFollowsADragZoomsByTheWheelAndARectangleSearches)
 {
     TFloatPoint pressed{}, underAfterDrag{};
-    Single scaleBefore = 0, scaleAfterWheel = 0;
+    Single scaleBefore = 0, scaleAfterWheel = 0, scaleUnclicked = 0, scaleAfterUnclickedWheel = 0;
     std::string description;
     Integer found = -1;
     RunOnCity({[this] { Hands().Click(TabPoint("Карта"_cp)); },
+               // The map has not been clicked: the keys are elsewhere, the wheel is the map's.
                [&] {
                    ASSERT_NE(MapView(), nullptr);
+                   scaleUnclicked = MapView()->GetXScale();
+                   Hands().Wheel(OnMap(200, 200), 1);
+               },
+               [&] {
+                   scaleAfterUnclickedWheel = MapView()->GetXScale();
                    pressed = MapView()->WindowPointToMapPoint({150, 150});
                    Hands().Drag(OnMap(150, 150), OnMap(210, 190));
                },
@@ -50,6 +57,8 @@ TEST_F(MapX11Test, ThePictureFollowsADragZoomsByTheWheelAndARectangleSearches)
                    description = Cp1251ToUtf8(MainWindow()->GetSearchDescription());
                    found = OrgList()->GetOrgCount();
                }});
+    EXPECT_NEAR(scaleAfterUnclickedWheel, scaleUnclicked * 1.1f, scaleUnclicked * 0.01f)
+        << "a wheel step over a map not clicked yet zooms it";
     ASSERT_GT(scaleBefore, 0);
     const Single pixel = 2 / scaleBefore;
     EXPECT_NEAR(underAfterDrag.X, pressed.X, pixel) << "the pressed point stays under the mouse";

@@ -458,6 +458,39 @@ TEST_F(LayerDialogTest, EscapeClosesTheDialogAndAppliesAsItsCloseButtonDoes)
     EXPECT_FALSE(dialog->IsModified()) << "the reordering was applied on the way out";
 }
 
+// The program shows the dialog inside its main window. The keys then start where the user opened
+// it from, and reach the dialog only as a child: it must take them all the same.
+TEST_F(LayerDialogTest, ShownInsideAWindowItHasTheKeysAndEscapeClosesIt)
+{
+    AddThreeLayers();
+    auto* host = new TForm(nullptr);
+    host->SetBounds(0, 0, 700, 500);
+    host->SetKeyPreview(true);
+    int hostKeys = 0;
+    host->OnKeyDown = [&](TObject*, Word&, TShiftState) { ++hostKeys; };
+    auto* opener = new TEdit(host);
+    opener->SetParent(host);
+    host->Show();
+    opener->SetFocus();
+    test_driver::PumpUntilIdle();
+    ShowLayerDlg(&FMap, host);
+    test_driver::PumpUntilIdle();
+    TfmLayerDlg* dialog = LayerDlg();
+    EXPECT_EQ(GetFocus(), Grid()->GetHandle()) << "the list of layers has the keys once shown";
+    form_test_driver::PressKey(VK_DOWN);
+    EXPECT_EQ(Grid()->GetRow(), 2) << "the arrows move in the list";
+    ClickTool("tbLayerToTop");
+    form_test_driver::PressKey(VK_ESCAPE);
+    test_driver::PumpUntilIdle();
+    EXPECT_FALSE(IsWindowVisible(dialog->GetHandle()));
+    EXPECT_FALSE(dialog->IsModified()) << "the reordering was applied on the way out";
+    EXPECT_EQ(Order(FMap), "A,C,B");
+    // Its keys were its own: the window around it saw the arrow, not the Escape that closed it.
+    EXPECT_EQ(hostKeys, 1);
+    FreeLayerDlg();
+    delete host;
+}
+
 TEST_F(LayerDialogTest, InsertDropsTheAddMenuDown)
 {
     AddThreeLayers();

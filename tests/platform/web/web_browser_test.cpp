@@ -158,6 +158,18 @@ TEST_F(WebBrowserTest, BackAndForwardWalkTheHistoryAndReportTheirCommandStates)
     Browser->Navigate(PageFile("three.html", "<p>three</p>"));
     EXPECT_FALSE(Browser->CanGoForward());
     EXPECT_TRUE(Browser->CanGoBack());
+    // Cleared between the back and the forward part, the history keeps only the page shown.
+    Browser->GoBack();
+    Events.clear();
+    Browser->ClearHistory();
+    EXPECT_EQ(EventsStartingWith("command"), (std::vector<AnsiString>{"command 1 0", "command 2 0"}));
+    EXPECT_FALSE(Browser->CanGoBack());
+    EXPECT_FALSE(Browser->CanGoForward());
+    EXPECT_EQ(Browser->GetView().GetText(), "one");
+    EXPECT_EQ(Browser->GetLocationURL(), one);
+    Browser->Navigate(two);
+    Browser->GoBack();
+    EXPECT_EQ(Browser->GetView().GetText(), "one") << "the page shown when cleared is where Back leads";
 }
 
 TEST_F(WebBrowserTest, OutsideAddressesAndMissingFilesShowTheControlsOwnPages)
