@@ -5,6 +5,8 @@
 #include "platform/rtl/system_info.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <mutex>
 
 using namespace user_internal;
@@ -38,6 +40,15 @@ struct HookTable
 std::mutex gHookMutex;
 std::unique_ptr<HookTable> gHooks;
 
+// How many live filters of each kind there are, of any thread: every message sent asks whether
+// its kind has one, and with none installed the answer needs neither the lock nor the list.
+std::array<std::atomic<int>, WH_MOUSE_LL - WH_MSGFILTER + 1> gLiveHooks{};
+
+std::atomic<int>& LiveHooks(int type)
+{
+    return gLiveHooks[std::size_t(type - WH_MSGFILTER)];
+}
+
 HookTable& Table()
 {
     if (!gHooks)
@@ -70,6 +81,8 @@ bool FindFrom(std::size_t start, int type, DWORD threadId, Hook& found)
 
 LRESULT RunFrom(std::size_t start, int type, int code, WPARAM wParam, LPARAM lParam)
 {
+    if (type < WH_MSGFILTER || type > WH_MOUSE_LL || LiveHooks(type).load(std::memory_order_acquire) == 0)
+        return 0;
     Hook hook;
     if (!FindFrom(start, type, GetCurrentThreadId(), hook))
         return 0;
@@ -103,6 +116,8 @@ LRESULT CallHookChain(int idHook, int code, WPARAM wParam, LPARAM lParam)
 
 bool HasHooks(int idHook)
 {
+    if (idHook < WH_MSGFILTER || idHook > WH_MOUSE_LL || LiveHooks(idHook).load(std::memory_order_acquire) == 0)
+        return false;
     std::lock_guard lock(gHookMutex);
     if (!gHooks)
         return false;
@@ -124,6 +139,8 @@ void ResetHooks()
 {
     std::lock_guard lock(gHookMutex);
     gHooks.reset();
+    for (std::atomic<int>& count : gLiveHooks)
+        count.store(0, std::memory_order_release);
 }
 
 }  // namespace user_internal
@@ -150,6 +167,7 @@ HHOOK SetWindowsHookEx(int idHook, HOOKPROC proc, HINSTANCE /*module*/, DWORD th
     hook.Proc = proc;
     hook.ThreadId = threadId ? threadId : GetCurrentThreadId();
     table.Hooks.push_back(hook);
+    LiveHooks(idHook).fetch_add(1, std::memory_order_release);
     return hook.Handle;
 }
 
@@ -165,6 +183,7 @@ BOOL UnhookWindowsHookEx(HHOOK hook)
         for (Hook& h : gHooks->Hooks) {
             if (h.Handle == hook && !h.IsRemoved) {
                 h.IsRemoved = true;
+                LiveHooks(h.Type).fetch_sub(1, std::memory_order_release);
                 PurgeRemoved();
                 return TRUE;
             }
