@@ -65,10 +65,9 @@ void PurgeRemoved()
                       table.Hooks.end());
 }
 
-// The first live hook of the type and thread at or after position start.
+// The first live hook of the type and thread at or after position start; the caller holds the lock.
 bool FindFrom(std::size_t start, int type, DWORD threadId, Hook& found)
 {
-    std::lock_guard lock(gHookMutex);
     const auto& hooks = Table().Hooks;
     for (std::size_t i = start; i < hooks.size(); ++i) {
         if (!hooks[i].IsRemoved && hooks[i].Type == type && hooks[i].ThreadId == threadId) {
@@ -84,10 +83,11 @@ LRESULT RunFrom(std::size_t start, int type, int code, WPARAM wParam, LPARAM lPa
     if (type < WH_MSGFILTER || type > WH_MOUSE_LL || LiveHooks(type).load(std::memory_order_acquire) == 0)
         return 0;
     Hook hook;
-    if (!FindFrom(start, type, GetCurrentThreadId(), hook))
-        return 0;
     {
+        // Found and counted as running under one taking of the lock.
         std::lock_guard lock(gHookMutex);
+        if (!FindFrom(start, type, GetCurrentThreadId(), hook))
+            return 0;
         ++Table().RunningChains;
     }
     const LRESULT result = hook.Proc(code, wParam, lParam);
