@@ -9,6 +9,7 @@
 #include "controls/bars/bar_toolbar_control.h"
 #include "controls/foundation/canvas.h"
 #include "controls/foundation/object_links.h"
+#include "platform/classes/class_cast.h"
 #include "platform/forms/custom_form.h"
 #include "platform/forms/canvas.h"
 #include "platform/forms/control_messages.h"
@@ -752,7 +753,8 @@ int TdxBarCustomEditControl::GetEditOffset()
 
 TdxBarItemStyleValues TdxBarCustomEditControl::GetStyleEditValues() const
 {
-    auto* edit = dynamic_cast<TdxCustomBarEdit*>(GetItem());
+    // Asked for the font at every move and paint: the class references' walk, not the run-time cast.
+    auto* edit = ClassCast<TdxCustomBarEdit>(GetItem());
     return edit != nullptr ? edit->GetStyleEditValues() : TdxBarItemStyleValues{};
 }
 

@@ -274,8 +274,11 @@ bool TcxCustomBarEditItem::CanEdit() const
 
 bool TcxCustomBarEditItem::IsCaptionInEditor() const
 {
-    return !CanEdit() && FActiveProperties != nullptr &&
-           FActiveProperties->GetSupportedOperations().Contains(kOwnCaption);
+    // Asked several times at every move over the item: the operations are gathered once.
+    if (FActiveProperties == nullptr)
+        return false;
+    const TcxEditSupportedOperations operations = FActiveProperties->GetSupportedOperations();
+    return !operations.Contains(kInplaceEditing) && operations.Contains(kOwnCaption);
 }
 
 bool TcxCustomBarEditItem::HasBarStyleDropDown() const

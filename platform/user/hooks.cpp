@@ -5,6 +5,8 @@
 #include "platform/rtl/system_info.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <mutex>
 
 using namespace user_internal;
@@ -38,6 +40,15 @@ struct HookTable
 std::mutex gHookMutex;
 std::unique_ptr<HookTable> gHooks;
 
+// How many live filters of each kind there are, of any thread: every message sent asks whether
+// its kind has one, and with none installed the answer needs neither the lock nor the list.
+std::array<std::atomic<int>, WH_MOUSE_LL - WH_MSGFILTER + 1> gLiveHooks{};
+
+std::atomic<int>& LiveHooks(int type)
+{
+    return gLiveHooks[std::size_t(type - WH_MSGFILTER)];
+}
+
 HookTable& Table()
 {
     if (!gHooks)
@@ -54,10 +65,9 @@ void PurgeRemoved()
                       table.Hooks.end());
 }
 
-// The first live hook of the type and thread at or after position start.
+// The first live hook of the type and thread at or after position start; the caller holds the lock.
 bool FindFrom(std::size_t start, int type, DWORD threadId, Hook& found)
 {
-    std::lock_guard lock(gHookMutex);
     const auto& hooks = Table().Hooks;
     for (std::size_t i = start; i < hooks.size(); ++i) {
         if (!hooks[i].IsRemoved && hooks[i].Type == type && hooks[i].ThreadId == threadId) {
@@ -70,11 +80,14 @@ bool FindFrom(std::size_t start, int type, DWORD threadId, Hook& found)
 
 LRESULT RunFrom(std::size_t start, int type, int code, WPARAM wParam, LPARAM lParam)
 {
-    Hook hook;
-    if (!FindFrom(start, type, GetCurrentThreadId(), hook))
+    if (type < WH_MSGFILTER || type > WH_MOUSE_LL || LiveHooks(type).load(std::memory_order_acquire) == 0)
         return 0;
+    Hook hook;
     {
+        // Found and counted as running under one taking of the lock.
         std::lock_guard lock(gHookMutex);
+        if (!FindFrom(start, type, GetCurrentThreadId(), hook))
+            return 0;
         ++Table().RunningChains;
     }
     const LRESULT result = hook.Proc(code, wParam, lParam);
@@ -103,6 +116,8 @@ LRESULT CallHookChain(int idHook, int code, WPARAM wParam, LPARAM lParam)
 
 bool HasHooks(int idHook)
 {
+    if (idHook < WH_MSGFILTER || idHook > WH_MOUSE_LL || LiveHooks(idHook).load(std::memory_order_acquire) == 0)
+        return false;
     std::lock_guard lock(gHookMutex);
     if (!gHooks)
         return false;
@@ -124,6 +139,8 @@ void ResetHooks()
 {
     std::lock_guard lock(gHookMutex);
     gHooks.reset();
+    for (std::atomic<int>& count : gLiveHooks)
+        count.store(0, std::memory_order_release);
 }
 
 }  // namespace user_internal
@@ -150,6 +167,7 @@ HHOOK SetWindowsHookEx(int idHook, HOOKPROC proc, HINSTANCE /*module*/, DWORD th
     hook.Proc = proc;
     hook.ThreadId = threadId ? threadId : GetCurrentThreadId();
     table.Hooks.push_back(hook);
+    LiveHooks(idHook).fetch_add(1, std::memory_order_release);
     return hook.Handle;
 }
 
@@ -165,6 +183,7 @@ BOOL UnhookWindowsHookEx(HHOOK hook)
         for (Hook& h : gHooks->Hooks) {
             if (h.Handle == hook && !h.IsRemoved) {
                 h.IsRemoved = true;
+                LiveHooks(h.Type).fetch_sub(1, std::memory_order_release);
                 PurgeRemoved();
                 return TRUE;
             }

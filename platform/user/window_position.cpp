@@ -6,6 +6,7 @@
 #include "platform/user/window_surface.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 
 using namespace user_internal;
@@ -31,16 +32,74 @@ bool ContainsScreenPoint(const Window& window, const TPoint& screen)
     return ShowsWindowPixel(window, {screen.X - rect.Left, screen.Y - rect.Top});
 }
 
+// A sibling list as the search found it, on the stack when short: a handler of the hit test may
+// reorder, add or destroy windows while the search goes on, and the search goes on over the
+// windows as they were.
+class SiblingSnapshot
+{
+public:
+    explicit SiblingSnapshot(const std::vector<HWND>& list) : FSize(list.size())
+    {
+        if (FSize <= FInline.size()) {
+            std::copy(list.begin(), list.end(), FInline.begin());
+            FData = FInline.data();
+        } else {
+            FHeap = list;
+            FData = FHeap.data();
+        }
+    }
+    SiblingSnapshot(const SiblingSnapshot&) = delete;
+    SiblingSnapshot& operator=(const SiblingSnapshot&) = delete;
+
+    const HWND* begin() const { return FData; }
+    const HWND* end() const { return FData + FSize; }
+
+private:
+    std::array<HWND, 32> FInline;
+    std::vector<HWND> FHeap;
+    const HWND* FData = nullptr;
+    std::size_t FSize = 0;
+};
+
+// The screen origin of the client area the windows of one sibling list are placed in (the
+// screen's for top-level windows), worked out once for the list instead of walking up the
+// parents for each window. It stands while no window moved and the tree did not change; a hit
+// test handler doing either makes the next window work it out again from its own parent.
+class SiblingOrigin
+{
+public:
+    SiblingOrigin() = default;
+    SiblingOrigin(const TPoint& point) : FPoint(point), FGeometry(GeometryGeneration()), FOrder(WindowOrderGeneration()), FIsKnown(true) {}
+
+    TPoint Of(const Window& window)
+    {
+        if (!FIsKnown || FGeometry != GeometryGeneration() || FOrder != WindowOrderGeneration()) {
+            const Window* parent = FindWindowObject(window.Parent);
+            *this = SiblingOrigin(parent ? ClientRectOnScreen(*parent).TopLeft() : TPoint{});
+        }
+        return FPoint;
+    }
+
+private:
+    TPoint FPoint;
+    unsigned FGeometry = 0;
+    unsigned FOrder = 0;
+    bool FIsKnown = false;
+};
+
 // Searches siblings top to bottom: children first, then the window itself; a window answering
 // HTTRANSPARENT passes the point on to what lies beneath it.
-HWND SearchSiblings(const std::vector<HWND>& siblings, const TPoint& screen, int& hit, bool sendHitTest,
-                    bool topLevel)
+HWND SearchSiblings(const std::vector<HWND>& siblings, SiblingOrigin origin, const TPoint& screen, int& hit,
+                    bool sendHitTest, bool topLevel)
 {
-    for (HWND wnd : std::vector<HWND>(siblings)) {
+    for (HWND wnd : SiblingSnapshot(siblings)) {
         Window* window = FindWindowObject(wnd);
         if (!window || !(window->Style & WS_VISIBLE))
             continue;
-        if (!ContainsScreenPoint(*window, screen))
+        const TPoint at = origin.Of(*window);
+        TRect rect = window->WindowRect;
+        OffsetRect(rect, at.X, at.Y);
+        if (!PtInRect(rect, screen) || !ShowsWindowPixel(*window, {screen.X - rect.Left, screen.Y - rect.Top}))
             continue;
         if (window->Style & WS_DISABLED) {
             if (!topLevel)
@@ -48,13 +107,16 @@ HWND SearchSiblings(const std::vector<HWND>& siblings, const TPoint& screen, int
             hit = HTERROR;
             return wnd;
         }
-        if (PtInRect(ClientRectOnScreen(*window), screen)) {
-            const HWND inner = SearchSiblings(window->Children, screen, hit, sendHitTest, false);
+        TRect client = window->ClientRect;
+        OffsetRect(client, at.X, at.Y);
+        if (PtInRect(client, screen)) {
+            const HWND inner =
+                SearchSiblings(window->Children, SiblingOrigin(client.TopLeft()), screen, hit, sendHitTest, false);
             if (inner)
                 return inner;
         }
         if (!sendHitTest) {
-            hit = PtInRect(ClientRectOnScreen(*window), screen) ? HTCLIENT : HTBORDER;
+            hit = PtInRect(client, screen) ? HTCLIENT : HTBORDER;
             return wnd;
         }
         const LRESULT answer = SendMessage(wnd, WM_NCHITTEST, 0, PointToLParam(screen));
@@ -187,7 +249,7 @@ void FillMinMaxInfo(Window& window, MINMAXINFO& info)
 HWND HitTestWindow(const TPoint& screen, int& hitCode, bool sendHitTest)
 {
     hitCode = HTNOWHERE;
-    return SearchSiblings(TopLevelWindows(), screen, hitCode, sendHitTest, true);
+    return SearchSiblings(TopLevelWindows(), SiblingOrigin(), screen, hitCode, sendHitTest, true);
 }
 
 void SetWindowPosInternal(Window& windowIn, HWND insertAfter, int x, int y, int cx, int cy, UINT flags)

@@ -7,6 +7,7 @@
 #include "platform/user/window_surface.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstring>
 
@@ -46,6 +47,31 @@ Window* FindUnlocked(HWND wnd)
 std::atomic<unsigned> gGeometryGeneration{1};
 std::atomic<unsigned> gWindowOrderGeneration{1};
 
+// Changed at every window record added or removed. A thread keeps the records it looked up last,
+// each with the generation it was found in: while the table has not changed since, the handle
+// still names that record (or none), and the lookup needs neither the lock nor the table. A
+// search of the window under the pointer looks up each window of its path several times.
+std::atomic<unsigned> gTableGeneration{1};
+
+struct FoundWindow
+{
+    HWND Wnd = nullptr;
+    Window* Object = nullptr;
+    unsigned Generation = 0;
+};
+thread_local std::array<FoundWindow, 8> tFound;
+
+FoundWindow& FoundSlot(HWND wnd)
+{
+    // Ids step by two: the next bits spread neighbouring windows over the slots.
+    return tFound[(reinterpret_cast<std::uintptr_t>(wnd) >> 1) % tFound.size()];
+}
+
+void BumpTableGeneration()
+{
+    gTableGeneration.fetch_add(1, std::memory_order_acq_rel);
+}
+
 }  // namespace
 
 namespace user_internal
@@ -60,6 +86,7 @@ void ResetWindowTable()
 {
     std::lock_guard lock(TableMutex());
     gTable.reset();
+    BumpTableGeneration();
 }
 
 Window* AddWindowRecord(std::unique_ptr<Window> window)
@@ -67,6 +94,7 @@ Window* AddWindowRecord(std::unique_ptr<Window> window)
     std::lock_guard lock(TableMutex());
     Window* raw = window.get();
     raw->Handle = HandleFromId<HWND>(Table().Windows.Add(std::move(window)));
+    BumpTableGeneration();
     return raw;
 }
 
@@ -77,6 +105,7 @@ void RemoveWindowRecord(HWND wnd)
         std::lock_guard lock(TableMutex());
         if (gTable)
             doomed = gTable->Windows.Take(IdFromHandle(wnd));
+        BumpTableGeneration();
     }
     // Destroyed outside the lock: the surface and extras may call back into the window manager.
     doomed.reset();
@@ -179,8 +208,18 @@ Window* FindWindowObject(HWND wnd)
 {
     if (!wnd)
         return nullptr;
-    std::lock_guard lock(TableMutex());
-    return FindUnlocked(wnd);
+    FoundWindow& slot = FoundSlot(wnd);
+    // Read before the lookup: a change made meanwhile leaves the slot stale, never wrong.
+    const unsigned generation = gTableGeneration.load(std::memory_order_acquire);
+    if (slot.Wnd == wnd && slot.Generation == generation)
+        return slot.Object;
+    Window* found = nullptr;
+    {
+        std::lock_guard lock(TableMutex());
+        found = FindUnlocked(wnd);
+    }
+    slot = {wnd, found, generation};
+    return found;
 }
 
 Window* CheckWindowObject(HWND wnd)

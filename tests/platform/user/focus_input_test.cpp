@@ -615,6 +615,30 @@ TEST_F(FocusAndInput, CallWindowProcedureFiltersObserveSentMessages)
     DestroyWindow(top);
 }
 
+// Whether a send goes through the call filters is asked at every send: a filter of another kind
+// or of another thread is not one, and removing one leaves the others of the kind called.
+TEST_F(FocusAndInput, SendsReachTheCallFiltersOnlyWhileOneOfTheThreadIsInstalled)
+{
+    const HWND top = CreateTopLevel(WS_POPUP, {0, 0, 10, 10});
+    gObserved.clear();
+    const HHOOK otherKind = SetWindowsHookEx(WH_GETMESSAGE, &RewriteMessage, nullptr, 0);
+    const HHOOK otherThread = SetWindowsHookEx(WH_CALLWNDPROC, &ObserveSends, nullptr, GetCurrentThreadId() + 1);
+    SendMessage(top, WM_USER + 1, 0, 0);
+    gFirstHook = SetWindowsHookEx(WH_CALLWNDPROC, &ObserveSends, nullptr, 0);
+    SendMessage(top, WM_USER + 2, 0, 0);
+    EXPECT_TRUE(UnhookWindowsHookEx(otherKind));
+    EXPECT_TRUE(UnhookWindowsHookEx(otherThread));
+    SendMessage(top, WM_USER + 3, 0, 0);
+    EXPECT_TRUE(UnhookWindowsHookEx(gFirstHook));
+    SendMessage(top, WM_USER + 4, 0, 0);
+    EXPECT_EQ(gObserved, (std::vector<UINT>{WM_USER + 2, WM_USER + 3}));
+    gFirstHook = SetWindowsHookEx(WH_CALLWNDPROC, &ObserveSends, nullptr, 0);
+    SendMessage(top, WM_USER + 5, 0, 0);
+    EXPECT_TRUE(UnhookWindowsHookEx(gFirstHook));
+    EXPECT_EQ(gObserved.back(), UINT(WM_USER + 5));
+    DestroyWindow(top);
+}
+
 TEST_F(FocusAndInput, TransparentWindowsAndRegionsPassThePointerOn)
 {
     const HWND top = CreateTopLevel(WS_POPUP | WS_VISIBLE, {0, 0, 200, 200});
@@ -640,6 +664,58 @@ TEST_F(FocusAndInput, TransparentWindowsAndRegionsPassThePointerOn)
     DeleteObject(copy);
     EXPECT_EQ(ChildWindowFromPoint(top, {150, 150}), top);
     EXPECT_EQ(ChildWindowFromPoint(top, {250, 150}), nullptr);
+    DestroyWindow(top);
+}
+
+// A hit test handler may move or reorder windows while the search for the window under the
+// pointer goes on: the search goes on over the siblings as they were listed when it reached them,
+// each at its place of that moment.
+TEST_F(FocusAndInput, TheWindowUnderThePointerFollowsChangesMadeByHitTests)
+{
+    const HWND top = CreateTopLevel(WS_POPUP | WS_VISIBLE, {0, 0, 300, 200});
+    const HWND panel = CreateChild(top, {0, 0, 200, 200});
+    const HWND inner = CreateChild(panel, {0, 0, 100, 100});
+    const HWND glass = CreateChild(panel, {0, 0, 100, 100});
+    SetWindowPos(glass, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    HWND added = nullptr;
+    enum class Change { None, MovePanel, MoveInner, AddAbove, DestroyInner };
+    Change change = Change::None;
+    gRecorderAnswer = [&](HWND wnd, UINT msg, WPARAM, LPARAM, LRESULT& result) {
+        if (wnd != glass || msg != WM_NCHITTEST)
+            return false;
+        switch (change) {
+        case Change::None: break;
+        case Change::MovePanel: SetWindowPos(panel, nullptr, 60, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER); break;
+        case Change::MoveInner: SetWindowPos(inner, nullptr, 0, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER); break;
+        case Change::AddAbove:
+            added = CreateChild(panel, {0, 0, 100, 100});
+            SetWindowPos(added, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+            break;
+        case Change::DestroyInner: DestroyWindow(inner); break;
+        }
+        change = Change::None;
+        result = HTTRANSPARENT;
+        return true;
+    };
+    EXPECT_EQ(WindowFromPoint({20, 20}), inner);
+    // The panel moved away from the pointer: the inner window is looked for at its new place.
+    change = Change::MovePanel;
+    EXPECT_EQ(WindowFromPoint({20, 20}), panel);
+    EXPECT_EQ(WindowFromPoint({20, 20}), top);
+    EXPECT_EQ(WindowFromPoint({70, 20}), inner);
+    SetWindowPos(panel, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    change = Change::MoveInner;
+    EXPECT_EQ(WindowFromPoint({20, 20}), panel);
+    SetWindowPos(inner, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    // A window added during the search is not among the siblings it goes through; the next finds it.
+    change = Change::AddAbove;
+    EXPECT_EQ(WindowFromPoint({20, 20}), inner);
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(WindowFromPoint({20, 20}), added);
+    DestroyWindow(added);
+    change = Change::DestroyInner;
+    EXPECT_EQ(WindowFromPoint({20, 20}), panel);
+    gRecorderAnswer = nullptr;
     DestroyWindow(top);
 }
 
