@@ -339,10 +339,15 @@ void TdxDockControl::UpdateDock()
         return;
     FAligning = true;
     try {
+        const TRect client = GetClientRect();
         AlignRows();
         UpdateSize();
-        // A size change moves the length of the rows: lay them out once more for it.
-        AlignRows();
+        // A size change moves the length of the rows: lay them out once more for it. Over the
+        // same client area a second pass lays every row out as the first did (a row's layout
+        // depends on the length and its own bars, its place on the rows before it, all as just
+        // laid out), so it is left out: it had measured every toolbar again at each resize.
+        if (GetClientRect() != client)
+            AlignRows();
     } catch (...) {
         FAligning = false;
         throw;

@@ -52,6 +52,16 @@ std::uint32_t ColorToBGRA(TColor color, BYTE alpha)
 
 void BlendPixel(std::uint32_t source, std::uint32_t& dest, BYTE alpha)
 {
+    // A glyph cut out of a plain bitmap is all opaque pixels and empty ones; at full constant
+    // alpha the sums below are exact for both (e is 0 or 1), so they are answered directly.
+    if (alpha == 255) {
+        if ((source >> 24) == 255) {
+            dest = source;
+            return;
+        }
+        if (source == 0)
+            return;
+    }
     const double c = alpha / 255.0;
     const double d = c * Channel(source, 3);
     const double e = 1 - d / 255;
@@ -247,19 +257,25 @@ void AlphaBlendDC(HDC destDC, HDC sourceDC, const TRect& destRect, const TRect& 
     }
     const std::unique_ptr<TcxBitmap> source = CaptureDCRect(sourceDC, sourceRect);
     const std::unique_ptr<TcxBitmap> background = CaptureDCRect(destDC, destRect);
-    TcxBitmap scaled(RectWidth(destRect), RectHeight(destRect));
-    if (smooth)
-        ResampleBitmap(source.get(), &scaled, /*force=*/true);
-    else
-        StretchBlt(scaled.GetCanvas()->GetHandle(), 0, 0, scaled.GetWidth(), scaled.GetHeight(),
-                   source->GetCanvas()->GetHandle(), 0, 0, source->GetWidth(), source->GetHeight(), SRCCOPY);
+    // Blended by hand without scaling, the copy a stretch would make is the source itself.
+    std::unique_ptr<TcxBitmap> stretched;
+    TcxBitmap* scaled = source.get();
+    if (AlphaBlendBound() || smooth || RectSize(destRect) != RectSize(sourceRect)) {
+        stretched = std::make_unique<TcxBitmap>(RectWidth(destRect), RectHeight(destRect));
+        scaled = stretched.get();
+        if (smooth)
+            ResampleBitmap(source.get(), scaled, /*force=*/true);
+        else
+            StretchBlt(scaled->GetCanvas()->GetHandle(), 0, 0, scaled->GetWidth(), scaled->GetHeight(),
+                       source->GetCanvas()->GetHandle(), 0, 0, source->GetWidth(), source->GetHeight(), SRCCOPY);
+    }
     if (AlphaBlendBound()) {
-        AlphaBlendRect(background->GetCanvas()->GetHandle(), scaled.GetCanvas()->GetHandle(), scaled.ClientRect(),
-                       scaled.ClientRect(), alpha);
+        AlphaBlendRect(background->GetCanvas()->GetHandle(), scaled->GetCanvas()->GetHandle(), scaled->ClientRect(),
+                       scaled->ClientRect(), alpha);
     } else {
         TRGBColors under, over;
         background->GetPixels(under);
-        scaled.GetPixels(over);
+        scaled->GetPixels(over);
         for (std::size_t i = 0; i < under.size(); ++i)
             BlendPixel(over[i], under[i], alpha);
         background->SetPixels(under);

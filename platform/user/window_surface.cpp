@@ -29,9 +29,9 @@ WindowSurface::WindowSurface(int width, int height)
 
 PixelView WindowSurface::View()
 {
-    if (FPixels.empty())
+    if (FPixels.empty() || FWidth == 0 || FHeight == 0)
         return {};
-    return {FPixels.data(), FWidth, FHeight, FWidth};
+    return {FPixels.data(), FWidth, FHeight, FStride};
 }
 
 void WindowSurface::Resize(int width, int height)
@@ -44,22 +44,48 @@ void WindowSurface::Resize(int width, int height)
     }
     if (width == FWidth && height == FHeight)
         return;
+    // The storage is kept while the new width fits its rows and does not leave most of them (or
+    // of the whole storage) unused.
+    const std::int64_t area = std::int64_t(width) * height;
+    const bool keep = width > 0 && height > 0 && width <= FStride && width * 2 >= FStride &&
+                      area * 4 >= std::int64_t(FPixels.size());
+    if (!keep) {
+        Reallocate(width, height);
+        return;
+    }
+    const std::size_t rows = std::size_t(height) * std::size_t(FStride);
+    if (FPixels.size() < rows)
+        FPixels.resize(rows);
+    // What the window gains is blank: the columns right of the old width in the rows it had,
+    // and the whole of the rows below them.
+    if (width > FWidth)
+        for (int y = 0; y < std::min(height, FHeight); ++y)
+            std::fill_n(FPixels.begin() + std::ptrdiff_t(y) * FStride + FWidth, width - FWidth, kBlankPixel);
+    for (int y = FHeight; y < height; ++y)
+        std::fill_n(FPixels.begin() + std::ptrdiff_t(y) * FStride, width, kBlankPixel);
+    FWidth = width;
+    FHeight = height;
+}
+
+void WindowSurface::Reallocate(int width, int height)
+{
     std::vector<std::uint32_t> pixels(std::size_t(width) * std::size_t(height), kBlankPixel);
     const int keepWidth = std::min(width, FWidth);
     const int keepHeight = std::min(height, FHeight);
     for (int y = 0; y < keepHeight; ++y)
-        std::copy_n(FPixels.begin() + std::ptrdiff_t(y) * FWidth, keepWidth,
+        std::copy_n(FPixels.begin() + std::ptrdiff_t(y) * FStride, keepWidth,
                     pixels.begin() + std::ptrdiff_t(y) * width);
     FPixels = std::move(pixels);
     FWidth = width;
     FHeight = height;
+    FStride = width;
 }
 
 std::uint32_t WindowSurface::PixelAt(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= FWidth || y >= FHeight)
         return 0;
-    return FPixels[std::size_t(y) * std::size_t(FWidth) + std::size_t(x)];
+    return FPixels[std::size_t(y) * std::size_t(FStride) + std::size_t(x)];
 }
 
 // ---------------------------------------------------------------------------------------------

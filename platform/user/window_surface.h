@@ -22,10 +22,20 @@ public:
     // Keeps the pixels that still fit (top-left anchored); new area starts opaque white.
     void Resize(int width, int height);
     std::uint32_t PixelAt(int x, int y) const;  // 0 outside
+    // Pixels between rows (the width the storage was last laid out for, at least Width()).
+    int Stride() const { return FStride; }
 
 private:
+    // Lays the storage out afresh, one row of the new width after another.
+    void Reallocate(int width, int height);
+
     int FWidth = 0;
     int FHeight = 0;
+    // A window resized back and forth (a form dragged by its edge) keeps its storage: rows stay
+    // where they are, a narrower window leaves the columns past its width unused, and only the
+    // area the window gains is filled. Allocating and clearing the whole surface at every step
+    // cost more than painting the window again.
+    int FStride = 0;
     std::vector<std::uint32_t> FPixels;
 };
 

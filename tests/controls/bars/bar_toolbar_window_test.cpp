@@ -348,6 +348,34 @@ TEST_F(Toolbars, ARowTooShortShrinksItsLastBarAndAWholeRowBarSpansTheSite)
     EXPECT_EQ(WindowOf(whole)->GetWidth(), Site(dsTop)->GetClientWidth());
 }
 
+// A resize that leaves the site's height as it was lays its rows out once: every bar stands where
+// a further pass over the rows puts it, with the same buttons shown, through widths that shorten
+// bars, bring them back and move a row's second bar.
+TEST_F(Toolbars, OnePassOverTheRowsLaysThemOutAsASecondPassWould)
+{
+    const std::vector<TdxBar*> bars{
+        NewToolbar("First", {"Открыть"_cp, "Сохранить"_cp, "Печать"_cp}),
+        NewToolbar("Second", {"Вырезать"_cp, "Копировать"_cp, "Вставить"_cp}, dsTop, 0, 300),
+        NewToolbar("Third", {"Одна"_cp, "Две"_cp, "Три"_cp, "Четыре"_cp}, dsTop, 1)};
+    const auto layout = [&] {
+        std::vector<std::pair<TRect, int>> placed;
+        for (TdxBar* bar : bars)
+            placed.emplace_back(WindowOf(bar)->GetBoundsRect(),
+                                WindowOf(bar)->GetViewInfo()->GetItemControlViewInfoCount());
+        return placed;
+    };
+    for (const int width : {500, 260, 180, 420, 90, 520}) {
+        const int height = Site(dsTop)->GetHeight();
+        Form->SetWidth(width);
+        test_driver::PumpUntilIdle();
+        ASSERT_EQ(Site(dsTop)->GetHeight(), height) << "the rows keep their thickness";
+        const auto once = layout();
+        Site(dsTop)->AlignRows();
+        test_driver::PumpUntilIdle();
+        EXPECT_EQ(layout(), once) << "at width " << width;
+    }
+}
+
 TEST_F(Toolbars, VerticalSitesStackTheirButtonsDownAndTheRightSiteKeepsItsEdge)
 {
     TdxBar* left = NewToolbar("Left", {"Один"_cp, "Два"_cp}, dsLeft);

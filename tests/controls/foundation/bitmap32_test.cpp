@@ -7,6 +7,9 @@
 #include "platform/rtl/libraries.h"
 #include "tests/controls/foundation/foundation_test_support.h"
 
+#include <cmath>
+#include <memory>
+
 using Rows = std::vector<std::string>;
 
 namespace {
@@ -78,6 +81,67 @@ TEST_F(BitmapTest, BlendPixelWeighsTheSourceAlpha)
     dest = 0xFF0000FF;
     BlendPixel(0xFFFF0000, dest, 0);
     EXPECT_EQ(dest, 0xFF0000FFu);
+}
+
+// The opaque and empty pixels at full alpha are answered without the weighing; every pixel of a
+// spread of sources, destinations and alphas comes out as the weighing in doubles gives it.
+TEST_F(BitmapTest, BlendPixelShortCutsGiveTheWeighedResult)
+{
+    const auto weighed = [](std::uint32_t source, std::uint32_t dest, BYTE alpha) {
+        const auto channel = [](std::uint32_t p, int i) { return double((p >> (8 * i)) & 0xFF); };
+        const auto clamp = [](double v) { return std::uint32_t(v >= 255 ? 255 : v <= 0 ? 0 : std::lround(v)); };
+        const double c = alpha / 255.0, d = c * channel(source, 3), e = 1 - d / 255;
+        return clamp(c * channel(source, 0) + e * channel(dest, 0)) |
+               clamp(c * channel(source, 1) + e * channel(dest, 1)) << 8 |
+               clamp(c * channel(source, 2) + e * channel(dest, 2)) << 16 | clamp(d + e * channel(dest, 3)) << 24;
+    };
+    const std::uint32_t sources[] = {0x00000000, 0xFF000000, 0xFF123456, 0xFFFFFFFF, 0x00123456,
+                                     0x80402010, 0x01000000, 0xFE7F7F7F};
+    const std::uint32_t dests[] = {0x00000000, 0xFF000000, 0xFFABCDEF, 0x80404040, 0xFFFFFFFF};
+    for (const std::uint32_t source : sources)
+        for (const std::uint32_t dest : dests)
+            for (const BYTE alpha : {BYTE(0), BYTE(1), BYTE(151), BYTE(254), BYTE(255)}) {
+                std::uint32_t blended = dest;
+                BlendPixel(source, blended, alpha);
+                EXPECT_EQ(blended, weighed(source, dest, alpha))
+                    << std::hex << source << " over " << dest << std::dec << " at " << int(alpha);
+            }
+}
+
+// Without the library and without scaling the source is blended as it is, not through a stretched
+// copy: every pixel, alpha included, is what the copy's route gives.
+TEST_F(BitmapTest, UnscaledHandMadeBlendMatchesTheBlendThroughAStretchedCopy)
+{
+    SetLibraryAvailable("msimg32", false);
+    BindAlphaBlend();
+    ASSERT_FALSE(AlphaBlendBound());
+    TcxBitmap glyph(6, 5);
+    TRGBColors pixels(30);
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = i % 3 == 0 ? 0xFF0000FFu : i % 3 == 1 ? 0u : 0x80400020u;
+    glyph.SetPixels(pixels);
+    const TRect into{3, 2, 9, 7};
+    for (const BYTE alpha : {BYTE(255), BYTE(151)}) {
+        CanvasBitmap direct(12, 9, clTeal), throughCopy(12, 9, clTeal);
+        AlphaBlendBitmap(direct.DC(), &glyph, into, glyph.ClientRect(), /*smooth=*/false, alpha);
+        // The copy's route: the destination and a stretched copy of the source, blended by hand.
+        TcxBitmap stretched(6, 5);
+        StretchBlt(stretched.GetCanvas()->GetHandle(), 0, 0, 6, 5, glyph.GetCanvas()->GetHandle(), 0, 0, 6, 5,
+                   SRCCOPY);
+        const std::unique_ptr<TcxBitmap> under = CaptureDCRect(throughCopy.DC(), into);
+        TRGBColors below, over;
+        under->GetPixels(below);
+        stretched.GetPixels(over);
+        for (std::size_t i = 0; i < below.size(); ++i)
+            BlendPixel(over[i], below[i], alpha);
+        under->SetPixels(below);
+        BitBlt(throughCopy.DC(), into.Left, into.Top, 6, 5, under->GetCanvas()->GetHandle(), 0, 0, SRCCOPY);
+        for (int y = 0; y < 9; ++y)
+            for (int x = 0; x < 12; ++x)
+                ASSERT_EQ(static_cast<const std::uint32_t*>(direct.Bitmap.ScanLine(y))[x],
+                          static_cast<const std::uint32_t*>(throughCopy.Bitmap.ScanLine(y))[x])
+                    << "alpha " << int(alpha) << " at " << x << "," << y;
+    }
 }
 
 TEST_F(BitmapTest, CheckerPatternAlternatesByCell)

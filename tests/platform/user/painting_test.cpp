@@ -6,6 +6,7 @@
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/gdi_object.h"
 #include "platform/gdi/region.h"
+#include "platform/user/window_surface.h"
 
 #include <functional>
 #include <map>
@@ -282,6 +283,58 @@ TEST_F(Painting, AChildOfAbsurdSizeIsNotDrawnButCostsNoMemory)
     EXPECT_EQ(ReadPixel({5, 5}), kWhite);
     EXPECT_EQ(ReadPixel({80, 20}), kGreen);
     DestroyWindow(top);
+}
+
+// A surface resized keeps the pixels that still fit and starts what it gains blank, whether it
+// keeps its storage (a window dragged narrower and back) or lays it out afresh (a window grown
+// past its rows, or shrunk to a fraction). Every step is compared with a plain model: a fresh
+// picture of the new size, blank, with the old picture's overlap copied into it.
+TEST(WindowSurfaceResize, KeepsTheOverlapAndBlanksTheRestWhateverTheStorageDoes)
+{
+    constexpr std::uint32_t kBlank = 0xFFFFFFFFu;
+    struct Model
+    {
+        int Width = 0, Height = 0;
+        std::vector<std::uint32_t> Pixels;
+    };
+    WindowSurface surface(40, 30);
+    Model model{40, 30, std::vector<std::uint32_t>(40 * 30, kBlank)};
+    std::uint32_t stamp = 1;
+    const auto paint = [&] {
+        const PixelView view = surface.View();
+        for (int y = 0; y < model.Height; ++y)
+            for (int x = 0; x < model.Width; ++x) {
+                const std::uint32_t pixel = (stamp << 16) | std::uint32_t(y * 64 + x);
+                view.Row(y)[x] = pixel;
+                model.Pixels[std::size_t(y * model.Width + x)] = pixel;
+            }
+        ++stamp;
+    };
+    // Narrower, back, taller, shorter, wider than the storage, to a sliver, to nothing and back.
+    const std::vector<std::pair<int, int>> sizes{{36, 30}, {40, 30}, {30, 34}, {38, 20}, {40, 30}, {55, 30},
+                                                 {50, 31}, {54, 12}, {8, 3},   {0, 10},  {12, 0},  {20, 20}};
+    paint();
+    for (const auto& [width, height] : sizes) {
+        SCOPED_TRACE(testing::Message() << width << " x " << height);
+        Model next{width, height, std::vector<std::uint32_t>(std::size_t(width * height), kBlank)};
+        for (int y = 0; y < std::min(height, model.Height); ++y)
+            for (int x = 0; x < std::min(width, model.Width); ++x)
+                next.Pixels[std::size_t(y * width + x)] = model.Pixels[std::size_t(y * model.Width + x)];
+        model = std::move(next);
+        surface.Resize(width, height);
+        ASSERT_EQ(surface.Width(), width);
+        ASSERT_EQ(surface.Height(), height);
+        const PixelView view = surface.View();
+        ASSERT_EQ(view.Pixels == nullptr, width == 0 || height == 0);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                ASSERT_EQ(view.Row(y)[x], model.Pixels[std::size_t(y * width + x)]) << x << ", " << y;
+                ASSERT_EQ(surface.PixelAt(x, y), model.Pixels[std::size_t(y * width + x)]) << x << ", " << y;
+            }
+        EXPECT_EQ(surface.PixelAt(width, 0), 0u);
+        if (view.Pixels != nullptr)
+            paint();
+    }
 }
 
 TEST_F(Painting, AWindowRegionClipsPainting)
