@@ -93,7 +93,7 @@ TdxBarCustomizingForm* gForm = nullptr;
 bool gEndingFromDialog = false;
 // The manager the dialog is being read for, while its description is read.
 TdxBarManager* gReadingFor = nullptr;
-// The pages only a form designer shows (all commands, groups): 14 of the description's 40 controls.
+// The pages only a form designer shows (all commands, groups): 14 of the description's 54 objects.
 const std::vector<AnsiString> kDesignPages = {"tsCommands", "tsGroups"};
 
 Integer CaptionWidthWithoutAccel(TCanvas* canvas, const AnsiString& caption)

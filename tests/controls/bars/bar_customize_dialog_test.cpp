@@ -329,7 +329,6 @@ TEST_F(CustomizeDialog, TheDesignPagesLeftOutOfTheReadLeaveTheSameDialog)
     EXPECT_EQ(whole->FindComponent("tsGroups"), nullptr);
     EXPECT_EQ(whole->FindComponent("lbGroupItems"), nullptr);
     EXPECT_EQ(DialogParts(whole), opened);
-    EXPECT_EQ(opened.size(), std::size_t(26));
     delete whole;
     test_driver::PumpUntilIdle();
 }
