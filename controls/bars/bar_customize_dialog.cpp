@@ -14,6 +14,7 @@
 #include "controls/bars/bars_strings.h"
 #include "controls/foundation/office2003_colors.h"
 #include "platform/classes/class_registry.h"
+#include "platform/classes/form_reader.h"
 #include "platform/classes/type_info.h"
 #include "platform/forms/application.h"
 #include "platform/forms/control_messages.h"
@@ -90,6 +91,10 @@ constexpr GroupButton kGroupButtons[] = {
 
 TdxBarCustomizingForm* gForm = nullptr;
 bool gEndingFromDialog = false;
+// The manager the dialog is being read for, while its description is read.
+TdxBarManager* gReadingFor = nullptr;
+// The pages only a form designer shows (all commands, groups): 14 of the description's 54 objects.
+const std::vector<AnsiString> kDesignPages = {"tsCommands", "tsGroups"};
 
 Integer CaptionWidthWithoutAccel(TCanvas* canvas, const AnsiString& caption)
 {
@@ -302,6 +307,15 @@ TdxBarCustomizingForm::~TdxBarCustomizingForm()
             if (IdxBarSelectableItem* item = Selectable(object))
                 item->SelectionChanged();
     }
+}
+
+void TdxBarCustomizingForm::ReadState(TReader& reader)
+{
+    // A running program never shows the design pages: rather than made and freed again at every
+    // opening, they are left out of the read (nothing else in the description refers to them).
+    if (gReadingFor != nullptr && !gReadingFor->IsDesigning())
+        reader.LeaveOut(kDesignPages);
+    TForm::ReadState(reader);
 }
 
 void TdxBarCustomizingForm::CreateParams(TCreateParams& params)
@@ -1063,8 +1077,9 @@ void TdxBarCustomizingForm::SetupDesignPages()
 {
     // A running program never shows these pages.
     if (!FManager->IsDesigning()) {
-        delete Part<TTabSheet>("tsCommands");
-        delete Part<TTabSheet>("tsGroups");
+        // Left out of the read when the dialog was opened for this manager.
+        for (const AnsiString& name : kDesignPages)
+            delete FindComponent(name);
         return;
     }
     Part<TTabSheet>("tsCommands")->SetCaption(AnsiString(SAllCommandsTab));
@@ -1416,7 +1431,15 @@ void ShowCustomizingForm(TdxBarManager* manager, bool show)
         if (gForm != nullptr || GetClass("TdxBarCustomizingForm") == nullptr)
             return;
         manager->RefreshOtherManagersBarWindows();
-        auto* form = CreateForm<TdxBarCustomizingForm>(nullptr);
+        gReadingFor = manager;
+        TdxBarCustomizingForm* form = nullptr;
+        try {
+            form = CreateForm<TdxBarCustomizingForm>(nullptr);
+        } catch (...) {
+            gReadingFor = nullptr;
+            throw;
+        }
+        gReadingFor = nullptr;
         gForm = form;
         form->Setup(manager);
         form->Show();

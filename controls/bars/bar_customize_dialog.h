@@ -185,6 +185,8 @@ public:
 
 protected:
     void CreateParams(TCreateParams& params) override;
+    // Opened for a running program, the description's design pages are not made at all.
+    void ReadState(TReader& reader) override;
     void WndProc(TMessage& message) override;
 
 private:

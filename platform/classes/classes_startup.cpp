@@ -10,5 +10,6 @@ void FinalizeClassesLibrary()
     UseSettingsStore(nullptr);
     ClearResources();
     ClearClassRegistry();
+    ForgetPropertyIndexes();
     FinalizeObjectModel();
 }

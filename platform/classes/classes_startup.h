@@ -6,3 +6,6 @@
 // Writes the settings store if it changed, then empties the resource table, the class registry
 // and the object model's caches.
 void FinalizeClassesLibrary();
+// Drops the property look-up's indexes by name (made from the object model's class tables, which
+// go with FinalizeClassesLibrary).
+void ForgetPropertyIndexes();

@@ -11,6 +11,7 @@
 #include "platform/rtl/streams.h"
 #include "platform/rtl/string_list.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -118,7 +119,8 @@ void TReader::ReadData(TComponent* instance)
     FOwner = instance->GetChildOwner() != nullptr ? instance->GetChildOwner() : FRoot;
     try {
         for (const FormObject& child : node.Children)
-            ReadComponent(child);
+            if (!IsLeftOut(child))
+                ReadComponent(child);
     } catch (...) {
         FParent = savedParent;
         FOwner = savedOwner;
@@ -128,6 +130,12 @@ void TReader::ReadData(TComponent* instance)
     FParent = savedParent;
     FOwner = savedOwner;
     FCurrent = &node;
+}
+
+bool TReader::IsLeftOut(const FormObject& node) const
+{
+    return std::any_of(FLeftOut.begin(), FLeftOut.end(),
+                       [&](const AnsiString& name) { return SameIdentifier(name, node.Name); });
 }
 
 void TReader::ReadComponent(const FormObject& node)

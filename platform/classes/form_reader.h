@@ -38,6 +38,10 @@ public:
     TComponent* Parent() const { return FParent; }
     TComponent* Owner() const { return FOwner; }
     const FormObject& Description() const { return *FTree; }
+    // Objects of the description (by name, anywhere beneath the root) not to make, nor anything
+    // beneath them: a form whose description holds parts only one of its modes uses leaves them
+    // out rather than making them and freeing them again. Nothing outside them may refer to them.
+    void LeaveOut(std::vector<AnsiString> names) { FLeftOut = std::move(names); }
 
     void DefineProperty(const AnsiString& name, TReaderProc readData, TWriterProc writeData,
                         bool hasData) override;
@@ -82,6 +86,7 @@ private:
     };
 
     void ReadComponent(const FormObject& node);
+    bool IsLeftOut(const FormObject& node) const;
     void ReadProperty(TObject* instance, const FormProperty& property);
     void SetProperty(TObject* instance, const TPropInfo& info, const FormValue& value, const FormProperty& property);
     bool ReadDefinedProperty(TObject* instance, std::string_view name, const FormValue& value);
@@ -101,6 +106,7 @@ private:
     std::vector<FormValue> FDefinedValue;
     AnsiString FDefineName;            // the defined property the text names
     bool FDefineHandled = false;
+    std::vector<AnsiString> FLeftOut;
 };
 
 // A form value as a variant: an integer (32 bits when it fits), a float by its suffix (single,

@@ -1,7 +1,11 @@
 #include "platform/classes/type_info.h"
 
 #include "platform/classes/classes_errors.h"
+#include "platform/classes/classes_startup.h"
 #include "platform/classes/identifiers.h"
+
+#include <memory>
+#include <unordered_map>
 
 namespace
 {
@@ -46,13 +50,58 @@ AnsiString Trimmed(std::string_view s)
 }
 }  // namespace
 
+namespace
+{
+// Names hashed and compared as identifiers: ASCII letters without regard to case.
+struct IdentifierHash
+{
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const
+    {
+        std::size_t hash = 14695981039346656037ull;
+        for (char c : name)
+            hash = (hash ^ static_cast<unsigned char>(c >= 'a' && c <= 'z' ? c - 32 : c)) * 1099511628211ull;
+        return hash;
+    }
+};
+struct IdentifierEqual
+{
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const { return SameIdentifier(a, b); }
+};
+// Every property of a class, its own and its ancestors', by name, the nearest declaration kept (the
+// one a walk of the tables from the class up meets first). Reading a form looks a property up for
+// every line of its description: walking the tables compared each name of the class and of every
+// ancestor, and found each ancestor's tables in the object model's map. A class's tables never
+// change once made; the indexes go with them (ForgetPropertyIndexes).
+using PropertyIndex = std::unordered_map<std::string_view, const TPropInfo*, IdentifierHash, IdentifierEqual>;
+std::unique_ptr<std::unordered_map<TClass, PropertyIndex>> gPropertyIndexes;
+
+const PropertyIndex& PropertyIndexOf(TClass cls)
+{
+    if (gPropertyIndexes == nullptr)
+        gPropertyIndexes = std::make_unique<std::unordered_map<TClass, PropertyIndex>>();
+    auto [it, added] = gPropertyIndexes->try_emplace(cls);
+    if (added)
+        for (TClass level = cls; level != nullptr; level = level->Parent)
+            for (const auto& info : ClassTablesOf(level).Properties())
+                it->second.try_emplace(info->Name, info.get());
+    return it->second;
+}
+}  // namespace
+
 const TPropInfo* GetPropInfo(TClass cls, std::string_view name)
 {
-    for (; cls != nullptr; cls = cls->Parent)
-        for (const auto& info : ClassTablesOf(cls).Properties())
-            if (SameIdentifier(info->Name, name))
-                return info.get();
-    return nullptr;
+    if (cls == nullptr)
+        return nullptr;
+    const PropertyIndex& index = PropertyIndexOf(cls);
+    const auto found = index.find(name);
+    return found != index.end() ? found->second : nullptr;
+}
+
+void ForgetPropertyIndexes()
+{
+    gPropertyIndexes.reset();
 }
 
 const TPropInfo* GetPropInfo(const TObject* instance, std::string_view name)

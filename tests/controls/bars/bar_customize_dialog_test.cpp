@@ -285,6 +285,54 @@ TEST_F(CustomizeDialog, CommandsFollowTheChosenCategory)
     EXPECT_EQ(items->GetColor(), TColor(clWindow));
 }
 
+// What the dialog holds, control by control: name, class, parent, place, visibility, tab order and
+// text, and the lists' rows.
+std::vector<std::string> DialogParts(TdxBarCustomizingForm* dialog)
+{
+    std::vector<std::string> parts;
+    for (Integer i = 0; i < dialog->ComponentCount(); ++i) {
+        TComponent* component = dialog->Components(i);
+        std::string part = component->Name() + ": " + std::string(component->ClassName());
+        if (auto* control = dynamic_cast<TControl*>(component)) {
+            const TRect r = control->GetBoundsRect();
+            part += " in " + (control->GetParent() != nullptr ? control->GetParent()->Name() : std::string("-")) + " at " +
+                    std::to_string(r.Left) + "," + std::to_string(r.Top) + "," + std::to_string(r.Right) + "," +
+                    std::to_string(r.Bottom) + (control->GetVisible() ? " shown '" : " hidden '") + control->GetText() + "'";
+        }
+        if (auto* control = dynamic_cast<TWinControl*>(component))
+            part += " tab " + std::to_string(control->GetTabOrder());
+        if (auto* list = dynamic_cast<TListBox*>(component))
+            for (Integer k = 0; k < list->GetItems()->Count(); ++k)
+                part += " | " + list->GetItems()->Strings(k);
+        parts.push_back(part);
+    }
+    return parts;
+}
+
+// Opened by a running program, the dialog reads its description without the design pages; it
+// holds what the whole description read and then stripped of them holds, control by control.
+TEST_F(CustomizeDialog, TheDesignPagesLeftOutOfTheReadLeaveTheSameDialog)
+{
+    TdxBarCustomizingForm* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    const std::vector<std::string> opened = DialogParts(dialog);
+    Manager->SetCustomizing(false);
+    test_driver::PumpUntilIdle();
+    ASSERT_EQ(GetBarCustomizingForm(), nullptr);
+
+    auto* whole = CreateForm<TdxBarCustomizingForm>(nullptr);
+    EXPECT_NE(whole->FindComponent("tsCommands"), nullptr);
+    EXPECT_NE(whole->FindComponent("LAllCommands"), nullptr);
+    whole->Setup(Manager);
+    whole->Show();
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(whole->FindComponent("tsGroups"), nullptr);
+    EXPECT_EQ(whole->FindComponent("lbGroupItems"), nullptr);
+    EXPECT_EQ(DialogParts(whole), opened);
+    delete whole;
+    test_driver::PumpUntilIdle();
+}
+
 // The wheel turns for the focused control; over a list it scrolls that list instead, unless a
 // list has the focus.
 TEST_F(CustomizeDialog, AWheelTurnOverAListScrollsItUnlessAListHasTheFocus)

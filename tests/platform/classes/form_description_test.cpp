@@ -4,6 +4,7 @@
 #include "platform/classes/component.h"
 #include "platform/classes/form_reader.h"
 #include "platform/classes/form_writer.h"
+#include "platform/classes/identifiers.h"
 #include "platform/classes/type_info.h"
 #include "platform/rtl/class_tables.h"
 #include "platform/rtl/streams.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -209,6 +211,15 @@ public:
     TNotifyEvent FOnTimer;
 };
 
+// Declares an ancestor's property again with another default.
+class TTestButton : public TTestControl
+{
+    DECLARE_CLASS(TTestButton, TTestControl)
+
+public:
+    explicit TTestButton(TComponent* owner) : TTestControl(owner) {}
+};
+
 class TTestForm : public TTestControl
 {
     DECLARE_CLASS(TTestForm, TTestControl)
@@ -271,6 +282,11 @@ void ClassDescription<TTestTimer>::Describe(TClassTables& t)
     t.Field("OnTimer", &TTestTimer::FOnTimer);
 }
 template <>
+void ClassDescription<TTestButton>::Describe(TClassTables& t)
+{
+    t.Field("Left", &TTestButton::FLeft).Default(5);
+}
+template <>
 void ClassDescription<TTestForm>::Describe(TClassTables& t)
 {
     t.Method("ButtonClick", &TTestForm::ButtonClick);
@@ -283,6 +299,7 @@ IMPLEMENT_CLASS(TTestItem)
 IMPLEMENT_CLASS(TTestControl)
 IMPLEMENT_CLASS(TTestTimer)
 IMPLEMENT_CLASS(TTestForm)
+IMPLEMENT_CLASS(TTestButton)
 
 namespace
 {
@@ -458,6 +475,38 @@ TEST_F(FormDescription, ChildPositionsReorderChildren)
     EXPECT_EQ(form->FChildren[1]->Name(), "a");
 }
 
+// Objects left out are not made, nor anything beneath them, at any depth and whatever the case of
+// their names; the rest reads as the whole text would, events and references included.
+TEST_F(FormDescription, ObjectsLeftOutAreNotMadeWithEverythingBeneathThem)
+{
+    const char* text =
+        "object f: TTestForm\n  object pnA: TTestControl\n    Buddy = bbC\n    object bbB: TTestControl\n"
+        "      OnClick = ButtonClick\n      object bbInner: TTestControl\n      end\n    end\n"
+        "    object bbC: TTestControl\n      Caption = 'kept'\n    end\n  end\n"
+        "  object pnD: TTestControl\n    Left = 7\n  end\n  object tmE: TTestTimer\n  end\nend\n";
+    const auto read = [&](std::vector<AnsiString> leftOut) {
+        auto form = std::make_unique<TTestForm>(nullptr);
+        TReader reader(text);
+        reader.LeaveOut(std::move(leftOut));
+        reader.ReadRootComponent(form.get());
+        return form;
+    };
+    auto whole = read({});
+    auto pruned = read({"BBB", "tmE"});
+    EXPECT_EQ(whole->ComponentCount(), 6);
+    std::vector<std::string> names;
+    for (Integer i = 0; i < pruned->ComponentCount(); ++i)
+        names.push_back(pruned->Components(i)->Name());
+    EXPECT_EQ(names, (std::vector<std::string>{"pnA", "bbC", "pnD"}));
+    TTestControl* panel = Control(pruned.get(), "pnA");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->FChildren, std::vector<TTestControl*>{Control(pruned.get(), "bbC")});
+    EXPECT_EQ(panel->GetBuddy(), Control(pruned.get(), "bbC"));
+    EXPECT_EQ(Control(pruned.get(), "bbC")->FCaption, "kept");
+    EXPECT_EQ(Control(pruned.get(), "pnD")->FLeft, 7);
+    EXPECT_FALSE(pruned->ComponentState().Contains(csLoading));
+}
+
 TEST_F(FormDescription, FailedObjectIsFreedAndTheRootStaysUsable)
 {
     auto form = std::make_unique<TTestForm>(nullptr);
@@ -522,6 +571,37 @@ TEST_F(FormDescription, PublishedPropertiesByName)
     for (const TPropInfo* info : GetPropList(control.ClassType(), tkMethods))
         SetMethodProp(&control, *info, TMethod());
     EXPECT_FALSE(control.FOnClick.IsAssigned());
+}
+
+// The look-up by name answers what a walk of the class tables from the class up finds first,
+// whatever the case of the name: a property declared again is the descendant's.
+TEST_F(FormDescription, PropertyLookUpIsTheNearestDeclarationAlongTheClassChain)
+{
+    const auto walk = [](TClass cls, std::string_view name) -> const TPropInfo* {
+        for (; cls != nullptr; cls = cls->Parent)
+            for (const auto& info : ClassTablesOf(cls).Properties())
+                if (SameIdentifier(info->Name, name))
+                    return info.get();
+        return nullptr;
+    };
+    for (TClass cls : {ClassOf<TTestControl>(), ClassOf<TTestButton>(), ClassOf<TTestForm>(), ClassOf<TTestTimer>(),
+                       ClassOf<TTestItem>(), ClassOf<TTestFont>()}) {
+        std::vector<std::string> names{"Nope", "", "Lefty", "Lef"};
+        for (const TPropInfo* info : GetPropList(ClassOf<TTestControl>()))
+            names.push_back(info->Name);
+        for (const std::string& name : names) {
+            std::string lower = name, upper = name;
+            std::transform(name.begin(), name.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+            std::transform(name.begin(), name.end(), upper.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+            for (const std::string& asked : {name, lower, upper})
+                EXPECT_EQ(GetPropInfo(cls, asked), walk(cls, name)) << cls->Name << "." << asked;
+        }
+    }
+    const TPropInfo* left = GetPropInfo(ClassOf<TTestButton>(), "left");
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(left->DefaultValue, 5);
+    EXPECT_NE(left, GetPropInfo(ClassOf<TTestControl>(), "Left"));
+    EXPECT_EQ(GetPropInfo(TClass(nullptr), "Left"), nullptr);
 }
 
 TEST(FormText, TypedValuesAndStringsPrintAsTheyParse)
