@@ -27,6 +27,8 @@ const TEnumInfo BrushStyleInfo{{"bsSolid", "bsClear", "bsHorizontal", "bsVertica
 TGraphicsObject::~TGraphicsObject()
 {
     FreeHandle();
+    if (FKeptHandle != nullptr)
+        DiscardHandle(FKeptHandle);
     DeletePending();
 }
 
@@ -50,9 +52,39 @@ void TGraphicsObject::DeletePending()
                   [](HGDIOBJ handle) { return FindGdiObject(handle) == nullptr || DeleteObject(handle); });
 }
 
+bool TGraphicsObject::TakeKeptHandle()
+{
+    if (FKeptHandle == nullptr || !HandleFits(FKeptHandle))
+        return false;
+    FHandle = FKeptHandle;
+    FKeptHandle = nullptr;
+    return true;
+}
+
+void TGraphicsObject::TakeOverHandle(HGDIOBJ value)
+{
+    // Changed may have taken the kept handle back for the description read from `value`.
+    if (FHandle != nullptr && FHandle != value)
+        DiscardHandle(FHandle);
+    if (FKeptHandle == value)
+        FKeptHandle = nullptr;
+    FHandle = value;
+    FKeepHandle = false;
+}
+
 void TGraphicsObject::Changed()
 {
-    FreeHandle();
+    if (FHandle != nullptr && FKeepHandle) {
+        // The handle just left is kept; the one kept before comes back if the change went back
+        // to it, and is deleted otherwise.
+        HGDIOBJ left = FHandle;
+        FHandle = nullptr;
+        if (!TakeKeptHandle() && FKeptHandle != nullptr)
+            DiscardHandle(FKeptHandle);
+        FKeptHandle = left;
+    } else {
+        FreeHandle();
+    }
     if (OnChange)
         OnChange(this);
     // The owner's OnChange (a canvas) deselects the old handle, so it can go now.
@@ -119,38 +151,24 @@ bool SameLogFont(const LOGFONT& a, const LOGFONT& b)
 }
 }
 
-TFont::~TFont()
+bool TFont::HandleFits(HGDIOBJ handle) const
 {
-    if (FKeptHandle != nullptr)
-        DiscardHandle(FKeptHandle);
-}
-
-void TFont::Changed()
-{
-    if (FHandle != nullptr && FHandleMadeHere) {
-        if (FKeptHandle != nullptr)
-            DiscardHandle(FKeptHandle);
-        FKeptHandle = FHandle;
-        FHandle = nullptr;
-    }
-    TGraphicsObject::Changed();
+    LOGFONT log;
+    return GetObject(handle, sizeof(log), &log) == int(sizeof(log)) && SameLogFont(LogFont(), log);
 }
 
 HFONT TFont::GetHandle()
 {
     if (FHandle == nullptr) {
-        const LOGFONT log = LogFont();
-        LOGFONT kept;
-        if (FKeptHandle != nullptr && GetObject(FKeptHandle, sizeof(kept), &kept) == int(sizeof(kept)) &&
-            SameLogFont(log, kept)) {
-            FHandle = FKeptHandle;
-        } else {
+        if (!TakeKeptHandle()) {
+            // A font keeps one handle besides its own only until it makes another.
             if (FKeptHandle != nullptr)
                 DiscardHandle(FKeptHandle);
+            FKeptHandle = nullptr;
+            const LOGFONT log = LogFont();
             FHandle = CreateFontIndirect(&log);
         }
-        FKeptHandle = nullptr;
-        FHandleMadeHere = true;
+        FKeepHandle = true;
     }
     return static_cast<HFONT>(FHandle);
 }
@@ -178,8 +196,7 @@ void TFont::SetHandle(HFONT value)
         FPitch = pitch == FIXED_PITCH ? fpFixed : pitch == VARIABLE_PITCH ? fpVariable : fpDefault;
     }
     Changed();
-    FHandle = value;
-    FHandleMadeHere = false;
+    TakeOverHandle(value);
 }
 
 void TFont::SetName(const TFontName& value)
@@ -328,18 +345,38 @@ void TBrush::Assign(TPersistent* source)
     Changed();
 }
 
+namespace
+{
+bool IsSolid(TBrushStyle style, const TBitmap* bitmap)
+{
+    return style == bsSolid && (bitmap == nullptr || bitmap->Empty());
+}
+}
+
+bool TBrush::HandleFits(HGDIOBJ handle) const
+{
+    // Only solid brushes are kept: they are all their colour, where a pattern brush holds pixels
+    // its bitmap may have changed since.
+    const BrushObject* brush = FindBrush(handle);
+    return brush != nullptr && brush->Log.lbStyle == BS_SOLID && IsSolid(FStyle, FBitmap) &&
+           brush->Log.lbColor == (ColorToRGB(FColor) & 0x00FFFFFF);
+}
+
 HBRUSH TBrush::GetHandle()
 {
-    if (FHandle == nullptr) {
-        if (FBitmap != nullptr && !FBitmap->Empty())
-            FHandle = CreatePatternBrush(FBitmap->GetHandle());
-        else if (FStyle == bsClear)
-            FHandle = GetStockObject(NULL_BRUSH);
-        else if (FStyle >= bsHorizontal)
-            FHandle = CreateHatchBrush(HS_HORIZONTAL + (FStyle - bsHorizontal), ColorToRGB(FColor));
-        else
+    if (FHandle != nullptr)
+        return static_cast<HBRUSH>(FHandle);
+    // A brush keeps the handle it left even when it makes another: switching back takes it up.
+    FKeepHandle = IsSolid(FStyle, FBitmap);
+    if (FKeepHandle) {
+        if (!TakeKeptHandle())
             FHandle = CreateSolidBrush(ColorToRGB(FColor));
-    }
+    } else if (FBitmap != nullptr && !FBitmap->Empty())
+        FHandle = CreatePatternBrush(FBitmap->GetHandle());
+    else if (FStyle == bsClear)
+        FHandle = GetStockObject(NULL_BRUSH);
+    else
+        FHandle = CreateHatchBrush(HS_HORIZONTAL + (FStyle - bsHorizontal), ColorToRGB(FColor));
     return static_cast<HBRUSH>(FHandle);
 }
 
@@ -359,7 +396,7 @@ void TBrush::SetHandle(HBRUSH value)
             FStyle = bsSolid;
     }
     Changed();
-    FHandle = value;
+    TakeOverHandle(value);
 }
 
 void TBrush::SetColor(TColor value)

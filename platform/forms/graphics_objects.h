@@ -34,7 +34,21 @@ protected:
     void FreeHandle();
     // Deletes a handle this object made, or keeps it to delete later while a DC has it selected.
     void DiscardHandle(HGDIOBJ handle);
+    // Whether `handle` is what the description would make now (only asked of kept handles).
+    virtual bool HandleFits(HGDIOBJ) const { return false; }
+    // Takes the kept handle up as the handle if it fits the description; answers whether it did.
+    bool TakeKeptHandle();
+    // Makes `value`, a handle the caller gives, the object's own handle (SetHandle).
+    void TakeOverHandle(HGDIOBJ value);
     HGDIOBJ FHandle = nullptr;
+    // The handle made for the object as it was before the last change. A font changed and changed
+    // back, as a canvas's font is for every object a report draws, takes it up again instead of
+    // making another; a brush switched between two colours, as a paint switches its canvas's
+    // brush, swaps its two handles. Only a handle the object made itself and can make again from
+    // its description is kept (FKeepHandle); a handle a program got from the object stays valid
+    // at least until the object has moved on from its description twice, or is freed.
+    HGDIOBJ FKeptHandle = nullptr;
+    bool FKeepHandle = false;
 
 private:
     void DeletePending();
@@ -71,7 +85,6 @@ class TFont : public TGraphicsObject
 
 public:
     TFont() = default;
-    ~TFont() override;
 
     void Assign(TPersistent* source) override;
 
@@ -104,7 +117,7 @@ public:
     LOGFONT LogFont() const;
 
 protected:
-    void Changed() override;
+    bool HandleFits(HGDIOBJ handle) const override;
 
 private:
     void SetValue(auto& field, const auto& value)
@@ -114,12 +127,6 @@ private:
         field = value;
         Changed();
     }
-
-    // The handle made for the font as it was before the last change. A font changed and changed
-    // back, as a canvas's font is for every object a report draws, takes that handle up again
-    // instead of making another.
-    HGDIOBJ FKeptHandle = nullptr;
-    bool FHandleMadeHere = false;  // false for a handle taken over with SetHandle
 
     TFontName FName = kSystemFontFace;
     Integer FHeight = kSystemFontHeight;
@@ -234,6 +241,9 @@ public:
     // bitmap stays the caller's. nullptr for none.
     TBitmap* GetBitmap() const { return FBitmap; }
     void SetBitmap(TBitmap* value);
+
+protected:
+    bool HandleFits(HGDIOBJ handle) const override;
 
 private:
     TColor FColor = clWhite;

@@ -96,6 +96,22 @@ TEST_F(Canvas, ToolChangesReachTheDeviceContext)
     EXPECT_EQ(canvas->GetPixels(0, 0), clRed);
 }
 
+// Switching the brush back and forth, as a paint does between a frame and its background, fills
+// with the colour of each switch.
+TEST_F(Canvas, BrushSwitchedBackAndForthFillsWithEachColour)
+{
+    TBitmap bitmap;
+    Blank(bitmap, 8, 2);
+    TCanvas* canvas = bitmap.GetCanvas();
+    const TColor colors[] = {clRed, clBlue, clRed, clBlue, clYellow, clBlue, clYellow, clLime};
+    for (int i = 0; i < 8; ++i) {
+        canvas->GetBrush()->SetColor(colors[i]);
+        canvas->FillRect(Rect(i, 0, i + 1, 1));
+        canvas->FrameRect(Rect(i, 1, i + 1, 2));
+    }
+    EXPECT_EQ(Picture(bitmap), (Rows{"rbrbybyg", "rbrbybyg"}));
+}
+
 TEST_F(Canvas, TextOutAdvancesThePenPositionByTheTextWidth)
 {
     TBitmap bitmap;

@@ -220,6 +220,68 @@ TEST_F(PensAndBrushes, ColouringAClearBrushMakesItSolid)
     EXPECT_EQ(brush.GetStyle(), bsSolid);
 }
 
+// A paint switches its canvas's brush between colours (a frame, then the background inside it):
+// a solid brush keeps the handle of the colour it left, and switching back takes it up again
+// instead of making and deleting a brush at every switch. A handle a program got stays valid at
+// least until the brush has changed twice since, and every handle goes with the brush.
+TEST_F(PensAndBrushes, ASolidBrushSwitchedBackTakesItsHandleUpAgain)
+{
+    const auto colorOf = [](HBRUSH handle) {
+        LOGBRUSH log;
+        EXPECT_EQ(GetObject(handle, sizeof(log), &log), int(sizeof(log)));
+        return log.lbStyle == BS_SOLID ? log.lbColor : ~0u;
+    };
+    HBRUSH red, blue, lime, hatched;
+    {
+        TBrush brush;
+        brush.SetColor(clRed);
+        red = brush.GetHandle();
+        brush.SetColor(clBlue);
+        EXPECT_EQ(GetObjectType(red), OBJ_BRUSH) << "the handle left is kept";
+        blue = brush.GetHandle();
+        EXPECT_NE(blue, red);
+        for (int round = 0; round < 3; ++round) {
+            brush.SetColor(clRed);
+            EXPECT_EQ(brush.GetHandle(), red);
+            brush.SetColor(clBlue);
+            EXPECT_EQ(brush.GetHandle(), blue);
+        }
+        EXPECT_EQ(colorOf(red), 0x0000FFu);
+        EXPECT_EQ(colorOf(blue), 0xFF0000u);
+
+        // A third colour: the handle two changes back goes, the one just left stays.
+        brush.SetColor(clLime);
+        lime = brush.GetHandle();
+        EXPECT_EQ(GetObjectType(red), 0u);
+        EXPECT_EQ(GetObjectType(blue), OBJ_BRUSH);
+        EXPECT_EQ(colorOf(lime), 0x00FF00u);
+
+        // A hatched brush between is made and deleted as before; the solid one waits.
+        brush.SetStyle(bsDiagCross);
+        hatched = brush.GetHandle();
+        EXPECT_EQ(GetObjectType(blue), 0u);
+        brush.SetStyle(bsSolid);
+        EXPECT_EQ(GetObjectType(hatched), 0u);
+        EXPECT_EQ(brush.GetHandle(), lime);
+
+        // A system colour is kept by what it resolves to when the handle is made.
+        brush.SetColor(clBtnFace);
+        const HBRUSH face = brush.GetHandle();
+        EXPECT_EQ(colorOf(face), GetSysColor(COLOR_BTNFACE));
+        brush.SetColor(clLime);
+        EXPECT_EQ(brush.GetHandle(), lime);
+
+        // A handle given back to the brush is its own once, not kept besides.
+        brush.SetHandle(face);
+        EXPECT_EQ(brush.GetHandle(), face);
+        EXPECT_EQ(GetObjectType(lime), OBJ_BRUSH);
+        brush.SetColor(clRed);
+        EXPECT_EQ(colorOf(brush.GetHandle()), 0x0000FFu);
+        EXPECT_EQ(GetObjectType(face), 0u) << "a handle taken over is deleted at the change";
+    }
+    EXPECT_EQ(GetObjectType(lime), 0u) << "the kept handle goes with the brush";
+}
+
 TEST_F(PensAndBrushes, PenModesMapToTheirMixes)
 {
     struct Case
