@@ -1,6 +1,7 @@
 #include "tests/controls/bars/bars_test_support.h"
 
 #include "controls/bars/bar_categories.h"
+#include "controls/bars/bar_sub_items.h"
 
 #include <vector>
 
