@@ -53,6 +53,7 @@ void TdxBarManagerCategories::SetItemsCategory(Integer from, Integer to)
         if (item->GetCategory() == from)
             item->FCategory = to;
     }
+    FBarManager->ItemIndexChanged();
 }
 
 void TdxBarManagerCategories::Clear()
@@ -131,6 +132,7 @@ void TdxBarManagerCategories::Move(Integer curIndex, Integer newIndex)
             SetItemsCategory(j, j + 1);
     for (TdxBarItem* item : moving)
         item->FCategory = newIndex;
+    FBarManager->ItemIndexChanged();
     FMoving = true;
     try {
         TStringList::Move(curIndex, newIndex);

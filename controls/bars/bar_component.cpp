@@ -176,8 +176,33 @@ TdxBarComponentList::~TdxBarComponentList()
     }
 }
 
+void TdxBarComponentList::Move(Integer curIndex, Integer newIndex)
+{
+    ++FChanges;
+    TdxComponentList::Move(curIndex, newIndex);
+}
+
+void TdxBarComponentList::Exchange(Integer index1, Integer index2)
+{
+    ++FChanges;
+    TdxComponentList::Exchange(index1, index2);
+}
+
+void TdxBarComponentList::Sort(TListSortCompare compare)
+{
+    ++FChanges;
+    TdxComponentList::Sort(compare);
+}
+
+void TdxBarComponentList::SetItem(Integer index, TObject* object)
+{
+    ++FChanges;
+    TdxComponentList::SetItem(index, object);
+}
+
 void TdxBarComponentList::Notify(void* ptr, TListNotification action)
 {
+    ++FChanges;
     auto* object = static_cast<TObject*>(ptr);
     if (action == lnAdded && object != nullptr && object->InheritsFrom(GetItemClass())) {
         auto& lists = static_cast<TdxBarComponent*>(object)->FLists;

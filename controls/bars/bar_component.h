@@ -156,9 +156,21 @@ public:
     ~TdxBarComponentList() override;
     TClass GetItemClass() const override { return ClassOf<TdxBarComponent>(); }
     TdxBarComponent* Get(Integer index) const { return static_cast<TdxBarComponent*>(Items(index)); }
+    // Reordering counts as a change too; the list's own reorderings are hidden so that they do.
+    void Move(Integer curIndex, Integer newIndex);
+    void Exchange(Integer index1, Integer index2);
+    void Sort(TListSortCompare compare);
+    void SetItem(Integer index, TObject* object);
+    // Counts every change of members or of their order, whether or not it is reported (an
+    // update in progress mutes the reports): what is worked out from the members is kept while
+    // this stays the same.
+    unsigned Changes() const { return FChanges; }
 
 protected:
     void Notify(void* ptr, TListNotification action) override;
+
+private:
+    unsigned FChanges = 0;
 };
 
 // A group switches the enabled state and visibility of its member commands and groups at once.

@@ -222,6 +222,8 @@ void TdxBarItem::SetCategory(Integer value)
     if (!IsLoading() && (FBarManager == nullptr || value < 0 || value >= FBarManager->GetCategories()->Count()))
         return;
     FCategory = value;
+    if (FBarManager != nullptr)
+        FBarManager->ItemIndexChanged();
     NotifyListsChanged(true);
 }
 

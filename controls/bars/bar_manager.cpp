@@ -551,8 +551,9 @@ void TdxBarManager::SetCustomizing(bool value)
     FIsCustomizing = value;
     for (Integer i = 0; i < FBars->GetCount(); ++i)
         FBars->GetBar(i)->GetItemLinks()->RebuildLists();
-    for (Integer i = 0; i < GetItemCount(); ++i)
-        if (TdxBarItemLinks* links = GetItem(i)->GetChildLinks())
+    // A rebuild changes no item nor its links: the index stays valid through the loop.
+    for (TdxBarItem* item : ItemIndex().WithChildLinks)
+        if (TdxBarItemLinks* links = item->GetChildLinks())
             links->RebuildLists();
     if (!value)
         RemergeAfterCustomizing();
@@ -639,8 +640,10 @@ void TdxBarManager::Loaded()
         for (Integer i = 0; i < GetItemCount(); ++i) {
             TdxBarItem* item = GetItem(i);
             // A category read from the form that is not one of ours is no category.
-            if (item->FCategory >= FCategories->Count())
+            if (item->FCategory >= FCategories->Count()) {
                 item->FCategory = -1;
+                ItemIndexChanged();
+            }
             if (TdxBarItemLinks* links = item->GetChildLinks())
                 links->ApplyLoadedRecentData(true);
             item->ApplyLoadedVisible();
@@ -728,13 +731,35 @@ void TdxBarManager::MoveItem(Integer curIndex, Integer newIndex)
     NotifyModified();
 }
 
+const TdxBarManager::TItemIndex& TdxBarManager::ItemIndex() const
+{
+    TItemIndex& index = FItemIndex;
+    if (index.Valid && index.ItemChanges == FItems->Changes())
+        return index;
+    for (auto& items : index.ByCategory)
+        items.clear();
+    index.WithChildLinks.clear();
+    for (Integer i = 0; i < GetItemCount(); ++i) {
+        TdxBarItem* item = GetItem(i);
+        if (const Integer category = item->GetCategory(); category >= 0) {
+            if (std::size_t(category) >= index.ByCategory.size())
+                index.ByCategory.resize(std::size_t(category) + 1);
+            index.ByCategory[std::size_t(category)].push_back(item);
+        }
+        if (item->GetChildLinks() != nullptr)
+            index.WithChildLinks.push_back(item);
+    }
+    index.ItemChanges = FItems->Changes();
+    index.Valid = true;
+    return index;
+}
+
 Integer TdxBarManager::GetItemsByCategory(Integer category, std::vector<TdxBarItem*>& list) const
 {
     list.clear();
     if (category >= 0 && category < FCategories->Count())
-        for (Integer i = 0; i < GetItemCount(); ++i)
-            if (GetItem(i)->GetCategory() == category)
-                list.push_back(GetItem(i));
+        if (const TItemIndex& index = ItemIndex(); std::size_t(category) < index.ByCategory.size())
+            list = index.ByCategory[std::size_t(category)];
     return Integer(list.size());
 }
 

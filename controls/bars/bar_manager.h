@@ -103,6 +103,9 @@ public:
     void MoveItem(Integer curIndex, Integer newIndex);
     Integer GetItemsByCategory(Integer category, std::vector<TdxBarItem*>& list) const;
     Integer GetVisibleItemsByCategory(Integer category, std::vector<TdxBarItem*>& list) const;
+    // The items' categories were set past SetCategory (the category list renumbering them), or
+    // an item made its child links after joining the list.
+    void ItemIndexChanged() { FItemIndex.Valid = false; }
     // In design mode the designer names new components; without an answer the first free number
     // follows the prefix.
     AnsiString GetUniqueItemName(TClass itemClass) const;
@@ -443,6 +446,19 @@ private:
     TdxBarHotBarTracker FHotBarTracker{this};
     TdxBarPainter* FPainter = nullptr;  // the class's stateless instance, never freed here
     std::unique_ptr<TdxBarComponentList> FItems;
+    // The items of each category and the items with child links, in the items' order: worked out
+    // when asked after the items, their order or a category changed. Opening the customize
+    // dialog asks for a category's commands twice and rebuilds the child lists on the way in and
+    // out: walking every command each time cost it a twentieth.
+    struct TItemIndex
+    {
+        bool Valid = false;
+        unsigned ItemChanges = 0;
+        std::vector<std::vector<TdxBarItem*>> ByCategory;
+        std::vector<TdxBarItem*> WithChildLinks;
+    };
+    mutable TItemIndex FItemIndex;
+    const TItemIndex& ItemIndex() const;
     std::unique_ptr<TdxBarManagerCategories> FCategories;
     std::unique_ptr<TdxBarComponentList> FGroups;
     std::unique_ptr<TdxBars> FBars;

@@ -92,6 +92,9 @@ bool IsDash(const AnsiString& s)
 TCustomdxBarSubItem::TCustomdxBarSubItem(TComponent* owner) : TdxBarItem(owner)
 {
     FItemLinks = std::make_unique<TdxBarItemLinks>(GetBarManager(), this);
+    // The base joined the manager's items before the links were there.
+    if (GetBarManager() != nullptr)
+        GetBarManager()->ItemIndexChanged();
 }
 
 TCustomdxBarSubItem::~TCustomdxBarSubItem()

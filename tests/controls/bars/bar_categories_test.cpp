@@ -1,6 +1,7 @@
 #include "tests/controls/bars/bars_test_support.h"
 
 #include "controls/bars/bar_categories.h"
+#include "controls/bars/bar_sub_items.h"
 
 #include <vector>
 
@@ -23,6 +24,21 @@ protected:
         }
     }
     int CategoryOf(const char* name) { return Manager->FindItemByName(name)->GetCategory(); }
+    // The manager keeps each category's items between changes: what it answers must be what a
+    // walk of all the items finds, in their order, for every category and one past the last.
+    void ExpectCategoriesMatchAWalk(const std::string& what)
+    {
+        for (Integer category = -1; category <= Manager->GetCategories()->Count(); ++category) {
+            std::vector<TdxBarItem*> walked;
+            if (category >= 0 && category < Manager->GetCategories()->Count())
+                for (Integer i = 0; i < Manager->GetItemCount(); ++i)
+                    if (Manager->GetItem(i)->GetCategory() == category)
+                        walked.push_back(Manager->GetItem(i));
+            std::vector<TdxBarItem*> answered;
+            EXPECT_EQ(Manager->GetItemsByCategory(category, answered), Integer(walked.size())) << what;
+            EXPECT_EQ(answered, walked) << what << ", category " << category;
+        }
+    }
 };
 
 TEST_F(Categories, DefaultComesBackWhenTheLastGoes)
@@ -51,6 +67,7 @@ TEST_F(Categories, CommandsFollowTheirCategory)
     };
     for (const Case& c : cases) {
         Build();
+        ExpectCategoriesMatchAWalk("before");
         TStrings* list = Manager->GetCategories();
         const std::string what = c.what;
         if (what == "move 0 to 2")
@@ -70,8 +87,57 @@ TEST_F(Categories, CommandsFollowTheirCategory)
             else
                 EXPECT_EQ(item->GetCategory(), c.expected[i]) << what << " c" << i;
         }
+        ExpectCategoriesMatchAWalk(what);
         delete Manager;
     }
+}
+
+TEST_F(Categories, ItemsOfACategoryFollowChangesToTheItems)
+{
+    const char* const changes[] = {"add", "free", "move", "swap", "set category", "extract", "sub-item"};
+    for (const char* change : changes) {
+        Build();
+        for (int i = 3; i < 8; ++i)
+            NewItem<TdxBarButton>(("c" + std::to_string(i)).c_str())->SetCategory(i % 3);
+        ExpectCategoriesMatchAWalk("before");
+        const std::string what = change;
+        TdxBarItem* c4 = Manager->FindItemByName("c4");
+        if (what == "add")
+            NewItem<TdxBarButton>("added")->SetCategory(1);
+        else if (what == "free")
+            delete c4;
+        else if (what == "move")
+            c4->SetIndex(0);
+        else if (what == "swap")
+            Manager->Items().Exchange(1, 6);
+        else if (what == "set category")
+            c4->SetCategory(2);
+        else if (what == "extract")
+            Manager->Items().Extract(c4);
+        else
+            NewItem<TdxBarSubItem>("sub")->SetCategory(0);
+        ExpectCategoriesMatchAWalk(what);
+        if (what == "extract")
+            delete c4;
+        delete Manager;
+    }
+}
+
+// Opening and closing the customize dialog rebuilds the child lists of the sub-items only, the
+// ones made after the manager last listed its items among them.
+TEST_F(Categories, CustomizingRebuildsTheListsOfSubItemsMadeLater)
+{
+    Build();
+    ExpectCategoriesMatchAWalk("before");
+    auto* sub = NewItem<TdxBarSubItem>("sub");
+    sub->GetItemLinks()->AddItem(Manager->FindItemByName("c1"));
+    sub->GetItemLinks()->AddItem(Manager->FindItemByName("c2"));
+    Manager->FindItemByName("c2")->SetVisible(ivInCustomizing);
+    const Integer shownBefore = sub->GetItemLinks()->GetPresentLinkCount();
+    Manager->SetCustomizing(true);
+    EXPECT_EQ(sub->GetItemLinks()->GetPresentLinkCount(), shownBefore + 1);
+    Manager->SetCustomizing(false);
+    EXPECT_EQ(sub->GetItemLinks()->GetPresentLinkCount(), shownBefore);
 }
 
 TEST_F(Categories, ItemVisibilityReachesOnlyItemsThatHadTheOldValue)
