@@ -6,6 +6,8 @@
 #include "controls/editors/variant_routines.h"
 #include "controls/foundation/look_and_feel.h"
 #include "controls/ribbon/bar_edit_value_dialog.h"
+#include "platform/forms/graphics_objects.h"
+#include "platform/gdi/fonts.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/user/virtual_keys.h"
 #include "platform/user/window_api.h"
