@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/forms/colors.h"
+#include "platform/rtl/geometry.h"
 #include "platform/rtl/windows_types.h"
 
 // The 32 colours the Office 2003 bar painter reads. Entry n is column n of the colour scheme's
@@ -16,8 +17,11 @@ int BarOffice11SetIndex(int entry);
 TColor BarOffice11Color(int entry);
 // A solid brush of entry n, shared and never freed by the caller.
 HBRUSH BarOffice11Brush(int entry);
-// Frees the brushes; the bar library's shutdown calls it.
+// Frees the brushes and the gradient strip; the bar library's shutdown calls it.
 void ReleaseBarOffice11Brushes();
+// FillTwoStageGradientRect for a bar's background: the same pixels, copied from a strip kept for the
+// last length across the bar and colours where a copy gives what a fill does.
+void FillBarOffice11TwoStageGradient(HDC dc, const TRect& r, TColor color1, TColor color2, bool vertical);
 // The toolbar gradient's ends darkened to 92 % (the glyph column behind a hot menu row): 0 light, 1 dark.
 TColor BarOffice11DarkenedBarColor(int which);
 // The glyph-arrow colours: black and white in the schemes, clBtnText and clWindow classic.

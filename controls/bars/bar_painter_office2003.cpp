@@ -414,7 +414,7 @@ void TdxBarOffice11Painter::DrawDockedBarBackground(TCustomdxBarControl* barCont
         whole.Left = std::max(whole.Left, r.Left);
         whole.Right = std::min(whole.Right, r.Right);
     }
-    FillTwoStageGradientRect(dc, whole, E(0), E(1), vertical);
+    FillBarOffice11TwoStageGradient(dc, whole, E(0), E(1), vertical);
     RestoreClipRgn(dc, clip);
 }
 

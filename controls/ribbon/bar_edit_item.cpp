@@ -354,13 +354,28 @@ Variant TcxCustomBarEditItem::GetCurEditValue() const
     return FEditValue;
 }
 
+namespace
+{
+bool AssignLeavesFontAsItIs(const TFont& target, const TFont& source)
+{
+    // An assignment between resolutions converts the height: only one between equal ones copies.
+    return target.GetPixelsPerInch() == source.GetPixelsPerInch() && target.GetHeight() == source.GetHeight() &&
+           target.GetName() == source.GetName() && target.GetStyle() == source.GetStyle() &&
+           target.GetColor() == source.GetColor() && target.GetCharset() == source.GetCharset() &&
+           target.GetPitch() == source.GetPitch() && target.GetOrientation() == source.GetOrientation();
+}
+} // namespace
+
 TcxCustomEditStyle* PrepareBarEditStyle(TcxCustomEditProperties* properties, TdxBarManagerStyle paintStyle,
                                         TFont* font, bool selected, TColor textColor, TColor backColor)
 {
     if (gSharedStyle == nullptr)
         gSharedStyle = new TcxEditStyle(nullptr, cxsiNormal);
     TcxEditStyle* style = gSharedStyle;
-    if (font != nullptr)
+    // Every item on a bar prepares the shared style before each paint, mostly with a font of the
+    // same description: an assignment would change nothing but still drop the font's handle and
+    // tell the style's listeners.
+    if (font != nullptr && !AssignLeavesFontAsItIs(*style->GetFont(), *font))
         style->SetFont(font);
     style->SetColor(backColor);
     style->SetTextColor(textColor);

@@ -1,12 +1,21 @@
 #include "controls/bars/bar_office2003_colors.h"
 #include "controls/bars/bar_painter_office2003.h"
 #include "controls/foundation/office2003_colors.h"
+#include "platform/gdi/bitmaps.h"
+#include "platform/gdi/clipping.h"
+#include "platform/gdi/device_caps.h"
+#include "platform/gdi/device_context.h"
+#include "platform/gdi/dib_format.h"
+#include "platform/gdi/gdi_object.h"
 #include "platform/gdi/system_colors.h"
 #include "platform/rtl/numbers.h"
 #include "tests/controls/bars/bar_painter_sheet_support.h"
 #include "tests/controls/foundation/fake_theme.h"
+#include "platform/user/window_api.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace
 {
@@ -473,4 +482,62 @@ TEST_F(Office2003PainterTest, ContactSheets)
     UseScheme(u"NormalColor");
     DrawSheet("bars_office2003_blue_sheet");
     EXPECT_EQ(Rgb(E(0)), RGB(221, 236, 254));
+}
+
+// A bar's gradient copied from the kept strip leaves every byte of the target as filling it band by
+// band does: both directions, lengths across the bar of two pixels and more, spans along it longer
+// than the strip, under no clip, a rectangle and a region with a hole, the strip made again when
+// the length or colours change and taken up again when they come back.
+TEST_F(Office2003PainterTest, TheBarGradientFromItsStripIsTheBandedFill)
+{
+    struct Case
+    {
+        bool Vertical;
+        TRect Area;
+        TColor Color1, Color2;
+    } cases[] = {
+        {false, {3, 1, 300, 27}, TColor(0xFEECDD), TColor(0xE2A981)},
+        {false, {0, 0, 600, 27}, TColor(0xFEECDD), TColor(0xE2A981)},
+        {false, {5, 2, 40, 4}, TColor(0x102030), TColor(0xF0E0D0)},
+        {false, {5, 2, 40, 3}, TColor(0x102030), TColor(0xF0E0D0)},
+        {true, {2, 4, 28, 500}, TColor(0xFEECDD), TColor(0xE2A981)},
+        {false, {3, 1, 300, 27}, TColor(0xFEECDD), TColor(0xE2A981)},
+        {false, {3, 1, 300, 27}, TColor(0x00FF00), TColor(0x0000FF)},
+    };
+    constexpr int kWidth = 640, kHeight = 520;
+    HDC screen = GetDC(nullptr);
+    auto draw = [&](const Case& c, int clip, bool fromStrip) {
+        HDC dc = CreateCompatibleDC(screen);
+        HBITMAP bitmap = CreateCompatibleBitmap(screen, kWidth, kHeight);
+        HGDIOBJ previous = SelectObject(dc, bitmap);
+        // A target the strip is copied to, not one it falls back to filling.
+        BITMAP format{};
+        EXPECT_TRUE(GetObject(bitmap, sizeof(format), &format) != 0 && format.bmBitsPixel == 32);
+        EXPECT_EQ(GetDeviceCaps(dc, TECHNOLOGY), DT_RASDISPLAY);
+        const TRect all{0, 0, kWidth, kHeight};
+        FillRectSolid(dc, all, TColor(0x123456));
+        if (clip == 1) {
+            IntersectClipRect(dc, 20, 0, 250, 400);
+        } else if (clip == 2) {
+            IntersectClipRect(dc, 1, 1, 450, 450);
+            ExcludeClipRect(dc, 30, 2, 70, 20);
+        }
+        if (fromStrip)
+            FillBarOffice11TwoStageGradient(dc, c.Area, c.Color1, c.Color2, c.Vertical);
+        else
+            FillTwoStageGradientRect(dc, c.Area, c.Color1, c.Color2, c.Vertical);
+        SelectObject(dc, previous);
+        DeleteDC(dc);
+        std::vector<unsigned char> bits(std::size_t(kWidth) * kHeight * 4);
+        EXPECT_EQ(GetBitmapBits(bitmap, LONG(bits.size()), bits.data()), LONG(bits.size()));
+        DeleteObject(bitmap);
+        return bits;
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        for (int clip = 0; clip < 3; ++clip) {
+            SCOPED_TRACE(testing::Message() << "case " << i << ", clip " << clip);
+            ASSERT_EQ(draw(cases[i], clip, true), draw(cases[i], clip, false));
+        }
+    }
+    ReleaseDC(nullptr, screen);
 }

@@ -6,11 +6,16 @@
 #include "controls/editors/variant_routines.h"
 #include "controls/foundation/look_and_feel.h"
 #include "controls/ribbon/bar_edit_value_dialog.h"
+#include "platform/forms/graphics_objects.h"
+#include "platform/gdi/fonts.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/user/virtual_keys.h"
 #include "platform/user/window_api.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <tuple>
 
 // An editor kind that neither edits in place nor has a filter helper.
 class TTestViewOnlyProperties : public TcxCustomEditProperties
@@ -206,6 +211,45 @@ TEST_F(EditValueDialogTest, ThePaintStyleMapsToTheEditorsLookAndFeel)
         EXPECT_EQ(style->GetTextColor(), clRed);
         EXPECT_TRUE(style->GetGradientButtons());
         EXPECT_EQ(style->GetButtonTransparency(), ebtNone);
+    }
+}
+
+// The shared style skips a font whose assignment would change nothing: after preparing with a font
+// that differs from the last in any one part of its description (the resolution too, which an
+// assignment converts the height by), and with one that differs in none, the style's font is what
+// assigning that font gives.
+TEST_F(EditValueDialogTest, TheSharedStylesFontIsWhatAssigningTheItemsFontGives)
+{
+    const std::function<void(TFont&)> changes[] = {
+        [](TFont&) {},
+        [](TFont& f) { f.SetName("Serif"); },
+        [](TFont& f) { f.SetHeight(f.GetHeight() - 3); },
+        [](TFont& f) { f.SetStyle(TFontStyles{fsBold}); },
+        [](TFont& f) { f.SetColor(clRed); },
+        [](TFont& f) { f.SetCharset(RUSSIAN_CHARSET); },
+        [](TFont& f) { f.SetPitch(fpFixed); },
+        [](TFont& f) { f.SetOrientation(900); },
+        [](TFont& f) { f.SetPixelsPerInch(120); },
+    };
+    auto description = [](const TFont& f) {
+        return std::tuple(f.GetName(), f.GetHeight(), f.GetPixelsPerInch(), f.GetStyle() == TFontStyles{fsBold},
+                          f.GetColor(), f.GetCharset(), f.GetPitch(), f.GetOrientation());
+    };
+    TFont base;
+    base.SetName("Sans");
+    base.SetSize(9);
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        SCOPED_TRACE(i);
+        PrepareBarEditStyle(nullptr, bmsOffice11, &base, false, clWindowText, clWindow);
+        TFont changed;
+        changed.Assign(&base);
+        changed.SetPixelsPerInch(base.GetPixelsPerInch());
+        changes[i](changed);
+        TFont expected;
+        expected.Assign(&base);
+        expected.Assign(&changed);
+        TcxCustomEditStyle* style = PrepareBarEditStyle(nullptr, bmsOffice11, &changed, false, clWindowText, clWindow);
+        EXPECT_EQ(description(*style->GetFont()), description(expected));
     }
 }
 } // namespace
