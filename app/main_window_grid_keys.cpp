@@ -154,11 +154,32 @@ void TfmMain::PlaceRowsIndicator()
 }
 
 // A grid resized, or its rows grown or shrunk, shows other rows: the indicator, while it shows,
-// follows with them, its time running on.
-void TfmMain::FollowRowsIndicator(TObject*)
+// follows with them, its time running on. The found list's client also narrows and widens as its
+// vertical scroll bar comes and goes with the rows (a region switch, a search): its columns are
+// fitted to the client again, so that the last one never runs under the bar. Row heights measured
+// at the new widths may bring the bar back or take it away: the fitting repeats while the client
+// changes (a few times at most, as rows on the edge could switch the bar on and off for ever) and
+// ends with the columns fitted to the client as it is.
+void TfmMain::FollowRowsIndicator(TObject* sender)
 {
     if (ComponentState().Contains(csDestroying))
         return;
+    static bool fitting = false;
+    if (auto* list = Part<TRxDrawGrid>("dgOrgList"); sender == list && !fitting) {
+        struct Fitting
+        {
+            Fitting() { fitting = true; }
+            ~Fitting() { fitting = false; }
+        } scope;
+        for (int round = 0; round < 3; ++round) {
+            const Integer width = list->GetClientWidth();
+            StretchGridColumn(list, 1);
+            UpdateOrgListRowHeights();
+            if (list->GetClientWidth() == width)
+                break;
+        }
+        StretchGridColumn(list, 1);
+    }
     if (FRowsIndicatorGrid != nullptr && Part<TPanel>("pnLineScrollInfo")->GetVisible())
         PlaceRowsIndicator();
 }

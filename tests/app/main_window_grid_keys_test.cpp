@@ -208,6 +208,43 @@ TEST_F(GridKeysTest, HomeAndEndInTheFoundListAndTheLastColumnFillsTheFavouritesG
     EXPECT_TRUE(checked);
 }
 
+// The found list's vertical scroll bar comes with many rows (a region loaded after a search that
+// found a few) and goes with few: in both views the columns are fitted beside it each time, the
+// last one never running under the bar nor leaving a gap.
+TEST_F(GridKeysTest, TheFoundListsColumnsFitBesideItsScrollBarAsItComesAndGoes)
+{
+    const auto columnsWidth = [](TRxDrawGrid* grid) {
+        Integer widths = 0;
+        for (Integer col = 0; col < grid->GetColCount(); ++col)
+            widths += grid->GetColWidths(col) + grid->GetGridLineWidth();
+        return widths;
+    };
+    bool checked = false;
+    EXPECT_EQ(Run({PickRegion("nbiNorvel"),
+                   [&] {
+                       TRxDrawGrid* grid = Grid("dgOrgList");
+                       const Integer all = grid->GetRowCount();
+                       for (bool table : {false, true}) {
+                           SCOPED_TRACE(table ? "table" : "cards");
+                           Find<TdxBarButton>(table ? "bbListViewGrid" : "bbListViewCard")->SetDown(true);
+                           Window()->bbListViewClick(nullptr);
+                           ASSERT_EQ(grid->GetColCount(), table ? 4 : 2);
+                           for (Integer rows : {Integer(3), all, Integer(3), all}) {
+                               grid->SetRowCount(rows);
+                               const bool bar = (GetWindowLong(grid->Handle(), GWL_STYLE) & WS_VSCROLL) != 0;
+                               EXPECT_EQ(bar, rows == all);
+                               EXPECT_LE(columnsWidth(grid), grid->GetClientWidth()) << rows << " rows";
+                               EXPECT_GE(columnsWidth(grid), grid->GetClientWidth() - 2 * grid->GetColCount())
+                                   << rows << " rows";
+                           }
+                       }
+                       checked = true;
+                   },
+                   CloseMainWindow()}),
+              0);
+    EXPECT_TRUE(checked);
+}
+
 // In card view the rows are taller than the grid's default: a jump far down the list, by typing
 // or by sorting, leaves the selected row among the rows in view, measured at their own heights.
 TEST_F(GridKeysTest, AFarJumpInCardViewKeepsTheSelectedRowInView)
