@@ -207,11 +207,14 @@ void TfmMain::bbListShowOnMapClick(TObject*)
         return;
     TOrgRecord record;
     orgs->GetOrg(row, record);
-    if (!ShowOneFoundOrg(RegionMap(), MapTab().View(), record, FoundPointText(record, row), 75)) {
+    if (!RegionMap() || !HasMapPosition(record)) {
         Application()->MessageBox(AnsiString(SOrgHasNoMapPosition), GetCaption(), MB_OK | MB_ICONINFORMATION);
         return;
     }
+    // The map page first: the view is switched off while another page is shown, and a switched-off
+    // view ignores a scale, so the organisation would not be brought into sight.
     MapShowEndsInPanMode(*this, MapTab());
+    ShowOneFoundOrg(RegionMap(), MapTab().View(), record, FoundPointText(record, row), 75);
 }
 
 void TfmMain::bbListShowAllOnMapClick(TObject*)

@@ -785,6 +785,25 @@ TEST_F(MapTabTest, OneOrganisationShownBeforeTheMapPageLandsInItsMiddle)
                        OrgList()->GetOrg(row, record);
                        ExpectAtViewCentre(MapView(), {record.MapX(), record.MapY()});
                        Shot("map_one_shown_before_the_page.png");
+
+                       // Again from the catalogue, which switches the map view off: the next
+                       // organisation is brought into sight all the same.
+                       ASSERT_TRUE(ribbon_test_driver::PickTab(MapWindowPart<TdxRibbon>("Ribbon"), "Рубрикатор"_cp));
+                       test_driver::PumpUntilIdle();
+                       ASSERT_FALSE(MapView()->GetEnabled());
+                       Integer next = row + 1;
+                       TOrgRecord other;
+                       for (; next < OrgList()->GetOrgCount(); ++next) {
+                           OrgList()->GetOrg(next, other);
+                           if (HasMapPosition(other) && (other.MapX() != record.MapX() || other.MapY() != record.MapY()))
+                               break;
+                       }
+                       ASSERT_LT(next, OrgList()->GetOrgCount());
+                       SelectListRow(next);
+                       fmMain()->bbListShowOnMapClick(nullptr);
+                       test_driver::PumpUntilIdle();
+                       ASSERT_TRUE(MapView()->Showing());
+                       ExpectAtViewCentre(MapView(), {other.MapX(), other.MapY()});
                    },
                    CloseMainWindow()}),
               0);
