@@ -523,7 +523,8 @@ void AddressOrder(const SampleRegion& region, TIndexArray& order)
     std::vector<Key> keys;
     keys.reserve(orgs.size());
     for (const SampleOrg& o : orgs) {
-        const Integer settlement = o.SettlementCode == kUnprintedSettlementCode ? 0 : rankOf(settlements, o.SettlementCode);
+        const bool printed = o.SettlementCode != kUnprintedSettlementCode;
+        const Integer settlement = printed ? rankOf(settlements, o.SettlementCode) : 0;
         keys.push_back({o.SortGroup, settlement, rankOf(streets, o.StreetCode), o.House, o.Fraction});
     }
     order.resize(orgs.size());
@@ -538,7 +539,8 @@ void AddressOrder(const SampleRegion& region, TIndexArray& order)
                    std::tie(b.Group, b.Settlement, b.Street, b.House, b.Fraction);
         const SampleOrg& x = orgs[std::size_t(left)];
         const SampleOrg& y = orgs[std::size_t(right)];
-        for (const auto& [p, q] : {std::pair{&x.PartText, &y.PartText}, std::pair{&x.OfficeText, &y.OfficeText},
+        for (const auto& [p, q] : {std::pair{&x.PartText, &y.PartText},
+                                   std::pair{&x.OfficeText, &y.OfficeText},
                                    std::pair{&x.AddressComment, &y.AddressComment}})
             if (const int c = AnsiCompareText(*p, *q); c != 0)
                 return c < 0;

@@ -220,9 +220,9 @@ TEST_F(SearchX11Test, AfterTheSettlementPickerTheStreetPickerTakesTheTypedName)
                    auto* picker = OpenForm<TfmStreetSelectDlg>();
                    ASSERT_NE(picker, nullptr);
                    ASSERT_EQ(OpenForm<TfmSettlementSelectDlg>(), nullptr) << "Enter chose no settlement";
-                   auto* settlementField = dynamic_cast<TcxBarEditItem*>(picker->FindComponent("beSettlement"));
-                   ASSERT_NE(settlementField, nullptr);
-                   settlement = VarToStr(settlementField->GetEditValue());
+                   auto* field = dynamic_cast<TcxBarEditItem*>(picker->FindComponent("beSettlement"));
+                   ASSERT_NE(field, nullptr);
+                   settlement = VarToStr(field->GetEditValue());
                    ASSERT_GT(StreetList()->GetCount(), 0);
                    TStreetRecord street;
                    StreetList()->GetStreet(0, street);

@@ -334,7 +334,8 @@ TPoint X11ProgramTest::ItemArrowPoint(const char* itemName, int fromRight, TComp
         return {};
     const TRect r = link->GetItemRect();
     constexpr int kEditButtonWidth = 17;
-    return test_driver::ScreenPointOf(bar, {r.Right - 7 - fromRight * kEditButtonWidth, (r.Top + r.Bottom) / 2});
+    const int x = r.Right - 7 - fromRight * kEditButtonWidth;
+    return test_driver::ScreenPointOf(bar, {x, (r.Top + r.Bottom) / 2});
 }
 
 TPoint X11ProgramTest::ApplicationButtonPoint()
