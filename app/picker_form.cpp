@@ -40,6 +40,12 @@ void TfmLookupPicker::FocusListOnce()
     Grid()->SetFocus();
 }
 
+void TfmLookupPicker::FocusList()
+{
+    if (Grid()->CanFocus())
+        Grid()->SetFocus();
+}
+
 // The list types into the name field: the field shows what is typed and the list follows it. The
 // field itself is not made to edit, which would keep the bar from taking the mouse on its other
 // fields' buttons.

@@ -66,6 +66,8 @@ protected:
     // At its first activation the picker gives the keys to its list: the arrows move in it and a
     // name typed at once goes to the text field and filters the list.
     void FocusListOnce();
+    // Gives the keys to the list, as after a nested picker closes.
+    void FocusList();
     void ListKeyPress(TObject* sender, char& key);
 
     TdxBarCombo* RegionCombo() const;

@@ -162,7 +162,11 @@ void TfmStreetSelectDlg::ceSettlementPropertiesButtonClick(TObject*, Integer but
         settlementCode = SettlementCodes.First();
         name = VarToStr(SettlementField()->GetEditValue());
     }
-    if (!SelectSettlement(regionCode, settlementCode, Ribbon()->GetColorSchemeName(), name))
+    const bool chosen = SelectSettlement(regionCode, settlementCode, Ribbon()->GetColorSchemeName(), name);
+    // The keys were the settlement picker's: they come back to the list, so that a street's name
+    // typed next filters it, chosen or not.
+    FocusList();
+    if (!chosen)
         return;
     PresetRegion(regionCode);
     PresetSettlement(settlementCode, name);

@@ -27,6 +27,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 
 using sample::CityStreet;
 using sample::Rng;
@@ -346,11 +347,18 @@ void AddComms(const RegionContext& c, SampleOrg& o, int i, Rng& rng, const std::
     auto add = [&o](Integer rubric, Integer kind, std::string number, AnsiString comment) {
         o.Comms.push_back({rubric, kind, AnsiString(number), std::move(comment)});
     };
+    // A directory prints an organisation's main phone under each of its rubrics: the found list's
+    // cards show the numbers and coloured lines of one rubric, and a firm found through any of its
+    // rubrics shows its phone. Rubric 0 (every rubric) carries what belongs to the firm as a whole:
+    // a web site, a spare number.
     const std::string first = phone + LocalNumber(rng, c.Info->LocalDigits);
-    add(0, 1, first, Cp(rng.Pick(kComments)));
+    const AnsiString firstComment = Cp(rng.Pick(kComments));
+    add(own[0], 1, first, firstComment);
     add(own[0], 2, phone + LocalNumber(rng, c.Info->LocalDigits), {});
-    for (std::size_t k = 1; k < own.size(); ++k)
+    for (std::size_t k = 1; k < own.size(); ++k) {
+        add(own[k], 1, first, firstComment);
         add(own[k], i % 2 ? 4 : 6, i % 2 ? Mobile(rng) : phone + LocalNumber(rng, c.Info->LocalDigits), {});
+    }
     switch (i % 9) {
     case 0: add(own[0], 8, "info@" + web + ".ru", {}); break;
     case 1: add(0, 9, "www." + web + ".ru", {}); break;
@@ -362,7 +370,7 @@ void AddComms(const RegionContext& c, SampleOrg& o, int i, Rng& rng, const std::
     }
     if (i % 6 == 0) {
         static const char* const colours[] = {"з", "к", "с"};
-        add(0, 10, {}, Cp(colours[(i / 6) % 3]) + ";" + Cp(rng.Pick(kDescriptions)));
+        add(own[0], 10, {}, Cp(colours[(i / 6) % 3]) + ";" + Cp(rng.Pick(kDescriptions)));
     }
     if (i % 7 == 2)
         add(own[0], 11, {}, Cp(rng.Pick(kDescriptions)));
@@ -481,6 +489,82 @@ void WriteLookup(const std::vector<SampleNamed>& items, const AnsiString& path, 
         list.Append(record.Bytes.data(), 1);
     }
     WriteRecordFile(list, path);
+}
+
+// The address orders as a publisher delivers them: by what the address line shows, the settlement
+// (none for the city itself), the street's name, then the house and its parts. The store's own
+// order for a file without them goes by street code, and the codes here do not follow the names:
+// a list "sorted by address" would jump from street to street.
+void AddressOrder(const SampleRegion& region, TIndexArray& order)
+{
+    // The place of each name among the names in collating order: the sort then compares numbers.
+    auto ranks = [](const std::vector<SampleNamed>& items) {
+        std::vector<const SampleNamed*> sorted;
+        for (const SampleNamed& item : items)
+            sorted.push_back(&item);
+        std::stable_sort(sorted.begin(), sorted.end(), [](const SampleNamed* a, const SampleNamed* b) {
+            return AnsiCompareText(a->Name, b->Name) < 0;
+        });
+        std::map<Integer, Integer> rank;
+        for (std::size_t k = 0; k < sorted.size(); ++k)
+            rank[sorted[k]->Code] = Integer(k) + 1;
+        return rank;
+    };
+    const std::map<Integer, Integer> settlements = ranks(region.Settlements), streets = ranks(region.Streets);
+    auto rankOf = [](const std::map<Integer, Integer>& rank, Integer code) {
+        const auto found = rank.find(code);
+        return found == rank.end() ? 0 : found->second;
+    };
+    const std::vector<SampleOrg>& orgs = region.Orgs;
+    struct Key
+    {
+        Integer Group, Settlement, Street, House, Fraction;
+    };
+    std::vector<Key> keys;
+    keys.reserve(orgs.size());
+    for (const SampleOrg& o : orgs) {
+        const bool printed = o.SettlementCode != kUnprintedSettlementCode;
+        const Integer settlement = printed ? rankOf(settlements, o.SettlementCode) : 0;
+        keys.push_back({o.SortGroup, settlement, rankOf(streets, o.StreetCode), o.House, o.Fraction});
+    }
+    order.resize(orgs.size());
+    for (std::size_t k = 0; k < orgs.size(); ++k)
+        order[k] = Integer(k);
+    std::stable_sort(order.begin(), order.end(), [&](Integer left, Integer right) {
+        const Key& a = keys[std::size_t(left)];
+        const Key& b = keys[std::size_t(right)];
+        if (std::tie(a.Group, a.Settlement, a.Street, a.House, a.Fraction) !=
+            std::tie(b.Group, b.Settlement, b.Street, b.House, b.Fraction))
+            return std::tie(a.Group, a.Settlement, a.Street, a.House, a.Fraction) <
+                   std::tie(b.Group, b.Settlement, b.Street, b.House, b.Fraction);
+        const SampleOrg& x = orgs[std::size_t(left)];
+        const SampleOrg& y = orgs[std::size_t(right)];
+        for (const auto& [p, q] : {std::pair{&x.PartText, &y.PartText},
+                                   std::pair{&x.OfficeText, &y.OfficeText},
+                                   std::pair{&x.AddressComment, &y.AddressComment}})
+            if (const int c = AnsiCompareText(*p, *q); c != 0)
+                return c < 0;
+        return false;
+    });
+    for (Integer& entry : order)
+        ++entry; // record numbers are 1-based
+}
+
+// The records, then the four orders: by name as the store builds them, by address as above.
+void WriteOrgFile(const SampleRegion& region, TOrgList& orgs, const AnsiString& path)
+{
+    TIndexArray byName, byNameDescending, byAddress;
+    orgs.BuildSortOrderPair(1, byName, byNameDescending);
+    AddressOrder(region, byAddress);
+    const TIndexArray byAddressDescending(byAddress.rbegin(), byAddress.rend());
+    TFileStream stream(path, fmCreate);
+    orgs.SaveRecordList(&stream);
+    const TIndexArray* const orders[] = {&byName, &byNameDescending, &byAddress, &byAddressDescending};
+    for (const TIndexArray* order : orders) {
+        stream.WriteI32LE(Integer(order->size()));
+        for (const Integer entry : *order)
+            stream.WriteI32LE(entry);
+    }
 }
 
 void FillOrgRecord(const SampleOrg& o, TOrgRecord& r)
@@ -625,10 +709,7 @@ void WriteSampleRegion(const SampleRegion& region, const AnsiString& rawFolder)
                 comms.Append(cr.Bytes.data(), 1);
             }
         }
-        {
-            TFileStream stream(folder + "org.dat", fmCreate);
-            orgs.SaveToStream(&stream);
-        }
+        WriteOrgFile(region, orgs, folder + "org.dat");
         WriteRecordFile(comms, folder + "comms.dat");
     }
     {

@@ -2,12 +2,17 @@
 // with a district and a metro station chosen from their drop-down lists, the found list's keys.
 #include "tests/app_x11/x11_program_test.h"
 
+#include "app/settlement_picker.h"
+#include "app/street_picker.h"
+#include "controls/bars/bar_item_kinds.h"
 #include "controls/editors/combo_box_properties.h"
 #include "controls/editors/edit_list_box.h"
 #include "controls/ribbon/bar_edit_item.h"
+#include "directory/lookup_lists.h"
 #include "directory/org_list.h"
 #include "directory/sample_region.h"
 #include "platform/forms/custom_panel.h"
+#include "platform/forms/screen.h"
 #include "platform/rtl/char_case.h"
 #include "platform/rtl/cp1251.h"
 #include "platform/rtl/variant.h"
@@ -53,6 +58,13 @@ protected:
         return text;
     }
     static TRxDrawGrid* FoundList() { return Find<TRxDrawGrid>("dgOrgList"); }
+    template <typename Form> static Form* OpenForm()
+    {
+        for (int i = 0; i < Screen()->FormCount(); ++i)
+            if (auto* form = dynamic_cast<Form*>(Screen()->Forms(i)))
+                return form;
+        return nullptr;
+    }
     static TPoint CellPoint(Integer col, Integer row)
     {
         const TRect r = FoundList()->CellRect(col, row);
@@ -184,5 +196,52 @@ TEST_F(SearchX11Test, TheFoundListTakesArrowKeysAndIncrementalSearch)
     EXPECT_EQ(typedPanel, "апт"_cp);
     EXPECT_GT(afterTyping, 1);
     EXPECT_EQ(typedName.compare(0, 3, "апт"_cp), 0) << Cp1251ToUtf8(typedName);
+}
+// The street picker opens the settlement picker from its "Город" field; when that closes, the keys
+// are the street list's again: a street's name typed at once goes to "Улица" and filters the list.
+TEST_F(SearchX11Test, AfterTheSettlementPickerTheStreetPickerTakesTheTypedName)
+{
+    bool streetPickerOpened = false, settlementPickerOpened = false;
+    AnsiString settlement, typed, shown;
+    Integer listed = 0;
+    RunOnCity({[this] { Hands().Click(TabPoint("Расширенный поиск"_cp)); },
+               [this] { Hands().Click(ItemArrowPoint("beSearchStreet", 1)); },
+               [&] {
+                   auto* picker = OpenForm<TfmStreetSelectDlg>();
+                   streetPickerOpened = picker != nullptr;
+                   ASSERT_TRUE(streetPickerOpened) << "the ellipsis of \"Улица\" opened no street picker";
+                   Hands().Click(ItemArrowPoint("beSettlement", 1, picker));
+               },
+               [&] {
+                   settlementPickerOpened = OpenForm<TfmSettlementSelectDlg>() != nullptr;
+                   Hands().Key(XK_Return);
+               },
+               [&] {
+                   auto* picker = OpenForm<TfmStreetSelectDlg>();
+                   ASSERT_NE(picker, nullptr);
+                   ASSERT_EQ(OpenForm<TfmSettlementSelectDlg>(), nullptr) << "Enter chose no settlement";
+                   auto* field = dynamic_cast<TcxBarEditItem*>(picker->FindComponent("beSettlement"));
+                   ASSERT_NE(field, nullptr);
+                   settlement = VarToStr(field->GetEditValue());
+                   ASSERT_GT(StreetList()->GetCount(), 0);
+                   TStreetRecord street;
+                   StreetList()->GetStreet(0, street);
+                   typed = AnsiString(street.Name()).substr(0, 3);
+                   Hands().Type(Cp1251ToUtf8(typed));
+               },
+               [&] {
+                   auto* picker = OpenForm<TfmStreetSelectDlg>();
+                   ASSERT_NE(picker, nullptr);
+                   auto* streetField = dynamic_cast<TdxBarEdit*>(picker->FindComponent("beStreet"));
+                   ASSERT_NE(streetField, nullptr);
+                   shown = streetField->GetText();
+                   listed = StreetList()->GetCount();
+                   Hands().Key(XK_Escape);
+               }});
+    EXPECT_TRUE(streetPickerOpened);
+    EXPECT_TRUE(settlementPickerOpened) << "the ellipsis of \"Город\" opened no settlement picker";
+    EXPECT_FALSE(settlement.empty());
+    EXPECT_EQ(shown, typed) << "the keys did not come back to the street picker's list";
+    EXPECT_GT(listed, 0);
 }
 } // namespace

@@ -326,14 +326,16 @@ TPoint X11ProgramTest::ItemPoint(const char* itemName, TComponent* root)
     return link ? test_driver::ScreenPointOf(bar, CentreOfRect(link->GetItemRect())) : TPoint{};
 }
 
-TPoint X11ProgramTest::ItemArrowPoint(const char* itemName)
+TPoint X11ProgramTest::ItemArrowPoint(const char* itemName, int fromRight, TComponent* root)
 {
     HWND bar = nullptr;
-    TdxBarItemLink* link = ShownLink(itemName, MainWindow(), bar);
+    TdxBarItemLink* link = ShownLink(itemName, root ? root : MainWindow(), bar);
     if (link == nullptr)
         return {};
     const TRect r = link->GetItemRect();
-    return test_driver::ScreenPointOf(bar, {r.Right - 7, (r.Top + r.Bottom) / 2});
+    constexpr int kEditButtonWidth = 17;
+    const int x = r.Right - 7 - fromRight * kEditButtonWidth;
+    return test_driver::ScreenPointOf(bar, {x, (r.Top + r.Bottom) / 2});
 }
 
 TPoint X11ProgramTest::ApplicationButtonPoint()

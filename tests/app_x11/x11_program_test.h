@@ -64,8 +64,9 @@ protected:
     // The centre of the shown link of a bar item of the main window (or of root).
     static TPoint ItemPoint(const char* itemName, TComponent* root = nullptr);
     static bool HasShownLink(const char* itemName, TComponent* root);
-    // The drop-down arrow at the right end of a bar edit item's shown link.
-    static TPoint ItemArrowPoint(const char* itemName);
+    // The drop-down arrow at the right end of a bar edit item's shown link; with fromRight 1 the
+    // button to the left of the last one (the ellipsis beside an "X").
+    static TPoint ItemArrowPoint(const char* itemName, int fromRight = 0, TComponent* root = nullptr);
     static TPoint ApplicationButtonPoint();
     // The centre of one of the buttons the ribbon draws in a form's caption (the main window's
     // when no form is given).

@@ -23,6 +23,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <sys/stat.h>
 #include <thread>
 
@@ -143,6 +144,33 @@ TEST_F(RegionLoad, EveryListAnswersByIndexCodeAndSearch)
 
     EXPECT_EQ(Favourites()->GetCount(), Integer(model.Favourites.size()));
     EXPECT_EQ(Favourites()->Item(0).Orgs, model.Favourites[0].Orgs);
+}
+
+// The found list's card shows the numbers and coloured lines of one rubric of the organisation (the
+// first ticked one): whichever rubric a firm is found through, a phone must stand under it, not only
+// a fax, and with every rubric ticked its coloured line shows.
+TEST_F(RegionLoad, EveryRubricOfAnOrganisationListsAPhone)
+{
+    int checked = 0, coloured = 0;
+    for (const SampleOrg& o : Sample().Region78.Orgs) {
+        CommList()->SelectOrg(o.Code, o.FirstComm);
+        if (CommList()->HasColorRecord(o.FirstComm)) {
+            AnsiString lines;
+            CommList()->FormatComms(o.FirstComm, 4, CommList()->GetOrgRubrics().at(0), lines);
+            EXPECT_FALSE(lines.empty()) << "organisation " << o.Code;
+            ++coloured;
+        }
+        for (const Integer rubric : CommList()->GetOrgRubrics()) {
+            AnsiString phone, card;
+            CommList()->FormatComms(o.FirstComm, 1, rubric, phone);
+            CommList()->FormatComms(o.FirstComm, 2, rubric, card);
+            ASSERT_FALSE(phone.empty()) << "organisation " << o.Code << ", rubric " << rubric;
+            EXPECT_NE(card.find(phone), AnsiString::npos) << card;
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, int(Sample().Region78.Orgs.size()));
+    EXPECT_GT(coloured, 0);
 }
 
 TEST_F(RegionLoad, EveryConstraintKindMatchesTheModel)
@@ -276,6 +304,35 @@ TEST_F(RegionLoad, FoundSetFollowsTheSortOrder)
         previous = current;
     }
     EXPECT_EQ(OrgList()->GetOrgCount(), Integer(found.size()));
+}
+
+// "Sorted by address" reads down the streets by name, as the address lines show them, house after
+// house; descending is the same list backwards.
+TEST_F(RegionLoad, TheAddressOrderGoesByStreetNameAndHouse)
+{
+    OrgList()->SetSortKind(3);
+    std::map<Integer, AnsiString> streets;
+    for (const SampleNamed& s : Sample().Region78.Streets)
+        streets[s.Code] = s.Name;
+    TOrgRecord previous, current;
+    int compared = 0;
+    for (Integer row = 0; row < OrgList()->GetOrgCount(); ++row) {
+        OrgList()->GetOrg(row, current);
+        const bool sameStretch = row > 0 && previous.SortGroup() == current.SortGroup() &&
+                                 previous.SettlementCode() == current.SettlementCode() &&
+                                 previous.StreetCode() > 0 && current.StreetCode() > 0;
+        if (sameStretch) {
+            const int c = AnsiCompareText(streets[previous.StreetCode()], streets[current.StreetCode()]);
+            EXPECT_TRUE(c < 0 || (c == 0 && previous.House() <= current.House())) << "row " << row;
+            ++compared;
+        }
+        previous = current;
+    }
+    EXPECT_GT(compared, OrgList()->GetOrgCount() / 2);
+    TIndexArray ascending = OrgList()->GetSortOrder();
+    OrgList()->SetSortKind(4);
+    std::reverse(ascending.begin(), ascending.end());
+    EXPECT_EQ(OrgList()->GetSortOrder(), ascending);
 }
 
 TEST(RegionLoadErrors, BrokenFilesAreReportedAndTheLoadGoesOn)
