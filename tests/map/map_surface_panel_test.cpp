@@ -13,6 +13,7 @@
 #include "platform/user/test_driver.h"
 #include "platform/user/window_api.h"
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -245,6 +246,36 @@ TEST_F(MapSurfacePanelTest, APictureReadFromAHiddenViewIsUpToDate)
     reference.SetWindow(window);
     EXPECT_EQ(read, PicturePixels(reference));
     reference.SetMap(nullptr);
+    surface->SetMap(nullptr);
+    delete root;
+}
+
+// A view given its size by its form description and attached to a map while still hidden (it never
+// had a window to hear of its size) takes the whole-map scale of its own size, not of the picture it
+// was made with: an absolute zoom then shows as much of the map as it says.
+TEST_F(MapSurfacePanelTest, AViewHiddenSinceItWasMadeTakesTheWholeMapScaleOfItsSize)
+{
+    ThsMap map;
+    AddRedBox(map);
+    auto* root = new TPanel(nullptr);
+    root->SetBevelOuter(bvNone);
+    root->SetBoundsRect({0, 0, 400, 300});
+    root->SetParentWindow(FHost);
+    auto* surface = new ThsMapSurface(root);
+    surface->SetVisible(false);
+    surface->SetScrollBars(ssNone);
+    surface->SetBoundsRect({0, 0, 202, 102});
+    surface->SetParent(root);
+    surface->SetMap(&map);
+    EXPECT_EQ(surface->GetBitmap()->GetWidth(), 200);
+    EXPECT_EQ(surface->GetBitmap()->GetHeight(), 100);
+    EXPECT_FLOAT_EQ(surface->GetFullYScale(), 1.0f) << "the map's 100 units fill the view's 100 pixels";
+    surface->ScaleMap({50, 50}, 0, 4);
+    surface->Show();
+    test_driver::PumpUntilIdle();
+    EXPECT_FLOAT_EQ(surface->GetYScale(), 4.0f);
+    const TFloatRect window = surface->GetWindow();
+    EXPECT_NEAR(std::abs(window.Bottom - window.Top), 25, 0.01) << "four times the whole map: a quarter of its height";
     surface->SetMap(nullptr);
     delete root;
 }
