@@ -89,14 +89,16 @@ protected:
     }
 
     // A view of 200 by 100 pixels inside its bevel, without scroll bars, showing map, on a panel
-    // in the host window; deleting root deletes the view.
-    ThsMapSurface* ViewInPanel(ThsMap& map, TPanel*& root)
+    // in the host window; deleting root deletes the view. A hidden one is hidden from the start,
+    // as a form description makes it, and so never has a window before it shows.
+    ThsMapSurface* ViewInPanel(ThsMap& map, TPanel*& root, bool hidden = false)
     {
         root = new TPanel(nullptr);
         root->SetBevelOuter(bvNone);
         root->SetBoundsRect({0, 0, 400, 300});
         root->SetParentWindow(FHost);
         auto* surface = new ThsMapSurface(root);
+        surface->SetVisible(!hidden);
         surface->SetBoundsRect({0, 0, 202, 102});
         surface->SetParent(root);
         surface->SetScrollBars(ssNone);
@@ -257,16 +259,8 @@ TEST_F(MapSurfacePanelTest, AViewHiddenSinceItWasMadeTakesTheWholeMapScaleOfItsS
 {
     ThsMap map;
     AddRedBox(map);
-    auto* root = new TPanel(nullptr);
-    root->SetBevelOuter(bvNone);
-    root->SetBoundsRect({0, 0, 400, 300});
-    root->SetParentWindow(FHost);
-    auto* surface = new ThsMapSurface(root);
-    surface->SetVisible(false);
-    surface->SetScrollBars(ssNone);
-    surface->SetBoundsRect({0, 0, 202, 102});
-    surface->SetParent(root);
-    surface->SetMap(&map);
+    TPanel* root = nullptr;
+    ThsMapSurface* surface = ViewInPanel(map, root, /*hidden=*/true);
     EXPECT_EQ(surface->GetBitmap()->GetWidth(), 200);
     EXPECT_EQ(surface->GetBitmap()->GetHeight(), 100);
     EXPECT_FLOAT_EQ(surface->GetFullYScale(), 1.0f) << "the map's 100 units fill the view's 100 pixels";
