@@ -102,6 +102,7 @@ void TfmInfoPage::FormCreate(TObject*)
     lbFiles->SetAnchors(TAnchors{akLeft, akRight, akBottom});
     // The list box container does not pass its inner list's double click on: listen to the list.
     lbFiles->GetInnerListBox()->OnDblClick = TNotifyEvent(this, &TfmInfoPage::lbFilesDblClick);
+    lbFiles->OnKeyDown = TKeyEvent(this, &TfmInfoPage::lbFilesKeyDown);
     msMap = CardPart<TControl>(this, "msMap");
     FMapViewProc = std::exchange(msMap->WindowProc, TWndMethod(this, &TfmInfoPage::MapViewWndProc));
     FWebMapProc = std::exchange(wbMap->WindowProc, TWndMethod(this, &TfmInfoPage::WebMapWndProc));

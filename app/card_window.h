@@ -88,6 +88,9 @@ public:
     void Label2Click(TObject* sender);
     void Label4Click(TObject* sender);
     void lbFilesDblClick(TObject* sender);
+    // The file commands from the keyboard: the two commands under the list are links that take no
+    // focus, so the list answers Insert (add), Delete (remove) and Enter (open) itself.
+    void lbFilesKeyDown(TObject* sender, Word& key, TShiftState shift);
     void bbShowOnGoogleMapClick(TObject* sender);
     void wbMapBeforeNavigate2(TObject* sender, const AnsiString& url, bool& cancel);
     void tmShowMapTimer(TObject* sender);

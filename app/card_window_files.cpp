@@ -234,3 +234,16 @@ void TfmInfoPage::lbFilesDblClick(TObject*)
     if (!OpenWithShell(ShellNameOf(nativePath), warn))
         warn();
 }
+
+void TfmInfoPage::lbFilesKeyDown(TObject*, Word& key, TShiftState shift)
+{
+    if (!shift.Empty())
+        return;
+    switch (key) {
+    case VK_INSERT: Label2Click(nullptr); break;
+    case VK_DELETE: Label4Click(nullptr); break;
+    case VK_RETURN: lbFilesDblClick(nullptr); break;
+    default: return;
+    }
+    key = 0;
+}

@@ -120,9 +120,22 @@ void SetSearchAreaLayer(ThsMapSurface* view, const TFloatRect& rect)
 
 MapDrag::MapDrag(ThsMapSurface* view, MapDragHost& host) : FView(view), FHost(host)
 {
+    // The menu key and Shift+F10 ask for the context menu without a point: the map's menu opens
+    // in the middle of the view, so the keyboard reaches its commands as the right button does.
+    // A request from the mouse is left alone: the button's release opens the menu there.
+    FView->OnContextPopup = [this](TObject*, TPoint mousePos, bool& handled) {
+        if (mousePos.X != -1 || mousePos.Y != -1 || !HasMap())
+            return;
+        handled = true;
+        FHost.PopupMapMenu(FView->ClientToScreen({FView->GetClientWidth() / 2, FView->GetClientHeight() / 2}));
+    };
 }
 
-MapDrag::~MapDrag() = default;
+MapDrag::~MapDrag()
+{
+    // The view outlives its drag (the window frees its parts before its components).
+    FView->OnContextPopup = TContextPopupEvent();
+}
 
 bool MapDrag::HasMap() const
 {

@@ -24,6 +24,7 @@
 #include "platform/rtl/int_text.h"
 #include "platform/user/messages.h"
 #include "platform/user/virtual_keys.h"
+#include "platform/user/window_api.h"
 #include "utilctl/font_combo.h"
 #include "utilctl/form_placement.h"
 #include "utilctl/rx_draw_grid.h"
@@ -239,6 +240,13 @@ void TfmLayerDlg::FormKeyDown(TObject*, Word& key, TShiftState shift)
                          MAKELPARAM(WORD(add->GetWidth() - 4), WORD(add->GetHeight() / 2)));
         return;
     }
+    // The flags are cells the mouse clicks: from the keyboard the blank toggles the current row's
+    // flag of the column it stands in, its visibility from the other columns.
+    if (key == VK_SPACE && shift == TShiftState{}) {
+        key = 0;
+        ToggleCurrentLayerFlag(FGrid->GetCol() == kColSelectable ? kColSelectable : kColVisible);
+        return;
+    }
     if (key == VK_RETURN && shift.Contains(ssCtrl) && !shift.Contains(ssShift) && !shift.Contains(ssAlt)) {
         auto* props = Find<TAction>("actnLayerProps");
         if (props != nullptr && props->GetEnabled()) {
@@ -297,13 +305,21 @@ void TfmLayerDlg::dgLayersDrawCell(TObject*, Integer col, Integer row, TRect rec
 
 void TfmLayerDlg::dgLayersClick(TObject*)
 {
-    const Integer row = CurrentRow();
+    // The grid also reports a click when the arrows move its current cell: only a press of the
+    // mouse toggles a flag, or walking down the visible column would hide every layer passed.
     const Integer col = FGrid->GetCol();
+    if ((col == kColVisible || col == kColSelectable) && GetKeyState(VK_LBUTTON) < 0)
+        ToggleCurrentLayerFlag(col);
+    else
+        Changed();
+}
+
+void TfmLayerDlg::ToggleCurrentLayerFlag(Integer col)
+{
+    const Integer row = CurrentRow();
     if (HasLayers() && row >= 1 && row <= FMap->GetLayerCount()) {
-        if (col == kColVisible || col == kColSelectable) {
-            ToggleLayerRowFlag(*FMap, row, col == kColVisible ? kLayerVisible : kLayerSelectable);
-            FGrid->InvalidateCell(col, row);
-        }
+        ToggleLayerRowFlag(*FMap, row, col == kColVisible ? kLayerVisible : kLayerSelectable);
+        FGrid->InvalidateCell(col, row);
     }
     Changed();
 }

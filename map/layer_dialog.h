@@ -90,6 +90,8 @@ private:
     bool HasLayers() const;
     Integer CurrentRow() const;
     void Changed(); // the user changed something: Modified, actions
+    // Toggles the flag of column col (visible or selectable) of the current row's layer.
+    void ToggleCurrentLayerFlag(Integer col);
     void FillImages();
 
     ThsMap* FMap = nullptr; // link; the map belongs to the application and outlives the dialog

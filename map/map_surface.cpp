@@ -146,6 +146,11 @@ void ThsMapSurface::SetMap(ThsMap* map)
         return;
     }
     FMap->RegisterSurface(this);
+    // A view that never had a window (hidden since its form was read) heard of no size since its
+    // construction: its picture takes the client size now, or the whole-map scales below would be
+    // those of the picture it was made with.
+    if (GetParent() != nullptr)
+        FitBitmapToClient();
     // The map's bounds are shown even when they happen to equal the view from before the map,
     // and that earlier view is no view of this map: undo must not lead back to it.
     TFloatRect bounds = FMap->GetBounds();
@@ -200,18 +205,24 @@ void ThsMapSurface::CallResize()
 {
     if (!GetEnabled() || !FBitmap)
         return;
-    TRect client = GetClientRect();
-    AdjustClientRect(client);
-    const Integer width = std::max(0, client.Right - client.Left);
-    const Integer height = std::max(0, client.Bottom - client.Top);
-    if (FBitmap->GetWidth() == width && FBitmap->GetHeight() == height &&
-        FUnseenPlacement != UnseenPlacement::WholeMap)
+    if (!FitBitmapToClient() && FUnseenPlacement != UnseenPlacement::WholeMap)
         return;
-    FBitmap->SetSize(width, height);
     if (FView.XScale == 0 || FView.YScale == 0)
         return;
     PlaceForNewSize();
     UpdateView(true);
+}
+
+bool ThsMapSurface::FitBitmapToClient()
+{
+    TRect client = GetClientRect();
+    AdjustClientRect(client);
+    const Integer width = std::max(0, client.Right - client.Left);
+    const Integer height = std::max(0, client.Bottom - client.Top);
+    if (FBitmap->GetWidth() == width && FBitmap->GetHeight() == height)
+        return false;
+    FBitmap->SetSize(width, height);
+    return true;
 }
 
 void ThsMapSurface::PlaceForNewSize()

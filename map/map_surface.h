@@ -234,6 +234,8 @@ private:
     };
     void NotePlacement(UnseenPlacement kind);
     void PlaceForNewSize();
+    // Gives the picture the client size inside the bevels; false when it had it already.
+    bool FitBitmapToClient();
     // The whole map at the view's size, its scales becoming the whole-map scales; false (scales
     // left alone) when the map's bounds or the view have no height.
     bool FitWholeMap();

@@ -719,6 +719,33 @@ TEST_F(CardWindowTest, FilesAreAddedReplacedOnlyWhenAllowedRemovedAndOpened)
     }});
 }
 
+// The commands under the file list are links that take no focus: from the keyboard the list
+// itself adds (Insert), opens (Enter) and removes (Delete, after the question) its files.
+TEST_F(CardWindowTest, TheFileListAddsOpensAndRemovesFilesFromTheKeyboard)
+{
+    MakeFile("Прайс.txt"_cp);
+    const AnsiString folder = OrgFolderOf(card_region::kMarked);
+    OpenCard(card_region::kMarked, {[&] {
+        CardComponent<TcxPageControl>("pcCard")->SetActivePageIndex(2);
+        auto* files = CardComponent<TcxListBox>("lbFiles");
+        files->SetFocus();
+        SetNextDialogAnswer(AnswerFileDialog(Path("Прайс.txt"_cp)));
+        test_driver::PressKey(VK_INSERT);
+        EXPECT_EQ(ListedFiles(), std::vector<AnsiString>{"Прайс.txt"_cp});
+        files->SetItemIndex(0);
+        test_driver::PressKey(VK_RETURN);
+        ASSERT_EQ(ShellCalls.size(), 1u);
+        EXPECT_EQ(ShellCalls.back(), std::make_pair(AnsiString("open"), folder + "/Прайс.txt"_cp));
+        QueueMessageBoxAnswer(mrYes);
+        test_driver::PressKey(VK_DELETE);
+        EXPECT_EQ(ShownMessageBoxes().back().Text, "Удалить файл Прайс.txt ?"_cp);
+        EXPECT_FALSE(FileExists(folder + "/Прайс.txt"_cp));
+        EXPECT_EQ(ListedFiles(), std::vector<AnsiString>{});
+        EXPECT_TRUE(CardWindow()->GetVisible()) << "Enter opened the file, not closed the card";
+        Close();
+    }});
+}
+
 TEST_F(CardWindowTest, FilesWhoseNamesAreNoTextOfTheCodePageAreListedOpenedAndRemoved)
 {
     const AnsiString folder = OrgFolderOf(card_region::kMarked);

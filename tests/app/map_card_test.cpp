@@ -106,6 +106,13 @@ TEST_F(CardMapTest, TheCardMapShowsTheOrganisationPansZoomsAndPrintsTheCard)
                  std::filesystem::create_directories(shots);
                  EXPECT_TRUE(test_driver::Screenshot((shots / "card_map.png").string()));
 
+                 // The whole-map scale the card's zoom counts from is that of the view's own size
+                 // (it was placed while hidden, at its described size): the whole map shown now, in
+                 // the pane, takes about the same scale, not a tenth of it.
+                 const Single full = view->GetFullYScale();
+                 view->ShowAllMap();
+                 EXPECT_NEAR(view->GetFullYScale() / full, 1, 0.25);
+
                  // The card page prints the card report; the next step reads its preview.
                  CardWindow()->actnPrintExecute(nullptr);
                  EXPECT_TRUE(previewed);

@@ -5,6 +5,9 @@
 #include "directory/org_list.h"
 #include "platform/forms/bitmap.h"
 #include "platform/forms/canvas.h"
+#include "platform/user/messages.h"
+#include "platform/user/test_driver.h"
+#include "platform/user/virtual_keys.h"
 #include "tests/app/map_view_fixture.h"
 
 #include <gtest/gtest.h>
@@ -262,6 +265,22 @@ TEST_F(MapDragTest, ARightClickOpensTheMenuAndChangesNothingElse)
         EXPECT_FALSE(View->GetMouseCapture());
     }
     EXPECT_EQ(Host.Popups.size(), 3u);
+}
+
+// The menu key and Shift+F10 open the map's menu in the middle of the view; a request that comes
+// with the mouse's point is left to the button's release, which opened the menu already.
+TEST_F(MapDragTest, TheMenuKeyOpensTheMenuInTheMiddleOfTheView)
+{
+    View->SetFocus();
+    test_driver::PressKey(VK_APPS);
+    const TPoint middle = View->ClientToScreen({View->GetClientWidth() / 2, View->GetClientHeight() / 2});
+    ASSERT_EQ(Host.Popups.size(), 1u);
+    EXPECT_EQ(Host.Popups.back(), middle);
+    test_driver::PressKey(VK_F10, test_driver::kShift);
+    ASSERT_EQ(Host.Popups.size(), 2u);
+    EXPECT_EQ(Host.Popups.back(), middle);
+    View->Perform(WM_CONTEXTMENU, WPARAM(View->GetHandle()), PointToLParam(View->ClientToScreen({40, 50})));
+    EXPECT_EQ(Host.Popups.size(), 2u);
 }
 
 TEST_F(MapDragTest, TheWheelZoomsAroundThePointUnderTheCursor)

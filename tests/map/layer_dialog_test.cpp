@@ -491,6 +491,41 @@ TEST_F(LayerDialogTest, ShownInsideAWindowItHasTheKeysAndEscapeClosesIt)
     delete host;
 }
 
+// From the keyboard the arrows only move through the list (the grid reports each move as a click,
+// which must not toggle the flag cell it lands on), and the blank does what a click on a flag cell
+// does: in the selectable column it toggles that flag, elsewhere it shows or hides the layer.
+TEST_F(LayerDialogTest, ArrowsMoveThroughTheFlagsAndTheBlankTogglesThem)
+{
+    AddThreeLayers();
+    Show();
+    Grid()->SetFocus();
+    Grid()->SetRow(1);
+    form_test_driver::PressKey(VK_RIGHT);
+    ASSERT_EQ(Grid()->GetCol(), 2);
+    form_test_driver::PressKey(VK_DOWN);
+    form_test_driver::PressKey(VK_RIGHT);
+    form_test_driver::PressKey(VK_DOWN);
+    ASSERT_EQ(Grid()->GetCol(), 3);
+    ASSERT_EQ(Grid()->GetRow(), 3);
+    for (Integer i = 0; i < 3; ++i) {
+        EXPECT_TRUE(FMap.GetLayerByIndex(i)->IsVisible()) << i;
+        EXPECT_TRUE(FMap.GetLayerByIndex(i)->IsSelectable()) << i;
+    }
+    form_test_driver::PressKey(VK_SPACE);
+    EXPECT_FALSE(FMap.GetLayerByIndex(2)->IsSelectable());
+    EXPECT_TRUE(FMap.GetLayerByIndex(2)->IsVisible());
+    EXPECT_TRUE(LayerDlg()->IsModified());
+    form_test_driver::PressKey(VK_LEFT);
+    form_test_driver::PressKey(VK_LEFT);
+    ASSERT_EQ(Grid()->GetCol(), 1);
+    form_test_driver::PressKey(VK_SPACE);
+    EXPECT_FALSE(FMap.GetLayerByIndex(2)->IsVisible()) << "from the name the blank hides the layer";
+    form_test_driver::PressKey(VK_SPACE);
+    EXPECT_TRUE(FMap.GetLayerByIndex(2)->IsVisible()) << "twice: visible again";
+    EXPECT_TRUE(FMap.GetLayerByIndex(0)->IsVisible());
+    EXPECT_TRUE(FMap.GetLayerByIndex(1)->IsVisible());
+}
+
 TEST_F(LayerDialogTest, InsertDropsTheAddMenuDown)
 {
     AddThreeLayers();

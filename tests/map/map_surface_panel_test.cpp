@@ -13,6 +13,7 @@
 #include "platform/user/test_driver.h"
 #include "platform/user/window_api.h"
 
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -88,14 +89,16 @@ protected:
     }
 
     // A view of 200 by 100 pixels inside its bevel, without scroll bars, showing map, on a panel
-    // in the host window; deleting root deletes the view.
-    ThsMapSurface* ViewInPanel(ThsMap& map, TPanel*& root)
+    // in the host window; deleting root deletes the view. A hidden one is hidden from the start,
+    // as a form description makes it, and so never has a window before it shows.
+    ThsMapSurface* ViewInPanel(ThsMap& map, TPanel*& root, bool hidden = false)
     {
         root = new TPanel(nullptr);
         root->SetBevelOuter(bvNone);
         root->SetBoundsRect({0, 0, 400, 300});
         root->SetParentWindow(FHost);
         auto* surface = new ThsMapSurface(root);
+        surface->SetVisible(!hidden);
         surface->SetBoundsRect({0, 0, 202, 102});
         surface->SetParent(root);
         surface->SetScrollBars(ssNone);
@@ -245,6 +248,28 @@ TEST_F(MapSurfacePanelTest, APictureReadFromAHiddenViewIsUpToDate)
     reference.SetWindow(window);
     EXPECT_EQ(read, PicturePixels(reference));
     reference.SetMap(nullptr);
+    surface->SetMap(nullptr);
+    delete root;
+}
+
+// A view given its size by its form description and attached to a map while still hidden (it never
+// had a window to hear of its size) takes the whole-map scale of its own size, not of the picture it
+// was made with: an absolute zoom then shows as much of the map as it says.
+TEST_F(MapSurfacePanelTest, AViewHiddenSinceItWasMadeTakesTheWholeMapScaleOfItsSize)
+{
+    ThsMap map;
+    AddRedBox(map);
+    TPanel* root = nullptr;
+    ThsMapSurface* surface = ViewInPanel(map, root, /*hidden=*/true);
+    EXPECT_EQ(surface->GetBitmap()->GetWidth(), 200);
+    EXPECT_EQ(surface->GetBitmap()->GetHeight(), 100);
+    EXPECT_FLOAT_EQ(surface->GetFullYScale(), 1.0f) << "the map's 100 units fill the view's 100 pixels";
+    surface->ScaleMap({50, 50}, 0, 4);
+    surface->Show();
+    test_driver::PumpUntilIdle();
+    EXPECT_FLOAT_EQ(surface->GetYScale(), 4.0f);
+    const TFloatRect window = surface->GetWindow();
+    EXPECT_NEAR(std::abs(window.Bottom - window.Top), 25, 0.01) << "four times the whole map: a quarter of its height";
     surface->SetMap(nullptr);
     delete root;
 }
