@@ -70,7 +70,7 @@ TEST_F(ProgramTest, TheMainWindowIsActiveOnceTheRegionDialogCloses)
 TEST_F(ProgramTest, TheMainWindowIsActiveAfterADialogOpenedFromTheMinimisedRibbon)
 {
     ActivationView view;
-    bool dialogShown = false;
+    bool dialogShown = false, popupAfter = true;
     EXPECT_EQ(Run({PickRegion("nbiNorvel"),
                    [] {
                        Find<TdxRibbon>("Ribbon")->SetShowTabGroups(false);
@@ -81,9 +81,12 @@ TEST_F(ProgramTest, TheMainWindowIsActiveAfterADialogOpenedFromTheMinimisedRibbo
                        dialogShown = form_test_driver::FindForm("fmSetFavoritesNameDlg") != nullptr;
                        form_test_driver::PressKey(VK_ESCAPE);
                    },
-                   ReadActivation(view), CloseMainWindow()}),
+                   ReadActivation(view),
+                   [&popupAfter] { popupAfter = Find<TdxRibbon>("Ribbon")->IsTabGroupsPopupShown(); },
+                   CloseMainWindow()}),
               0);
     EXPECT_TRUE(dialogShown);
+    EXPECT_FALSE(popupAfter) << "the groups closed with the command, as a menu does";
     EXPECT_TRUE(view.IsActiveWindow);
     EXPECT_TRUE(view.CaptionDrawnActive);
 }
