@@ -170,9 +170,6 @@ void TfmSetFavoritesNameDlg::Loaded()
     TForm::Loaded();
     TcxMemo* name = FormPart<TcxMemo>(this, "mName");
     name->SetAnchors(TAnchors{akLeft, akTop, akRight});
-    // A section's name is one line: Return in it confirms the dialog through its default button
-    // instead of breaking the name in two.
-    name->GetProperties()->SetWantReturns(false);
     name->GetProperties()->OnChange = TNotifyEvent(this, &TfmSetFavoritesNameDlg::mNamePropertiesChange);
     FormPart<TcxMemo>(this, "mComment")->SetAnchors(TAnchors{akLeft, akTop, akRight, akBottom});
 }
