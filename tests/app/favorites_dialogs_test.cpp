@@ -316,4 +316,29 @@ TEST_F(FavoritesDialogs, RenameModeShowsTheTextsAndAnswersTheEditedOnes)
     EXPECT_EQ(comment, "у дома"_cp);
 }
 
+// A keyboard user reaches every button of the section choice from the list the dialog opens on,
+// and comes back to the list.
+TEST_F(FavoritesDialogs, TabWalksFromTheListThroughTheButtonsAndBack)
+{
+    std::vector<std::string> focused;
+    WhenModal([&](TCustomForm* dialog) {
+        auto focusedName = [dialog] {
+            TWinControl* control = FindControl(GetFocus());
+            return control == List(dialog)->GetInnerListBox() ? std::string("list")
+                                                               : std::string(control ? control->Name().c_str() : "");
+        };
+        focused.push_back(focusedName());
+        for (int i = 0; i < 4; ++i) {
+            form_test_driver::PressKey(VK_TAB);
+            focused.push_back(focusedName());
+        }
+        form_test_driver::PressKey(VK_TAB, test_driver::kShift);
+        focused.push_back(focusedName());
+        form_test_driver::Click(Button(dialog, "btnCancel"));
+    });
+    Integer section = 0;
+    EXPECT_FALSE(SelectFavoritesSection(section, /*addMode=*/true, {}, kSkinPart65));
+    EXPECT_EQ(focused, (std::vector<std::string>{"list", "btnNew", "btnOK", "btnCancel", "list", "btnCancel"}));
+}
+
 } // namespace
