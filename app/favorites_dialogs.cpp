@@ -42,6 +42,24 @@ void FitButtonToCaption(TCustomForm* form, TButton* button)
         button->SetBounds(button->GetLeft() + button->GetWidth() - wanted, button->GetTop(), wanted,
                           button->GetHeight());
 }
+// A name pasted with line breaks in it is kept on one line, its lines joined by a blank: the grid,
+// the section list and the caption of a found list show one line only.
+AnsiString OneLineName(const AnsiString& text)
+{
+    AnsiString line;
+    bool pendingBreak = false;
+    for (char c : text) {
+        if (c == '\r' || c == '\n') {
+            pendingBreak = !line.empty();
+            continue;
+        }
+        if (pendingBreak)
+            line += ' ';
+        pendingBreak = false;
+        line += c;
+    }
+    return line;
+}
 } // namespace
 
 // The memo editors' anchors and change event are said once the name dialog's description is read.
@@ -132,6 +150,8 @@ bool SelectFavoritesSection(Integer& sectionIndex, bool addMode, const TIndexArr
     TcxListBox* list = FormPart<TcxListBox>(dialog.get(), "lbFavoritesGroup");
     if (Cardinal(sectionIndex) < Cardinal(FavoritesSectionCount()))
         list->SetItemIndex(dialog->ListIndexOf(sectionIndex));
+    // A section shown selected is a choice already made: the button (and Return) takes it.
+    dialog->lbFavoritesGroupClick(list);
     // The arrow keys choose a section from the start.
     dialog->SetActiveControl(list);
     if (dialog->ShowModal() != mrOk)
@@ -185,7 +205,7 @@ bool EditFavoritesSection(AnsiString& name, AnsiString& comment, TColor backgrou
     }
     if (dialog->ShowModal() != mrOk)
         return false;
-    name = nameEdit->GetText();
+    name = OneLineName(nameEdit->GetText());
     comment = commentEdit->GetText();
     return true;
 }

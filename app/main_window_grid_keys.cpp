@@ -51,6 +51,8 @@ void TfmMain::dgGridKeyDown(TObject* sender, Word& key, TShiftState)
             dgRubricsDblClick(grid);
         else if (grid == Part<TRxDrawGrid>("dgHistory"))
             dgHistoryDblClick(grid);
+        else if (grid == Part<TRxDrawGrid>("dgSelections"))
+            dgSelectionsDblClick(grid);
         break;
     case VK_SPACE:
         if (grid != Part<TRxDrawGrid>("dgRubrics") || Part<TPanel>("pnIncSearch")->GetVisible() ||

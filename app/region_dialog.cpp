@@ -51,9 +51,27 @@ void TfmFISelectDlg::FormKeyDown(TObject*, Word& key, TShiftState shift)
         SetModalResult(mrCancel);
         return;
     }
-    auto* bar = dynamic_cast<TdxNavBar*>(FindComponent("NavBar"));
-    if (bar == nullptr || shift.Contains(ssAlt) || shift.Contains(ssCtrl))
+    if (!shift.Contains(ssAlt) && !shift.Contains(ssCtrl) && TakeRegionKey(key))
+        key = 0;
+}
+
+// The check box does not want the arrows: they come as dialog keys, which would move the focus
+// away from it and never mark a region. They mark one as they do from anywhere else.
+void TfmFISelectDlg::CMDialogKey(TCMDialogKey& message)
+{
+    const bool plain = (GetKeyState(VK_MENU) & 0x8000) == 0 && (GetKeyState(VK_CONTROL) & 0x8000) == 0;
+    if (plain && TakeRegionKey(message.CharCode)) {
+        message.Result = 1;
         return;
+    }
+    TdxRibbonForm::CMDialogKey(message);
+}
+
+bool TfmFISelectDlg::TakeRegionKey(Word key)
+{
+    auto* bar = dynamic_cast<TdxNavBar*>(FindComponent("NavBar"));
+    if (bar == nullptr)
+        return false;
     const std::vector<TdxNavBarItem*> items = ShownItems(bar);
     const auto at = std::find(items.begin(), items.end(), MarkedItem);
     if ((key == VK_UP || key == VK_DOWN) && !items.empty()) {
@@ -69,11 +87,13 @@ void TfmFISelectDlg::FormKeyDown(TObject*, Word& key, TShiftState shift)
             (*at)->SetStyle(nullptr);
         MarkedItem = items[static_cast<std::size_t>(next)];
         MarkedItem->SetStyle(MarkStyle);
-        key = 0;
-    } else if (key == VK_RETURN && at != items.end()) {
-        key = 0;
-        nbiClick(MarkedItem);
+        return true;
     }
+    if (key == VK_RETURN && at != items.end()) {
+        nbiClick(MarkedItem);
+        return true;
+    }
+    return false;
 }
 
 template <>
@@ -81,6 +101,7 @@ void ClassDescription<TfmFISelectDlg>::Describe(TClassTables& t)
 {
     t.Method("nbiClick", &TfmFISelectDlg::nbiClick);
     t.Method("FormKeyDown", &TfmFISelectDlg::FormKeyDown);
+    t.Message(CM_DIALOGKEY, &TfmFISelectDlg::CMDialogKey);
 }
 IMPLEMENT_CLASS(TfmFISelectDlg)
 

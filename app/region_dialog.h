@@ -4,6 +4,7 @@
 #include "platform/rtl/ansi_string.h"
 #include "platform/rtl/types.h"
 #include "platform/forms/control.h"
+#include "platform/forms/control_messages.h"
 
 class TdxNavBarItem;
 
@@ -20,10 +21,16 @@ public:
     void nbiClick(TObject* sender);
     // Escape closes the dialog without a pick; Up and Down mark a region, Return picks it.
     void FormKeyDown(TObject* sender, Word& key, TShiftState shift);
+    // The arrows and Return that come as dialog keys (the check box has the focus) do the same.
+    void CMDialogKey(TCMDialogKey& message);
 
     TdxNavBarItem* SelectedItem = nullptr;  // the clicked item, or none
     TdxNavBarItem* MarkedItem = nullptr;    // the region the arrow keys marked, or none
     class TdxNavBarStyleItem* MarkStyle = nullptr;  // how the marked region is drawn, made at first need
+
+private:
+    // Up and Down mark a region, Return picks the marked one; false for any other key.
+    bool TakeRegionKey(Word key);
 };
 
 // Shows the dialog with the colour scheme and the check box set from setDefault. True when the

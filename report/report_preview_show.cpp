@@ -5,13 +5,19 @@
 #include "report/report_preview_panel.h"
 #include "report/report_preview_strings.h"
 #include "report/report_strings.h"
+#include "platform/forms/screen.h"
 
 void TfrReport::ShowReport()
 {
     // Asked again while it builds: the first request shows the pages when they are done.
     if (FBuilding)
         return;
-    PrepareReport();
+    {
+        // Building may take a while before the preview opens (a map drawn at print size, many
+        // pages): the pointer says the program is at work meanwhile.
+        TScreenCursorScope busy;
+        PrepareReport();
+    }
     ShowPreparedReport();
 }
 

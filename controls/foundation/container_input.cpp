@@ -135,7 +135,10 @@ void TcxContainer::KeyDown(Word& key, TShiftState shift)
     if (form == nullptr)
         return;
     TcxObjectLinkGuard link(this);
-    form->SelectNext(this, !shift.Contains(ssShift), true);
+    // The form's tab order lists the active inner control in the container's place: the walk
+    // starts from whichever of the two it holds, else it would start over and come back here.
+    TWinControl* from = form->GetActiveControl() == FInnerControl && FInnerControl != nullptr ? FInnerControl : this;
+    form->SelectNext(from, !shift.Contains(ssShift), true);
     if (link.Alive() && HandleAllocated() && GetFocus() == GetHandle())
         FocusInnerControl();
 }

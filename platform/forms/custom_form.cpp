@@ -851,11 +851,19 @@ void TCustomForm::CMDialogKey(TCMDialogKey& message)
 namespace
 {
 // The window active before a modal form comes back after it; one hidden meanwhile (a popup that
-// closed as the dialog opened) gives way to the nearest visible window that owns it.
+// closed as the dialog opened) gives way to the nearest visible window that owns it. A popup that
+// no window owns (a drop-down on the desktop, such as a minimised ribbon's groups) leaves the
+// activation to the application's main form: else no window would be active and the keys would
+// reach none.
 void ReactivateAfterModal(HWND wnd)
 {
+    const bool wasActive = wnd != nullptr && IsWindow(wnd);
     while (wnd != nullptr && IsWindow(wnd) && !IsWindowVisible(wnd))
         wnd = GetWindow(wnd, GW_OWNER);
+    if (wnd == nullptr && wasActive)
+        if (TCustomForm* mainForm = Application()->GetMainForm();
+            mainForm != nullptr && mainForm->HandleAllocated() && IsWindowVisible(mainForm->GetHandle()))
+            wnd = mainForm->GetHandle();
     if (wnd != nullptr && IsWindow(wnd))
         SetActiveWindow(wnd);
 }

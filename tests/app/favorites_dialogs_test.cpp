@@ -106,19 +106,27 @@ TEST_F(FavoritesDialogs, AddModeListsEverySectionPreselectsTheGivenOneAndCancelC
     EXPECT_TRUE(ShownMessageBoxes().empty());
 }
 
-// A user whose section is already selected clicks it, or moves to the next one with the arrow
-// key as the dialog opens: either is a choice, and the button takes it.
-TEST_F(FavoritesDialogs, ClickingThePreselectedSectionOrAnArrowKeyChoosesASection)
+// A user whose section is already selected clicks it, moves to the next one with the arrow key
+// as the dialog opens, or takes it as shown with Return: each is a choice, and the button takes it.
+TEST_F(FavoritesDialogs, ClickingThePreselectedSectionAnArrowKeyOrReturnChoosesASection)
 {
+    enum class Way { Click, ArrowKey, Return };
     struct Case
     {
-        bool ByKey;
+        Way By;
         Integer Expected;
     };
-    for (const Case c : {Case{false, 1}, Case{true, 2}}) {
+    for (const Case c : {Case{Way::Click, 1}, Case{Way::ArrowKey, 2}, Case{Way::Return, 1}}) {
         bool okEnabled = false;
         WhenModal([&](TCustomForm* dialog) {
-            if (c.ByKey)
+            if (c.By == Way::Return) {
+                okEnabled = Button(dialog, "btnOK")->GetEnabled();
+                form_test_driver::PressKey(VK_RETURN);
+                if (dialog->GetModalResult() == mrNone)
+                    form_test_driver::Click(Button(dialog, "btnCancel"));
+                return;
+            }
+            if (c.By == Way::ArrowKey)
                 form_test_driver::PressKey(VK_DOWN);
             else
                 ClickLine(dialog, List(dialog)->GetItemIndex());
@@ -126,9 +134,9 @@ TEST_F(FavoritesDialogs, ClickingThePreselectedSectionOrAnArrowKeyChoosesASectio
             form_test_driver::Click(Button(dialog, okEnabled ? "btnOK" : "btnCancel"));
         });
         Integer section = 1;
-        EXPECT_TRUE(SelectFavoritesSection(section, /*addMode=*/true, {}, kSkinPart65)) << c.ByKey;
-        EXPECT_TRUE(okEnabled) << c.ByKey;
-        EXPECT_EQ(section, c.Expected) << c.ByKey;
+        EXPECT_TRUE(SelectFavoritesSection(section, /*addMode=*/true, {}, kSkinPart65)) << int(c.By);
+        EXPECT_TRUE(okEnabled) << int(c.By);
+        EXPECT_EQ(section, c.Expected) << int(c.By);
     }
 }
 
@@ -243,6 +251,40 @@ TEST_F(FavoritesDialogs, KeysTypedAsTheDialogOpensWriteTheName)
     EXPECT_EQ(comment, "");
 }
 
+// Return in the name confirms the dialog, as its default button says; a name pasted in two lines
+// comes back as one. The comment keeps its line breaks.
+TEST_F(FavoritesDialogs, ReturnInTheNameConfirmsAndTheNameStaysOneLine)
+{
+    struct Case
+    {
+        AnsiString typed;
+        AnsiString pasted;
+        AnsiString expected;
+    };
+    const Case cases[] = {
+        {"Музеи"_cp, "", "Музеи"_cp},
+        {"", "Музеи\r\nгорода\r\n"_cp, "Музеи города"_cp},
+    };
+    for (const Case& c : cases) {
+        WhenModal([&](TCustomForm* properties) {
+            Memo(properties, "mComment")->SetText("первая\r\nвторая"_cp);
+            TcxMemo* nameEdit = Memo(properties, "mName");
+            if (!c.pasted.empty())
+                nameEdit->SetText(c.pasted);
+            form_test_driver::Click(nameEdit);
+            form_test_driver::PressKey(VK_END);
+            form_test_driver::TypeText(c.typed);
+            form_test_driver::PressKey(VK_RETURN);
+            if (properties->GetModalResult() == mrNone)
+                form_test_driver::Click(Button(properties, "btnCancel"));
+        });
+        AnsiString name, comment;
+        ASSERT_TRUE(EditFavoritesSection(name, comment, kSkinPart65, /*createMode=*/true)) << c.expected;
+        EXPECT_EQ(name, c.expected);
+        EXPECT_EQ(comment, "первая\r\nвторая"_cp);
+    }
+}
+
 TEST_F(FavoritesDialogs, RenameModeShowsTheTextsAndAnswersTheEditedOnes)
 {
     AnsiString okCaption, shownName, shownComment;
@@ -272,6 +314,31 @@ TEST_F(FavoritesDialogs, RenameModeShowsTheTextsAndAnswersTheEditedOnes)
     EXPECT_EQ(shownComment, "у дома"_cp);
     EXPECT_EQ(name, "Кафе 2"_cp);
     EXPECT_EQ(comment, "у дома"_cp);
+}
+
+// A keyboard user reaches every button of the section choice from the list the dialog opens on,
+// and comes back to the list.
+TEST_F(FavoritesDialogs, TabWalksFromTheListThroughTheButtonsAndBack)
+{
+    std::vector<std::string> focused;
+    WhenModal([&](TCustomForm* dialog) {
+        auto focusedName = [dialog] {
+            TWinControl* control = FindControl(GetFocus());
+            return control == List(dialog)->GetInnerListBox() ? std::string("list")
+                                                               : std::string(control ? control->Name().c_str() : "");
+        };
+        focused.push_back(focusedName());
+        for (int i = 0; i < 4; ++i) {
+            form_test_driver::PressKey(VK_TAB);
+            focused.push_back(focusedName());
+        }
+        form_test_driver::PressKey(VK_TAB, test_driver::kShift);
+        focused.push_back(focusedName());
+        form_test_driver::Click(Button(dialog, "btnCancel"));
+    });
+    Integer section = 0;
+    EXPECT_FALSE(SelectFavoritesSection(section, /*addMode=*/true, {}, kSkinPart65));
+    EXPECT_EQ(focused, (std::vector<std::string>{"list", "btnNew", "btnOK", "btnCancel", "list", "btnCancel"}));
 }
 
 } // namespace

@@ -261,25 +261,35 @@ TEST_F(FavouritesPageTest, AddingWithoutSectionsMakesOneAndShowsTheFavourites)
 
 // A double click opens the section: its organisations become the found ones, its name the current
 // search, and the history gets its entry.
+// A section opens by a double click, or from the keyboard by Return on its row, as the search
+// history's entries do.
 TEST_F(FavouritesPageTest, OpeningASectionShowsItsOrganisations)
 {
-    bool checked = false;
+    Integer checked = 0;
     EXPECT_EQ(Run({PickRegion("nbiNorvel"),
                    [&] {
-                       ASSERT_GT(Sections().GetCount(), 0) << "the sample region comes with sections";
-                       const TOrgHistoryItem section = Sections().Item(0);
-                       PickTab("Избранное"_cp);
-                       DoubleClickCell(Grid("dgSelections"), 1, 1);
-                       EXPECT_EQ(Window()->Road().Current(), SearchKey::Section(section.Text));
-                       EXPECT_EQ(OrgList()->GetOrgCount(), Integer(section.Orgs.size()));
-                       ASSERT_GT(SearchHistory()->GetCount(), 0);
-                       EXPECT_EQ(SearchHistory()->Item(0).Text, section.Text);
-                       EXPECT_EQ(Grid("dgHistory")->GetRowCount(), SearchHistory()->GetCount() + 1);
-                       checked = true;
+                       ASSERT_GT(Sections().GetCount(), 1) << "the sample region comes with sections";
+                       for (const bool byKeys : {false, true}) {
+                           const TOrgHistoryItem section = Sections().Item(byKeys ? 1 : 0);
+                           PickTab("Избранное"_cp);
+                           if (byKeys) {
+                               ClickCell(Grid("dgSelections"), 1, 1);
+                               form_test_driver::PressKey(VK_DOWN);
+                               form_test_driver::PressKey(VK_RETURN);
+                           } else {
+                               DoubleClickCell(Grid("dgSelections"), 1, 1);
+                           }
+                           EXPECT_EQ(Window()->Road().Current(), SearchKey::Section(section.Text)) << byKeys;
+                           EXPECT_EQ(OrgList()->GetOrgCount(), Integer(section.Orgs.size())) << byKeys;
+                           ASSERT_GT(SearchHistory()->GetCount(), 0);
+                           EXPECT_EQ(SearchHistory()->Item(0).Text, section.Text) << byKeys;
+                           EXPECT_EQ(Grid("dgHistory")->GetRowCount(), SearchHistory()->GetCount() + 1) << byKeys;
+                           ++checked;
+                       }
                    },
                    CloseMainWindow()}),
               0);
-    EXPECT_TRUE(checked);
+    EXPECT_EQ(checked, 2);
 }
 
 // The page was laid out while hidden: shown, its grid still reaches down to the comment, which

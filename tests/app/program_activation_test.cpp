@@ -1,6 +1,9 @@
 #include "tests/app/program_test_support.h"
 
+#include "controls/ribbon/ribbon.h"
 #include "controls/ribbon/ribbon_form.h"
+#include "controls/ribbon/ribbon_test_driver.h"
+#include "platform/forms/form_test_driver.h"
 #include "platform/classes/registry.h"
 #include "platform/rtl/cp1251.h"
 #include "platform/user/window_api.h"
@@ -59,4 +62,31 @@ TEST_F(ProgramTest, TheMainWindowIsActiveOnceTheRegionDialogCloses)
         EXPECT_TRUE(view.CaptionDrawnActive) << c.what;
         TearDown();
     }
+}
+
+// With the ribbon minimised its groups drop down under the tab, and that drop-down takes the
+// focus; a dialog opened from one of its buttons closes it. Once the dialog is gone the main
+// window is the active one again, so the user's keys reach it.
+TEST_F(ProgramTest, TheMainWindowIsActiveAfterADialogOpenedFromTheMinimisedRibbon)
+{
+    ActivationView view;
+    bool dialogShown = false, popupAfter = true;
+    EXPECT_EQ(Run({PickRegion("nbiNorvel"),
+                   [] {
+                       Find<TdxRibbon>("Ribbon")->SetShowTabGroups(false);
+                       ASSERT_TRUE(ribbon_test_driver::PickTab(Find<TdxRibbon>("Ribbon"), "Избранное"_cp));
+                       EXPECT_TRUE(ribbon_test_driver::ClickItem(fmMain(), "bbFavoritesAdd"));
+                   },
+                   [&dialogShown] {
+                       dialogShown = form_test_driver::FindForm("fmSetFavoritesNameDlg") != nullptr;
+                       form_test_driver::PressKey(VK_ESCAPE);
+                   },
+                   ReadActivation(view),
+                   [&popupAfter] { popupAfter = Find<TdxRibbon>("Ribbon")->IsTabGroupsPopupShown(); },
+                   CloseMainWindow()}),
+              0);
+    EXPECT_TRUE(dialogShown);
+    EXPECT_FALSE(popupAfter) << "the groups closed with the command, as a menu does";
+    EXPECT_TRUE(view.IsActiveWindow);
+    EXPECT_TRUE(view.CaptionDrawnActive);
 }

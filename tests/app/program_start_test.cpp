@@ -123,8 +123,8 @@ TEST_F(ProgramTest, EscapeAtFirstStartLoadsTheDefaultRegionAndStoresTheDefaults)
 }
 
 // The regions are links that take no focus: a user at the keyboard marks one with the arrows
-// (the first Up marks the last region; the ends hold), wherever the focus is, and Return picks it,
-// the check box's state going with it.
+// (the first Up marks the last region; the ends hold), wherever the focus is (the check box too),
+// and Return picks it, the check box's state going with it.
 TEST_F(ProgramTest, TheKeyboardAloneMarksAndPicksARegion)
 {
     auto RegionDialog = [] { return dynamic_cast<TfmFISelectDlg*>(form_test_driver::FindForm("fmFISelectDlg")); };
@@ -147,16 +147,21 @@ TEST_F(ProgramTest, TheKeyboardAloneMarksAndPicksARegion)
                        EXPECT_EQ(pskov->GetStyle(), nullptr) << "an unmarked region looks as before";
                        form_test_driver::PressKey(VK_TAB);    // to the check box
                        form_test_driver::PressKey(VK_SPACE);  // ticked
+                       // The check box does not take the arrows: they still mark regions.
+                       press(VK_DOWN);
+                       press(VK_UP);
                        form_test_driver::PressKey(VK_RETURN);
                    },
                    ReadStartupView(view), CloseMainWindow()}),
               0);
-    ASSERT_EQ(marked.size(), 12u);
+    ASSERT_EQ(marked.size(), 14u);
     EXPECT_EQ(marked[0], "nbiPskov");
     EXPECT_EQ(marked[1], "nbiPskov");
     EXPECT_EQ(marked[2], "nbiNovgorod");
     EXPECT_EQ(marked[10], "nbiNorvel");
     EXPECT_EQ(marked[11], "nbiNorvel");
+    EXPECT_EQ(marked[12], "nbiArkhangelsk");
+    EXPECT_EQ(marked[13], "nbiNorvel");
     EXPECT_EQ(view.Caption, "CD Ормилан. 2010 - Норвель и Норвельская область"_cp);
     const StoredSettings stored = ReadStoredSettings();
     EXPECT_TRUE(stored.Skip);

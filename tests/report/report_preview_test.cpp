@@ -14,6 +14,7 @@
 #include "report/report_toolbar.h"
 #include "report_preview_test_support.h"
 
+#include <algorithm>
 #include <fstream>
 
 TEST_F(PreviewTest, PageWidthScreenshotShowsTheListCentredWithItsShadow)
@@ -64,6 +65,24 @@ TEST_F(PreviewTest, ToolbarScreenshotEnlarged)
     TfrPreviewForm* preview = OpenPreview();
     ASSERT_NE(preview, nullptr);
     EXPECT_TRUE(SaveToolbarEnlarged(preview, "report_preview_toolbar_x4.png"));
+}
+
+// A long report (a map drawn at print size, many pages) keeps the preview from opening for a
+// while: meanwhile the pointer shows that the program works, and it comes back with the preview.
+TEST_F(PreviewTest, WhileTheReportBuildsThePointerShowsTheProgramAtWork)
+{
+    std::vector<TCursor> whileBuilding;
+    auto getValue = List->OnGetValue;
+    List->OnGetValue = [&](const AnsiString& name, Variant& value) {
+        whileBuilding.push_back(Screen()->GetCursor());
+        getValue(name, value);
+    };
+    const TCursor before = Screen()->GetCursor();
+    List->ShowReport();
+    ASSERT_NE(form_test_driver::FindForm("frPreviewForm"), nullptr);
+    ASSERT_FALSE(whileBuilding.empty());
+    EXPECT_TRUE(std::all_of(whileBuilding.begin(), whileBuilding.end(), [](TCursor c) { return c == crHourGlass; }));
+    EXPECT_EQ(Screen()->GetCursor(), before);
 }
 
 TEST_F(PreviewTest, AZoomChoiceCarriesToTheNextPreviewUnlessTheReportSetsItsOwn)

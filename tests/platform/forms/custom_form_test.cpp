@@ -423,7 +423,9 @@ TEST_F(Forms, ShowModalAnswersByButtonEscapeAndCloseBox)
 TEST_F(Forms, AfterAModalFormAPopupHiddenMeanwhileGivesTheActivationToItsOwner)
 {
     // A ribbon's minimised tab shows its groups in a popup; a command there opens a dialog, and
-    // the popup closes. The activation must not come back to it, hidden, with the focus.
+    // the popup closes. The activation must not come back to it, hidden, with the focus: it goes
+    // to the popup's owner, or to the main form when no window owns the popup (a drop-down on the
+    // desktop), rather than to no window at all.
     TForm* main = nullptr;
     Application()->CreateForm(main);
     main->Show();
@@ -431,21 +433,23 @@ TEST_F(Forms, AfterAModalFormAPopupHiddenMeanwhileGivesTheActivationToItsOwner)
     wc.lpfnWndProc = &DefWindowProc;
     wc.lpszClassName = "ModalTestPopup";
     RegisterClass(&wc);
-    const HWND popup = CreateWindowEx(0, "ModalTestPopup", "", WS_POPUP | WS_VISIBLE, 10, 10, 100, 60,
-                                      main->GetHandle(), nullptr, nullptr, nullptr);
-    SetActiveWindow(popup);
-    ASSERT_EQ(GetActiveWindow(), popup);
-    auto* dialog = new TForm(nullptr);
-    test_driver::QueueIdleAction([&] {
-        ShowWindow(popup, SW_HIDE);
-        dialog->SetModalResult(mrOk);
-    });
-    EXPECT_EQ(dialog->ShowModal(), mrOk);
-    EXPECT_EQ(GetActiveWindow(), main->GetHandle());
-    EXPECT_FALSE(IsWindowVisible(popup));
-    EXPECT_TRUE(GetFocus() == nullptr || IsWindowVisible(GetFocus()));
-    delete dialog;
-    DestroyWindow(popup);
+    for (const bool owned : {true, false}) {
+        const HWND popup = CreateWindowEx(0, "ModalTestPopup", "", WS_POPUP | WS_VISIBLE, 10, 10, 100, 60,
+                                          owned ? main->GetHandle() : nullptr, nullptr, nullptr, nullptr);
+        SetActiveWindow(popup);
+        ASSERT_EQ(GetActiveWindow(), popup) << owned;
+        auto* dialog = new TForm(nullptr);
+        test_driver::QueueIdleAction([&] {
+            ShowWindow(popup, SW_HIDE);
+            dialog->SetModalResult(mrOk);
+        });
+        EXPECT_EQ(dialog->ShowModal(), mrOk) << owned;
+        EXPECT_EQ(GetActiveWindow(), main->GetHandle()) << owned;
+        EXPECT_FALSE(IsWindowVisible(popup)) << owned;
+        EXPECT_TRUE(GetFocus() == nullptr || IsWindowVisible(GetFocus())) << owned;
+        delete dialog;
+        DestroyWindow(popup);
+    }
 }
 
 TEST_F(Forms, ModalLoopsNestThreeDeepAndPassTheQuitOutwards)
