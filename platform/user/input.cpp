@@ -562,28 +562,38 @@ bool CookNextInput(HWND filter, UINT filterMin, UINT filterMax, MSG& msg, bool r
             SwallowedByHooks(cooked, true);
             continue;
         }
-        if (!cooked.HooksSeen) {
-            // A filter may run a message loop of its own, which takes input from the queue: the
-            // iterator is stale once the filters ran, and the message is looked up again.
-            const bool swallowed = SwallowedByHooks(cooked, remove);
-            // A swallowed key still moves the thread's key state, as a delivered one does.
-            if (swallowed && remove && IsKeyMessage(cooked.Msg.message))
+        const bool key = IsKeyMessage(cooked.Msg.message);
+        if (!cooked.HooksSeen && remove && key) {
+            // A key being taken leaves the queue before its filters run: a filter that acts on
+            // it may run a message loop of its own (a menu's Return running a command that shows
+            // a dialog), and that loop must not hand the same key to the window with the focus.
+            // (A mouse filter's loop, a drag it tracks, takes the press it was shown instead.)
+            input.Cooked.erase(it);
+            if (SwallowedByHooks(cooked, true)) {
+                // A swallowed key still moves the thread's key state, as a delivered one does.
                 UpdateKeyStateForMessage(cooked.Msg);
-            it = FindCooked(input, cooked);
-            if (swallowed || it == input.Cooked.end()) {
-                // Swallowed, or delivered already by a loop a filter ran.
-                if (it != input.Cooked.end())
-                    input.Cooked.erase(it);
                 continue;
             }
+        } else {
+            if (!cooked.HooksSeen) {
+                // A filter may run a message loop of its own, which takes input from the queue:
+                // the iterator is stale once the filters ran, and the message is looked up again.
+                const bool swallowed = SwallowedByHooks(cooked, remove);
+                it = FindCooked(input, cooked);
+                if (swallowed || it == input.Cooked.end()) {
+                    // Swallowed, or delivered already by a loop a filter ran.
+                    if (it != input.Cooked.end())
+                        input.Cooked.erase(it);
+                    continue;
+                }
+            }
+            if (remove)
+                input.Cooked.erase(it);
         }
         msg = cooked.Msg;
-        if (remove) {
-            input.Cooked.erase(it);
-            if (IsKeyMessage(cooked.Msg.message)) {
-                input.LastKey = cooked.Msg;
-                input.LastKeyCharacter = cooked.Character;
-            }
+        if (remove && key) {
+            input.LastKey = cooked.Msg;
+            input.LastKeyCharacter = cooked.Character;
         }
         return true;
     }

@@ -526,6 +526,18 @@ LRESULT RewriteMessage(int code, WPARAM wParam, LPARAM lParam)
     return CallNextHookEx(gFirstHook, code, wParam, lParam);
 }
 
+// A filter that acts on F5's press by running a message loop of its own, as a menu's Return
+// runs a command that shows a dialog.
+LRESULT LoopingKeyboardFilter(int code, WPARAM wParam, LPARAM lParam)
+{
+    const LRESULT next = CallNextHookEx(gFirstHook, code, wParam, lParam);
+    if (code == HC_ACTION && wParam == VK_F5 && (HIWORD(lParam) & KF_UP) == 0) {
+        PumpUntilIdle();
+        return gSwallow ? 1 : next;
+    }
+    return next;
+}
+
 LRESULT SwallowAltPress(int code, WPARAM wParam, LPARAM lParam)
 {
     auto* msg = reinterpret_cast<MSG*>(lParam);
@@ -575,6 +587,24 @@ TEST_F(FocusAndInput, KeyboardFiltersRunInInstallationOrderAndCanSwallow)
     EXPECT_TRUE(UnhookWindowsHookEx(gFirstHook));
     EXPECT_TRUE(UnhookWindowsHookEx(gSecondHook));
     EXPECT_FALSE(UnhookWindowsHookEx(gSecondHook));
+    DestroyWindow(top);
+}
+
+// The key a filter acts on is out of the queue while the filter runs: a loop the filter runs
+// does not hand it to the focused window behind the filter's back.
+TEST_F(FocusAndInput, AKeyIsNotDeliveredAgainByALoopItsFilterRuns)
+{
+    const HWND top = CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    gFirstHook = SetWindowsHookEx(WH_KEYBOARD, &LoopingKeyboardFilter, nullptr, GetCurrentThreadId());
+    for (bool swallow : {false, true}) {
+        gSwallow = swallow;
+        gMessageLog.clear();
+        PressKey(VK_F5);
+        const auto presses = LoggedOf(WM_KEYDOWN);
+        EXPECT_EQ(presses.size(), swallow ? 0u : 1u) << "swallowed " << swallow;
+        EXPECT_EQ(LoggedOf(WM_KEYUP).size(), 1u);
+    }
+    UnhookWindowsHookEx(gFirstHook);
     DestroyWindow(top);
 }
 
