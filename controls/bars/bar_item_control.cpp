@@ -649,6 +649,7 @@ void TdxBarItemControl::Paint(const TRect& r, int paintType)
     PaintScope scope(this);
     StyleFontScope font(this);
     CalcDrawParams(true);
+    FPaintLookups->DrawParamsWorkedOut = true;
     DoPaint(r, paintType);
 }
 

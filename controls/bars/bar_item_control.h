@@ -350,6 +350,9 @@ public:
 
 protected:
     void SetActive(bool value) { FActive = value; }
+    // Whether the running paint of this control has worked out its full draw parameters: nothing
+    // they are made from changes while the control draws itself.
+    bool DrawParamsWorkedOutInPaint() const { return FPaintLookups != nullptr && FPaintLookups->DrawParamsWorkedOut; }
     std::vector<TRect> FParts;
 
 private:
@@ -372,6 +375,7 @@ private:
         int ImageIndex = -1;
         int GlyphSizeIconSize = -1;  // the icon size GlyphSize was worked out for
         TSize GlyphSize{};
+        bool DrawParamsWorkedOut = false;  // the full draw parameters, at the paint's start
     };
     class PaintScope;
     class StyleFontScope;

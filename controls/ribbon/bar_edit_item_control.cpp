@@ -240,7 +240,10 @@ int TcxBarEditItemControl::GetDropDownButtonWidth()
 
 TcxCustomEditStyle* TcxBarEditItemControl::GetEditStyle()
 {
-    CalcDrawParams(true);
+    // Within the control's paint the parameters stand as the paint worked them out, unless a bar
+    // painter's drawing has its canvas in them for now.
+    if (!DrawParamsWorkedOutInPaint() || GetDrawParams()->Canvas != GetCanvas())
+        CalcDrawParams(true);
     TColor text = clWindowText;
     TColor back = clWindow;
     TdxBarPainter* painter = GetPainter();
