@@ -1262,9 +1262,12 @@ TdxBarItemControl* TCustomdxBarControl::ItemControlAtPos(const TPoint& p)
 {
     if (IsCustomizing() && !AllowCustomizing())
         return nullptr;
+    // Asked twice at every pointer move (the hit test, then the move) of every control: the test
+    // of each bounds is written out here rather than called.
     for (int i = 0; i < FViewInfo->GetItemControlViewInfoCount(); ++i) {
         TdxBarItemControlViewInfo* info = FViewInfo->GetItemControlViewInfo(i);
-        if (PtInRect(info->GetBounds(), p))
+        const TRect b = info->GetBounds();
+        if (p.X >= b.Left && p.X < b.Right && p.Y >= b.Top && p.Y < b.Bottom)
             return info->GetControl();
     }
     return nullptr;
