@@ -681,11 +681,7 @@ void TCustomdxBarControl::DoHide()
 void TCustomdxBarControl::DrawItemControl(TdxBarItemControl* control, TcxCanvas* canvas, const TRect& r)
 {
     canvas->PushState();
-    const int index = FViewInfo->IndexOfItemControlViewInfo(control);
-    if (index >= 0)
-        canvas->ClipToRect(FViewInfo->GetItemControlViewInfo(index)->GetBounds());
-    else
-        canvas->ClipToRect(r);
+    canvas->ClipToRect(ItemControlClip(control, r));
     try {
         control->Paint(r, GetPaintType());
     } catch (...) {
@@ -693,6 +689,12 @@ void TCustomdxBarControl::DrawItemControl(TdxBarItemControl* control, TcxCanvas*
         throw;
     }
     canvas->PopState();
+}
+
+TRect TCustomdxBarControl::ItemControlClip(TdxBarItemControl* control, const TRect& r) const
+{
+    const int index = FViewInfo->IndexOfItemControlViewInfo(control);
+    return index >= 0 ? FViewInfo->GetItemControlViewInfo(index)->GetBounds() : r;
 }
 
 void TCustomdxBarControl::DoRebuildBar(bool recreateControls)

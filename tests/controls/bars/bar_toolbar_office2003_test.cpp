@@ -91,6 +91,41 @@ TEST_F(Office2003Toolbar, MarkStateChangeShowsWhatAWholeRepaintShows)
     EXPECT_NE(looks[1], looks[0]) << "the hot mark shows";
 }
 
+// A repaint draws the bar's controls, then its separators and mark, each kept off what was drawn
+// before it. Repainted whole, the bar shows every control as a repaint of that control alone
+// shows it: nothing drawn later covers it, however many controls the repaint drew before.
+TEST_F(Office2003Toolbar, EachControlShowsInAWholeRepaintAsInItsOwn)
+{
+    TdxBarControl* window = NewToolbarWithMark();
+    ASSERT_NE(window, nullptr);
+    TdxBar* bar = window->GetBar();
+    bar->GetItemLinks()->AddItem(NewButton("Печать"_cp));
+    bar->GetItemLinks()->GetLink(1)->SetBeginGroup(true);
+    bar->GetItemLinks()->GetLink(2)->SetBeginGroup(true);
+    test_driver::PumpUntilIdle();
+    ASSERT_GT(window->GetViewInfo()->GetSeparatorCount(), 0);
+    const HWND wnd = window->Handle();
+    auto client = [&] {
+        RECT r;
+        GetClientRect(wnd, &r);
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < r.Bottom; ++y)
+            for (int x = 0; x < r.Right; ++x)
+                pixels.push_back(test_driver::ReadWindowPixel(wnd, {x, y}));
+        return pixels;
+    };
+    InvalidateRect(wnd, nullptr, FALSE);
+    test_driver::PumpUntilIdle();
+    const std::vector<COLORREF> whole = client();
+    for (int i = 0; i < bar->GetItemLinks()->Count(); ++i) {
+        SCOPED_TRACE(i);
+        const TRect r = bar->GetItemLinks()->GetLink(i)->GetControl()->GetItemRect();
+        InvalidateRect(wnd, &r, FALSE);
+        test_driver::PumpUntilIdle();
+        EXPECT_EQ(client(), whole);
+    }
+}
+
 // The main-menu bar has no gradient of its own: the dock's background runs on through it, behind
 // its items as beside them, so each column of its client area shows the dock colour of the band
 // above it.
