@@ -943,7 +943,7 @@ void TdxBarItemControl::MouseMoveAt(const TPoint& p)
     const int part = GetPartAt(p);
     if (part != FHotPartIndex) {
         FHotPartIndex = part;
-        Repaint();
+        HotPartChanged();
     }
 }
 

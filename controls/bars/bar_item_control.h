@@ -219,6 +219,9 @@ public:
     virtual bool CanSelectByKeyboard() { return CanSelect(); }
     virtual bool CanSelect();
     virtual void MouseMoveAt(const TPoint& p);
+    // The pointer moved to another part of the control: repainted whole. A control whose look
+    // takes the part through pictures it compares itself may repaint less.
+    virtual void HotPartChanged() { Repaint(); }
     virtual void MouseDownClick(bool byMouse, TShiftState shift);
     virtual void ControlActivate(bool immediate);
     virtual void ControlInactivate(bool immediate);
