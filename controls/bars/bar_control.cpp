@@ -681,11 +681,7 @@ void TCustomdxBarControl::DoHide()
 void TCustomdxBarControl::DrawItemControl(TdxBarItemControl* control, TcxCanvas* canvas, const TRect& r)
 {
     canvas->PushState();
-    const int index = FViewInfo->IndexOfItemControlViewInfo(control);
-    if (index >= 0)
-        canvas->ClipToRect(FViewInfo->GetItemControlViewInfo(index)->GetBounds());
-    else
-        canvas->ClipToRect(r);
+    canvas->ClipToRect(ItemControlClip(control, r));
     try {
         control->Paint(r, GetPaintType());
     } catch (...) {
@@ -693,6 +689,12 @@ void TCustomdxBarControl::DrawItemControl(TdxBarItemControl* control, TcxCanvas*
         throw;
     }
     canvas->PopState();
+}
+
+TRect TCustomdxBarControl::ItemControlClip(TdxBarItemControl* control, const TRect& r) const
+{
+    const int index = FViewInfo->IndexOfItemControlViewInfo(control);
+    return index >= 0 ? FViewInfo->GetItemControlViewInfo(index)->GetBounds() : r;
 }
 
 void TCustomdxBarControl::DoRebuildBar(bool recreateControls)
@@ -1262,9 +1264,12 @@ TdxBarItemControl* TCustomdxBarControl::ItemControlAtPos(const TPoint& p)
 {
     if (IsCustomizing() && !AllowCustomizing())
         return nullptr;
+    // Asked twice at every pointer move (the hit test, then the move) of every control: the test
+    // of each bounds is written out here rather than called.
     for (int i = 0; i < FViewInfo->GetItemControlViewInfoCount(); ++i) {
         TdxBarItemControlViewInfo* info = FViewInfo->GetItemControlViewInfo(i);
-        if (PtInRect(info->GetBounds(), p))
+        const TRect b = info->GetBounds();
+        if (p.X >= b.Left && p.X < b.Right && p.Y >= b.Top && p.Y < b.Bottom)
             return info->GetControl();
     }
     return nullptr;

@@ -141,6 +141,8 @@ public:
     virtual void DestroyItemControls();
     virtual void DoHide();
     virtual void DrawItemControl(TdxBarItemControl* control, TcxCanvas* canvas, const TRect& r);
+    // The rectangle DrawItemControl clips a control's drawing to (its view info's bounds).
+    TRect ItemControlClip(TdxBarItemControl* control, const TRect& r) const;
     virtual void DoRebuildBar(bool recreateControls);
     virtual void DoSetIsActive(bool value);
     // A drag over the window passes the cursor on; handled goes False when the window refuses a drop.

@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace
 {
@@ -303,9 +304,46 @@ void AddClipRect(HDC dc, const TRect& r)
     DeleteObject(rgn);
 }
 
+namespace
+{
+TRect Ordered(const TRect& r)
+{
+    return {std::min(r.Left, r.Right), std::min(r.Top, r.Bottom), std::max(r.Left, r.Right),
+            std::max(r.Top, r.Bottom)};
+}
+
+bool WithinReach(const TRect& r, const TPoint& shift)
+{
+    constexpr int kReach = 1 << 27;  // far inside the coordinates a DC keeps unclamped
+    return std::abs(shift.X) < kReach && std::abs(shift.Y) < kReach && std::abs(r.Left) < kReach &&
+           std::abs(r.Top) < kReach && std::abs(r.Right) < kReach && std::abs(r.Bottom) < kReach;
+}
+} // namespace
+
 void ExcludeFrameRegion(TcxCanvas* canvas, const TRect& outerRect, const TRect& innerRect)
 {
     HDC dc = canvas->GetHandle();
+    // The frame is the outer rectangle less the inner one, in device units. A clip lying within
+    // the outer rectangle (an item's paint clips to the item) keeps of it only what lies inside
+    // the inner one: one narrowing gives that, and leaves the clip a rectangle where the
+    // difference left a ring every later drawing call of the editor had to work through. The
+    // rectangle is moved to logical units, which the narrowing takes.
+    const TRect outer = Ordered(outerRect);
+    TPoint shift{0, 0};
+    if (!IsRectEmpty(outer) && DPtoLP(dc, &shift, 1) && WithinReach(outer, shift) && WithinReach(innerRect, {})) {
+        HRGN clip = CreateRectRgn(0, 0, 0, 0);
+        TRect box;
+        const bool within = GetClipRgn(dc, clip) == 1 && GetRgnBox(clip, &box) != ERROR_REGION &&
+                            (IsRectEmpty(box) || (box.Left >= outer.Left && box.Top >= outer.Top &&
+                                                  box.Right <= outer.Right && box.Bottom <= outer.Bottom));
+        DeleteObject(clip);
+        if (within) {
+            const TRect inner = Ordered(innerRect);
+            IntersectClipRect(dc, inner.Left + shift.X, inner.Top + shift.Y, inner.Right + shift.X,
+                              inner.Bottom + shift.Y);
+            return;
+        }
+    }
     HRGN frame = CreateRectRgn(outerRect.Left, outerRect.Top, outerRect.Right, outerRect.Bottom);
     HRGN inner = CreateRectRgn(innerRect.Left, innerRect.Top, innerRect.Right, innerRect.Bottom);
     CombineRgn(frame, frame, inner, RGN_DIFF);

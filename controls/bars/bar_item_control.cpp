@@ -649,6 +649,7 @@ void TdxBarItemControl::Paint(const TRect& r, int paintType)
     PaintScope scope(this);
     StyleFontScope font(this);
     CalcDrawParams(true);
+    FPaintLookups->DrawParamsWorkedOut = true;
     DoPaint(r, paintType);
 }
 
@@ -942,7 +943,7 @@ void TdxBarItemControl::MouseMoveAt(const TPoint& p)
     const int part = GetPartAt(p);
     if (part != FHotPartIndex) {
         FHotPartIndex = part;
-        Repaint();
+        HotPartChanged();
     }
 }
 

@@ -219,6 +219,9 @@ public:
     virtual bool CanSelectByKeyboard() { return CanSelect(); }
     virtual bool CanSelect();
     virtual void MouseMoveAt(const TPoint& p);
+    // The pointer moved to another part of the control: repainted whole. A control whose look
+    // takes the part through pictures it compares itself may repaint less.
+    virtual void HotPartChanged() { Repaint(); }
     virtual void MouseDownClick(bool byMouse, TShiftState shift);
     virtual void ControlActivate(bool immediate);
     virtual void ControlInactivate(bool immediate);
@@ -350,6 +353,9 @@ public:
 
 protected:
     void SetActive(bool value) { FActive = value; }
+    // Whether the running paint of this control has worked out its full draw parameters: nothing
+    // they are made from changes while the control draws itself.
+    bool DrawParamsWorkedOutInPaint() const { return FPaintLookups != nullptr && FPaintLookups->DrawParamsWorkedOut; }
     std::vector<TRect> FParts;
 
 private:
@@ -372,6 +378,7 @@ private:
         int ImageIndex = -1;
         int GlyphSizeIconSize = -1;  // the icon size GlyphSize was worked out for
         TSize GlyphSize{};
+        bool DrawParamsWorkedOut = false;  // the full draw parameters, at the paint's start
     };
     class PaintScope;
     class StyleFontScope;

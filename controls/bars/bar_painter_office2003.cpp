@@ -279,7 +279,10 @@ void TdxBarOffice11Painter::CalcBarSizingRect(TCustomdxBarControl* barControl, T
 void TdxBarOffice11Painter::InvalidateMark(TCustomdxBarControl* barControl)
 {
     TdxBarFlatPainter::InvalidateMark(barControl);
-    if (barControl->HandleAllocated() && barControl->GetDockingStyle() != dsNone)
+    // A docked bar's drawn frame holds nothing of the mark's state (the mark's gradient stays in
+    // the client area), so it is left as it is: painting it again cost as much as the mark. A
+    // skinned frame shows the bar's hot state, which it takes up here.
+    if (UsesSkin() && barControl->HandleAllocated() && barControl->GetDockingStyle() != dsNone)
         barControl->Perform(WM_NCPAINT, 1, 0);
 }
 

@@ -38,6 +38,7 @@
 #include "platform/user/window_api.h"
 
 #include <algorithm>
+#include <vector>
 
 IMPLEMENT_CLASS(TdxBarControl)
 IMPLEMENT_CLASS(TdxBarControlViewInfo)
@@ -639,6 +640,20 @@ void TdxBarControl::DoPaint()
     TdxSavedClip clip = SaveClipRgn(dc);
     try {
         TCustomdxBarControlViewInfo* info = GetViewInfo();
+        // Each drawn control is kept out of what is drawn after it. A control draws only within
+        // the rectangle DrawItemControl clips it to, so a control drawn before is cut from the
+        // clip only once a later drawing may reach it: every drawing gets the same clip, without
+        // a region operation for each control of a repaint.
+        std::vector<TRect> drawn;
+        auto excludeDrawn = [&](const TRect* reached) {
+            std::erase_if(drawn, [&](const TRect& r) {
+                TRect common;
+                if (reached != nullptr && !IntersectRect(common, r, *reached))
+                    return false;
+                ExcludeClipRect(dc, r.Left, r.Top, r.Right, r.Bottom);
+                return true;
+            });
+        };
         {
             // Drawn from the client area's origin, the background is the same wherever it is
             // drawn again: an idle item's face and ring on it need not be.
@@ -649,14 +664,18 @@ void TdxBarControl::DoPaint()
                 TRect shown;
                 if (IsRectEmpty(r) || (clipped && !IntersectRect(shown, r, reach)))
                     continue;
+                const TRect reached = ItemControlClip(control, r);
+                excludeDrawn(&reached);
                 DrawItemControl(control, GetCxCanvas(), r);
-                ExcludeClipRect(dc, r.Left, r.Top, r.Right, r.Bottom);
+                drawn.push_back(r);
             }
         }
+        // What is drawn after the controls is not clipped to a rectangle of its own.
         for (int i = 0; i < info->GetSeparatorCount(); ++i) {
             TRect r;
             unsigned char kind;
             info->GetSeparatorInfo(i, r, kind);
+            excludeDrawn(nullptr);
             painter->DrawBarSeparator(this, dc, kind == 0, brush, r);
             ExcludeClipRect(dc, r.Left, r.Top, r.Right, r.Bottom);
         }
@@ -665,6 +684,7 @@ void TdxBarControl::DoPaint()
             GetSystemButtonRect(i, r);
             if (IsRectEmpty(r))
                 continue;
+            excludeDrawn(nullptr);
             painter->DrawMDIButton(this, i, r, dc, HotSystemButton() == i,
                                    PressedSystemButton() == i && HotSystemButton() == i);
             ExcludeClipRect(dc, r.Left, r.Top, r.Right, r.Bottom);
@@ -679,6 +699,7 @@ void TdxBarControl::DoPaint()
             if (!IsRectEmpty(r) && (!clipped || IntersectRect(shown, reached, reach))) {
                 // The button's face goes under the glyph: a look with a gradient or framed mark
                 // would otherwise leave the mark blank.
+                excludeDrawn(nullptr);
                 painter->DrawMarkButton(this, GetCxCanvas(), brush, r);
                 ExcludeClipRect(dc, r.Left, r.Top, r.Right, r.Bottom);
             }

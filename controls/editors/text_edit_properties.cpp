@@ -35,7 +35,9 @@ AnsiString GeneralNumericText(double value)
 }
 
 // Bits of the supported operations a text editor adds to the base set.
-constexpr TcxEditSupportedOperation kTextOperations[] = {
+// Kept as one set: the operations are asked several times at every pointer move over an editor on
+// a bar, and one union costs a fraction of six inclusions.
+constexpr TcxEditSupportedOperations kTextOperations{
     TcxEditSupportedOperation(1), TcxEditSupportedOperation(2), TcxEditSupportedOperation(3),
     TcxEditSupportedOperation(4), TcxEditSupportedOperation(6), TcxEditSupportedOperation(8)};
 
@@ -315,10 +317,7 @@ WideString TcxCustomTextEditProperties::GetDisplayText(const Variant& editValue,
 
 TcxEditSupportedOperations TcxCustomTextEditProperties::GetSupportedOperations() const
 {
-    TcxEditSupportedOperations operations = TcxCustomEditProperties::GetSupportedOperations();
-    for (TcxEditSupportedOperation operation : kTextOperations)
-        operations.Include(operation);
-    return operations;
+    return TcxCustomEditProperties::GetSupportedOperations() + kTextOperations;
 }
 
 bool TcxCustomTextEditProperties::IsEditValueValid(const Variant& editValue, bool isInplace)

@@ -240,7 +240,10 @@ int TcxBarEditItemControl::GetDropDownButtonWidth()
 
 TcxCustomEditStyle* TcxBarEditItemControl::GetEditStyle()
 {
-    CalcDrawParams(true);
+    // Within the control's paint the parameters stand as the paint worked them out, unless a bar
+    // painter's drawing has its canvas in them for now.
+    if (!DrawParamsWorkedOutInPaint() || GetDrawParams()->Canvas != GetCanvas())
+        CalcDrawParams(true);
     TColor text = clWindowText;
     TColor back = clWindow;
     TdxBarPainter* painter = GetPainter();
@@ -630,14 +633,33 @@ void TcxBarEditItemControl::DoPaint(const TRect& r, int paintType)
     TdxBarCustomEditControl::DoPaint(r, paintType);
 }
 
+bool TcxBarEditItemControl::FollowsPointerByLook()
+{
+    TcxCustomBarEditItem* item = GetEditItem();
+    TCustomdxBarControl* bar = GetBarControl();
+    return item != nullptr && item->GetActiveProperties() != nullptr && FLook.ViewInfo != nullptr && bar != nullptr &&
+           bar->HandleAllocated() && !(FFocused && FEdit != nullptr) && GetCanvas() != nullptr;
+}
+
+void TcxBarEditItemControl::HotPartChanged()
+{
+    // A bar painter other than a skin draws the item without its hot part, and the drop-down
+    // button the bar draws is the only piece of the item that reads it: otherwise the part shows
+    // only through the editor's look, whose inputs hold it, and the move repaints what the new
+    // look changes against the old (see MouseMoveAt).
+    TdxBarPainter* painter = GetPainter();
+    if (FollowsPointerByLook() && painter != nullptr && !painter->UsesSkin() && !GetEditItem()->HasBarStyleDropDown())
+        return;
+    TdxBarCustomEditControl::HotPartChanged();
+}
+
 void TcxBarEditItemControl::MouseMoveAt(const TPoint& p)
 {
     TdxBarCustomEditControl::MouseMoveAt(p);
+    if (!FollowsPointerByLook())
+        return;
     TcxCustomBarEditItem* item = GetEditItem();
     TCustomdxBarControl* bar = GetBarControl();
-    if (item == nullptr || item->GetActiveProperties() == nullptr || FLook.ViewInfo == nullptr || bar == nullptr ||
-        !bar->HandleAllocated() || (FFocused && FEdit != nullptr) || GetCanvas() == nullptr)
-        return;
     const TRect bounds = GetEditContentRect();
     const LookInputs inputs = CurrentLookInputs(bounds);
     if (IsLookKeptAt(inputs, p))

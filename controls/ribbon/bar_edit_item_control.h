@@ -58,6 +58,7 @@ public:
     // Leaves editing without letting another window of an inactive application activate.
     void ControlInactivate(bool immediate) override;
     void MouseMoveAt(const TPoint& p) override;
+    void HotPartChanged() override;
     bool WantsKey(Word key) override;
     void KeyDown(Word& key) override;
     TdxBarItemViewLevels GetPossibleViewLevels() override;
@@ -81,6 +82,9 @@ public:
     bool GetEditOptions() override;
 
 private:
+    // Whether a move over the control works out its editor's look for the pointer and repaints
+    // what changed.
+    bool FollowsPointerByLook();
     std::unique_ptr<TcxCustomEditViewData> CreateViewData();
     void InitViewDataParams(TcxCustomEditViewData* viewData);
     TcxEditContentParams EditorContentParams();

@@ -5,14 +5,18 @@
 #include "controls/bars/bar_painter.h"
 #include "platform/forms/bitmap.h"
 #include "platform/gdi/bitmaps.h"
+#include "platform/gdi/clipping.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/drawing.h"
 #include "platform/gdi/fonts.h"
 #include "platform/gdi/gdi_object.h"
+#include "platform/gdi/region.h"
 #include "platform/gdi/stock_objects.h"
 #include "tests/controls/bars/bar_control_test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace
 {
@@ -254,4 +258,63 @@ TEST_F(BarRoutinesTest, ArrowWidthsFollowTheManagerAndLargeIcons)
         Manager->GetImageOptions()->SetLargeIcons(c.Large);
         EXPECT_EQ(painter.GetButtonArrowWidth(Manager), c.Expected) << c.Width << (c.Large ? " large" : "");
     }
+}
+
+// An editor's frame cut from the clip leaves the clip the region difference (outer less inner, in
+// device units) leaves, whatever the clip before, the DC's window origin and the rectangles'
+// order or overlap.
+TEST_F(BarRoutinesTest, FrameCutFromTheClipMatchesTheRegionDifference)
+{
+    const TRect frames[][2] = {
+        {{10, 5, 70, 26}, {11, 6, 69, 25}},   // a one-pixel frame
+        {{10, 5, 70, 26}, {10, 8, 40, 26}},   // inner touching three sides
+        {{10, 5, 70, 26}, {60, 20, 90, 40}},  // inner reaching out of the outer
+        {{10, 5, 70, 26}, {80, 30, 90, 40}},  // inner outside: the whole outer goes
+        {{10, 5, 70, 26}, {30, 10, 30, 20}},  // empty inner
+        {{70, 26, 10, 5}, {69, 25, 11, 6}},   // both given the wrong way round
+        {{10, 5, 10, 26}, {11, 6, 69, 25}},   // empty outer
+        {{10, 5, 70, 26}, {10, 5, 70, 26}},   // nothing between them
+    };
+    // The clip before: none, empty, inside the outer, across it, and of two rectangles inside and
+    // across it.
+    const std::vector<TRect> clips[] = {{},
+                                        {{5, 5, 5, 5}},
+                                        {{12, 6, 60, 20}},
+                                        {{0, 0, 40, 60}},
+                                        {{12, 6, 30, 12}, {40, 15, 70, 26}},
+                                        {{0, 0, 30, 10}, {50, 15, 100, 50}}};
+    const TPoint origins[] = {{0, 0}, {7, -4}};
+    MemoryDC cut(120, 60), reference(120, 60);
+    TCanvas surface;
+    surface.SetHandle(cut.DC);
+    TcxCanvas canvas(&surface);
+    for (const auto& frame : frames)
+        for (const std::vector<TRect>& clip : clips)
+            for (const TPoint& origin : origins) {
+                SCOPED_TRACE(testing::Message() << "outer " << frame[0].Left << "," << frame[0].Top << " inner "
+                                                << frame[1].Left << "," << frame[1].Top << " clip rects "
+                                                << clip.size() << " origin " << origin.X);
+                for (HDC dc : {cut.DC, reference.DC}) {
+                    SelectClipRgn(dc, nullptr);
+                    for (std::size_t i = 0; i < clip.size(); ++i) {
+                        HRGN part = CreateRectRgn(clip[i].Left, clip[i].Top, clip[i].Right, clip[i].Bottom);
+                        ExtSelectClipRgn(dc, part, i == 0 ? RGN_COPY : RGN_OR);
+                        DeleteObject(part);
+                    }
+                    SetWindowOrgEx(dc, origin.X, origin.Y, nullptr);
+                }
+                ExcludeFrameRegion(&canvas, frame[0], frame[1]);
+                HRGN outer = CreateRectRgn(frame[0].Left, frame[0].Top, frame[0].Right, frame[0].Bottom);
+                HRGN inner = CreateRectRgn(frame[1].Left, frame[1].Top, frame[1].Right, frame[1].Bottom);
+                CombineRgn(outer, outer, inner, RGN_DIFF);
+                ExtSelectClipRgn(reference.DC, outer, RGN_DIFF);
+                DeleteObject(inner);
+                DeleteObject(outer);
+                HRGN got = CreateRectRgn(0, 0, 0, 0), wanted = CreateRectRgn(0, 0, 0, 0);
+                EXPECT_EQ(GetClipRgn(cut.DC, got), GetClipRgn(reference.DC, wanted));
+                EXPECT_TRUE(EqualRgn(got, wanted));
+                DeleteObject(got);
+                DeleteObject(wanted);
+            }
+    SelectClipRgn(cut.DC, nullptr);
 }

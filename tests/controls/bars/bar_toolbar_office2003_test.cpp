@@ -7,10 +7,21 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace
 {
-using Office2003Toolbar = ToolbarTest;
+class Office2003Toolbar : public ToolbarTest
+{
+protected:
+    // A docked toolbar of two buttons in the Office 2003 look, showing its mark; null when not made.
+    TdxBarControl* NewToolbarWithMark()
+    {
+        Manager->SetStyle(bmsOffice11);
+        TdxBarControl* window = WindowOf(NewToolbar("Поиск"_cp.c_str(), {"Найти"_cp, "Очистить"_cp}));
+        return window != nullptr && window->IsMarkVisible() ? window : nullptr;
+    }
+};
 
 // The gradient reaches past the mark across the bar, so its visible ends lie a step inside the
 // end colours.
@@ -25,11 +36,8 @@ bool office2003ToolbarNear(COLORREF seen, TColor wanted)
 // mark's state from its top colour to its bottom colour, in every state.
 TEST_F(Office2003Toolbar, DockedToolbarPaintsItsMarkButtonInEveryState)
 {
-    Manager->SetStyle(bmsOffice11);
-    TdxBar* bar = NewToolbar("Поиск"_cp.c_str(), {"Найти"_cp, "Очистить"_cp});
-    TdxBarControl* window = WindowOf(bar);
+    TdxBarControl* window = NewToolbarWithMark();
     ASSERT_NE(window, nullptr);
-    ASSERT_TRUE(window->IsMarkVisible());
     TRect mark;
     window->GetPainter()->CalcBarInnerRect(window, mark);
     ASSERT_FALSE(IsRectEmpty(mark));
@@ -48,6 +56,73 @@ TEST_F(Office2003Toolbar, DockedToolbarPaintsItsMarkButtonInEveryState)
                                           BarOffice11Color(c.Bottom)))
             << "state " << c.State;
         EXPECT_TRUE(test_driver::Screenshot("bars_office2003_toolbar_mark" + std::to_string(c.State) + ".png"));
+    }
+}
+
+// The whole window as the screen shows it, frame included.
+std::vector<COLORREF> windowPicture(HWND wnd)
+{
+    RECT r;
+    ::GetWindowRect(wnd, &r);
+    std::vector<COLORREF> pixels;
+    for (int y = r.Top; y < r.Bottom; ++y)
+        for (int x = r.Left; x < r.Right; ++x)
+            pixels.push_back(test_driver::ReadPixel({x, y}));
+    return pixels;
+}
+
+// The mark's hot and idle looks come and go by repainting the mark alone: the window then shows
+// what a repaint of the whole window, frame and client, shows in the same state.
+TEST_F(Office2003Toolbar, MarkStateChangeShowsWhatAWholeRepaintShows)
+{
+    TdxBarControl* window = NewToolbarWithMark();
+    ASSERT_NE(window, nullptr);
+    std::vector<COLORREF> looks[2];
+    for (const int state : {1, 0}) {
+        window->SetMarkState(state);
+        test_driver::PumpUntilIdle();
+        ASSERT_EQ(window->GetMarkState(), state);
+        const std::vector<COLORREF> shown = windowPicture(window->Handle());
+        RedrawWindow(window->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW);
+        test_driver::PumpUntilIdle();
+        EXPECT_EQ(shown, windowPicture(window->Handle())) << "state " << state;
+        looks[state] = shown;
+    }
+    EXPECT_NE(looks[1], looks[0]) << "the hot mark shows";
+}
+
+// A repaint draws the bar's controls, then its separators and mark, each kept off what was drawn
+// before it. Repainted whole, the bar shows every control as a repaint of that control alone
+// shows it: nothing drawn later covers it, however many controls the repaint drew before.
+TEST_F(Office2003Toolbar, EachControlShowsInAWholeRepaintAsInItsOwn)
+{
+    TdxBarControl* window = NewToolbarWithMark();
+    ASSERT_NE(window, nullptr);
+    TdxBar* bar = window->GetBar();
+    bar->GetItemLinks()->AddItem(NewButton("Печать"_cp));
+    bar->GetItemLinks()->GetLink(1)->SetBeginGroup(true);
+    bar->GetItemLinks()->GetLink(2)->SetBeginGroup(true);
+    test_driver::PumpUntilIdle();
+    ASSERT_GT(window->GetViewInfo()->GetSeparatorCount(), 0);
+    const HWND wnd = window->Handle();
+    auto client = [&] {
+        RECT r;
+        GetClientRect(wnd, &r);
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < r.Bottom; ++y)
+            for (int x = 0; x < r.Right; ++x)
+                pixels.push_back(test_driver::ReadWindowPixel(wnd, {x, y}));
+        return pixels;
+    };
+    InvalidateRect(wnd, nullptr, FALSE);
+    test_driver::PumpUntilIdle();
+    const std::vector<COLORREF> whole = client();
+    for (int i = 0; i < bar->GetItemLinks()->Count(); ++i) {
+        SCOPED_TRACE(i);
+        const TRect r = bar->GetItemLinks()->GetLink(i)->GetControl()->GetItemRect();
+        InvalidateRect(wnd, &r, FALSE);
+        test_driver::PumpUntilIdle();
+        EXPECT_EQ(client(), whole);
     }
 }
 

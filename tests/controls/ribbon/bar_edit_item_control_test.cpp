@@ -771,3 +771,41 @@ TEST_F(EditItemControlTest, LooksBroughtBackDrawWhatLooksWorkedOutAfreshDraw)
         }
     }
 }
+
+// An item's paint prepares the editors' shared style from the draw parameters worked out at the
+// paint's start; asked outside a paint the item works them out anew. Both prepare the same style,
+// for the item at rest and selected (in the Standard look the selection changes a button edit's).
+TEST_F(EditItemControlTest, AnItemsPaintPreparesTheStyleItsParametersGiveAtAnyTime)
+{
+    const SweptBar bar = ThreeEditorsBar();
+    Manager->SetStyle(bmsStandard);
+    test_driver::PumpUntilIdle();
+    TcxBarEditItemControl* control = Control(bar.Button);
+    const TRect r = control->GetItemRect();
+    struct Prepared
+    {
+        TColor Color, TextColor;
+        TcxLookAndFeelKind Kind;
+        bool Native;
+        bool operator==(const Prepared&) const = default;
+    };
+    auto prepared = [](TcxCustomEditStyle* style) {
+        return Prepared{style->GetColor(), style->GetTextColor(), style->GetLookAndFeel()->GetKind(),
+                        style->GetLookAndFeel()->GetNativeStyle()};
+    };
+    TcxCustomEditStyle* style = control->GetEditStyle();  // shared: each preparation fills it in again
+    std::vector<Prepared> seen;
+    for (const int x : {int(bar.Client.Right) - 1, (r.Left + r.Right) / 2}) {
+        test_driver::MoveMouse(test_driver::ScreenPointOf(bar.Wnd, {x, (r.Top + r.Bottom) / 2}));
+        test_driver::PumpUntilIdle();
+        SCOPED_TRACE(control->GetSelected() ? "selected" : "at rest");
+        InvalidateRect(bar.Wnd, &r, FALSE);
+        test_driver::PumpUntilIdle();
+        const Prepared inPaint = prepared(style);
+        ASSERT_EQ(control->GetEditStyle(), style);
+        EXPECT_TRUE(inPaint == prepared(style));
+        seen.push_back(inPaint);
+    }
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_FALSE(seen[0] == seen[1]) << "the selection shows in the style";
+}
