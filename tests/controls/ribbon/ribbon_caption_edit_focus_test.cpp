@@ -108,9 +108,9 @@ TEST_F(CaptionEditFocusTest, TabMovesTheTypingToTheGroupsNextEditor)
 {
     ASSERT_NE(Name, nullptr);
     TcxBarEditItem* next = nullptr;
-    TdxBar* search = Tab(2)->GetGroups()->Items(0)->GetToolBar();
-    for (int i = search->GetItemLinks()->Count() - 1; i >= 0 && search->GetItemLinks()->GetLink(i)->GetItem() != Name; --i)
-        if (auto* editor = dynamic_cast<TcxBarEditItem*>(search->GetItemLinks()->GetLink(i)->GetItem()))
+    TdxBarItemLinks* links = Tab(2)->GetGroups()->Items(0)->GetToolBar()->GetItemLinks();
+    for (int i = links->Count() - 1; i >= 0 && links->GetLink(i)->GetItem() != Name; --i)
+        if (auto* editor = dynamic_cast<TcxBarEditItem*>(links->GetLink(i)->GetItem()))
             next = editor;
     ASSERT_NE(next, nullptr);
     ASSERT_TRUE(ribbon_test_driver::TypeIntoItem(Form, "beSearchName", "ап"_cp));
