@@ -1146,10 +1146,19 @@ void TcxBarEditItemControl::ActivateAtCursor(bool byMouse)
             ScreenToClient(FEdit->Handle(), &p);
         TShiftState shift = KeyboardStateToShiftState();
         FEdit->ActivateByMouse(shift, p.X, p.Y, data);
-    } else if (FActivationKey != 0) {
-        FEdit->ActivateByKey(FActivationKey, data);
     } else {
-        FEdit->Activate(data);
+        // Started from the keyboard (Tab from the field before, a letter typed on the marked
+        // field) no press puts the focus into the editor, and the editor's own request goes to
+        // its holding form, which sits inside the bar and is never the active window: the focus
+        // is given here, or the keys that follow go to the form behind the bar.
+        if (FEdit->HandleAllocated() && FEdit->CanFocus() && !FEdit->IsChildWindow(GetFocus()))
+            ::SetFocus(FEdit->Handle());
+        if (!self.Alive() || FEdit == nullptr)
+            return;
+        if (FActivationKey != 0)
+            FEdit->ActivateByKey(FActivationKey, data);
+        else
+            FEdit->Activate(data);
     }
     if (data != before)
         item->SetEditData(std::unique_ptr<TcxCustomEditData>(data));

@@ -774,3 +774,26 @@ TEST_F(MainWindowSearch, TheStreetPickerFillsStreetAndCityAndClearingTheFieldsKe
     EXPECT_EQ(tickedAfterClear, rubricRows) << "every shown rubric ticked";
     EXPECT_EQ(settlementShownAgain, city);
 }
+
+// Tab from "Название" moves the typing into "Рубрика": the letters land in that field, not in the
+// found list's search by first letters behind the ribbon.
+TEST_F(MainWindowSearch, TabFromTheNameFieldTypesIntoTheRubricField)
+{
+    AnsiString name, rubric;
+    Integer rowBefore = -1, rowAfter = -1;
+    RunOnCity({[] { SearchByName("а"_cp); },
+               [&] {
+                   rowBefore = Grid("dgOrgList")->GetRow();
+                   TypeSearch("beSearchName", "апт"_cp);
+                   test_driver::PressKey(VK_TAB);
+                   test_driver::TypeText("бан"_cp);
+               },
+               [&] {
+                   name = VarToStr(Find<TcxBarEditItem>("beSearchName")->GetEditValue());
+                   rubric = VarToStr(Find<TcxBarEditItem>("beSearchRubric")->GetCurEditValue());
+                   rowAfter = Grid("dgOrgList")->GetRow();
+               }});
+    EXPECT_EQ(name, "апт"_cp);
+    EXPECT_EQ(rubric, "бан"_cp);
+    EXPECT_EQ(rowAfter, rowBefore) << "the typed letters moved the found list";
+}

@@ -140,6 +140,8 @@ TEST_F(EditItemControlTest, EscapeAndClickingAwayKeepTheValueUnlessTheManagerSav
     }
 }
 
+// Tab stores the text and the editing moves on with the keys: the next field has the focus and
+// the letters typed at once land in it; Shift+Tab goes back the same way.
 TEST_F(EditItemControlTest, TabStoresAndMovesToTheNextItem)
 {
     TcxBarEditItem* first = NewEditItem("First");
@@ -151,6 +153,18 @@ TEST_F(EditItemControlTest, TabStoresAndMovesToTheNextItem)
     EXPECT_EQ(Changes, 1);
     EXPECT_FALSE(Control(first)->GetFocused());
     EXPECT_TRUE(Control(second)->GetSelected());
+    ASSERT_TRUE(Control(second)->GetFocused());
+    EXPECT_TRUE(Control(second)->HasWindow(GetFocus()));
+    test_driver::TypeText("de");
+    EXPECT_EQ(VarToStr(second->GetCurEditValue()), "de");
+    EXPECT_EQ(VarToStr(first->GetCurEditValue()), "abc");
+    test_driver::PressKey(VK_TAB, test_driver::kShift);
+    EXPECT_EQ(VarToStr(second->GetEditValue()), "de");
+    ASSERT_TRUE(Control(first)->GetFocused());
+    EXPECT_TRUE(Control(first)->HasWindow(GetFocus()));
+    // The field comes back with its text selected: typing replaces it.
+    test_driver::TypeText("x");
+    EXPECT_EQ(VarToStr(first->GetCurEditValue()), "x");
 }
 
 // An item that may not be selected is passed over by the keyboard.

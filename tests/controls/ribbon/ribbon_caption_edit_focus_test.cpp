@@ -101,4 +101,27 @@ TEST_F(CaptionEditFocusTest, TheFocusSettlesBetweenAGroupEditorAndTheCaptionLine
         test_driver::PumpUntilIdle();
     }
 }
+
+// Tab in a group's editor moves the editing to the group's next editor: the letters typed next land
+// there, not with the form behind the ribbon; Enter then stores them.
+TEST_F(CaptionEditFocusTest, TabMovesTheTypingToTheGroupsNextEditor)
+{
+    ASSERT_NE(Name, nullptr);
+    TcxBarEditItem* next = nullptr;
+    TdxBarItemLinks* links = Tab(2)->GetGroups()->Items(0)->GetToolBar()->GetItemLinks();
+    for (int i = links->Count() - 1; i >= 0 && links->GetLink(i)->GetItem() != Name; --i)
+        if (auto* editor = dynamic_cast<TcxBarEditItem*>(links->GetLink(i)->GetItem()))
+            next = editor;
+    ASSERT_NE(next, nullptr);
+    ASSERT_TRUE(ribbon_test_driver::TypeIntoItem(Form, "beSearchName", "ап"_cp));
+    test_driver::PressKey(VK_TAB);
+    test_driver::PumpUntilIdle();
+    test_driver::TypeText("ул"_cp);
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(VarToStr(Name->GetEditValue()), "ап"_cp);
+    EXPECT_EQ(VarToStr(next->GetCurEditValue()), "ул"_cp);
+    test_driver::PressKey(VK_RETURN);
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(VarToStr(next->GetEditValue()), "ул"_cp);
+}
 } // namespace
