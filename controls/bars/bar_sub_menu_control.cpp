@@ -129,7 +129,9 @@ TdxSubMenuPlacement CalcSubMenuPlacement(const TdxSubMenuPlacementInput& in)
         } else if (in.OwnerWidth != 0 || t - h < a.Top) {
             t = a.Bottom - h;
         } else {
-            t -= h;
+            // Opens upward from the point; a point below the work area (a right click on a window
+            // dragged partly off the screen) would leave it out of reach, so it sits on the bottom.
+            t = std::min(t - h, a.Bottom - h);
             out.FlippedV = true;
         }
     }

@@ -44,6 +44,7 @@ TEST(MenuPlacement, FlipsShortensAndClampsAgainstTheWorkArea)
         {"drop-down flips above its button", At(500, 500, 100, 300, 0, 20), {500, 180, 600, 480}, false, true},
         {"drop-down keeps its top and becomes shorter", At(200, 200, 100, 500, 0, 20), {200, 200, 300, 600}, false, false},
         {"point near the bottom opens upward", At(100, 550, 100, 100), {100, 450, 200, 550}, false, true},
+        {"point below the screen opens on its bottom", At(-40, 900, 100, 100), {0, 500, 100, 600}, false, true},
         {"taller than the room above sits on the bottom", At(100, 100, 100, 550), {100, 50, 200, 600}, false, false},
         {"cascade near the bottom moves up", At(100, 500, 100, 200, 90), {100, 400, 200, 600}, false, false},
         {"upward drop-down without room above moves below", At(100, -250, 100, 300, 0, 20, false), {100, 70, 200, 370},
