@@ -6,6 +6,7 @@
 #include "controls/editors/button_edit.h"
 #include "controls/editors/custom_edit.h"
 #include "controls/editors/edit_buttons.h"
+#include "controls/editors/edit_font_match.h"
 #include "controls/editors/edit_style.h"
 #include "controls/foundation/look_and_feel.h"
 #include "controls/foundation/object_links.h"
@@ -354,18 +355,6 @@ Variant TcxCustomBarEditItem::GetCurEditValue() const
     return FEditValue;
 }
 
-namespace
-{
-bool AssignLeavesFontAsItIs(const TFont& target, const TFont& source)
-{
-    // An assignment between resolutions converts the height: only one between equal ones copies.
-    return target.GetPixelsPerInch() == source.GetPixelsPerInch() && target.GetHeight() == source.GetHeight() &&
-           target.GetName() == source.GetName() && target.GetStyle() == source.GetStyle() &&
-           target.GetColor() == source.GetColor() && target.GetCharset() == source.GetCharset() &&
-           target.GetPitch() == source.GetPitch() && target.GetOrientation() == source.GetOrientation();
-}
-} // namespace
-
 TcxCustomEditStyle* PrepareBarEditStyle(TcxCustomEditProperties* properties, TdxBarManagerStyle paintStyle,
                                         TFont* font, bool selected, TColor textColor, TColor backColor)
 {
@@ -375,7 +364,7 @@ TcxCustomEditStyle* PrepareBarEditStyle(TcxCustomEditProperties* properties, Tdx
     // Every item on a bar prepares the shared style before each paint, mostly with a font of the
     // same description: an assignment would change nothing but still drop the font's handle and
     // tell the style's listeners.
-    if (font != nullptr && !AssignLeavesFontAsItIs(*style->GetFont(), *font))
+    if (font != nullptr && !SameFont(font, style->GetFont(), font->GetColor()))
         style->SetFont(font);
     style->SetColor(backColor);
     style->SetTextColor(textColor);
