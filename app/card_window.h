@@ -58,7 +58,8 @@ public:
 
     // The browser of the page shown: the information page's on page 0, else the card's.
     TWebBrowser* CurrentBrowser() const;
-    void UpdateFileList();
+    // Refills the file list; the file at nativePath is chosen afterwards, else the one chosen before.
+    void UpdateFileList(const std::string& nativePath = {});
     // Puts the organisation on the map, or offers the web map when it has no map position.
     void ShowCardMap();
 
@@ -135,7 +136,8 @@ private:
     // The chosen attached file: its name as shown, and its path as the file system holds it.
     AnsiString SelectedFileName() const;
     std::string SelectedNativePath() const;
-    void AddFile(const AnsiString& source);
+    // Copies the file into the organisation's folder; answers the copy's path, empty when none was made.
+    std::string AddFile(const AnsiString& source);
 
     // Components of the description.
     TdxRibbon* Ribbon = nullptr;

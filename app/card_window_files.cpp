@@ -169,9 +169,9 @@ std::string TfmInfoPage::SelectedNativePath() const
     return NativePath(OrgFolder()) + "/" + AttachedNativeNames[std::size_t(index)];
 }
 
-void TfmInfoPage::UpdateFileList()
+void TfmInfoPage::UpdateFileList(const std::string& nativePath)
 {
-    const std::string selected = SelectedNativePath();
+    const std::string selected = nativePath.empty() ? SelectedNativePath() : nativePath;
     AttachedNativeNames = AttachedFileNames(NativePath(OrgFolder()));
     TStrings* items = lbFiles->GetItems();
     items->BeginUpdate();
@@ -186,29 +186,34 @@ void TfmInfoPage::UpdateFileList()
     lbFiles->SetItemIndex(index);
 }
 
-void TfmInfoPage::AddFile(const AnsiString& source)
+std::string TfmInfoPage::AddFile(const AnsiString& source)
 {
     const AnsiString name = ExtractFileName(source);
     // The note's file is not an attachment: a file of its name would replace the note unseen.
     if (name == kNoteFileName) {
         ShowCardError(Format(SCardFileNameReserved, {name}));
-        return;
+        return {};
     }
     const AnsiString target = OrgFolder() + "/" + name;
     if (FileExists(target) &&
         !AskYesNo(AnsiString(SCardFileExists1) + name + AnsiString(SCardFileExists2), SCardFileDialogCaption))
-        return;
-    if (!CopyFile(source, target, /*failIfExists=*/FALSE))
+        return {};
+    if (!CopyFile(source, target, /*failIfExists=*/FALSE)) {
         ShowCardError(Format(SCardFileNotCopied, {source, target, OsErrorText(errno)}));
+        return {};
+    }
+    return NativePath(target);
 }
 
 void TfmInfoPage::Label2Click(TObject*)
 {
     if (!OpenDialog->Execute())
         return;
+    std::string added;
     if (MakeFolder(OrgFolder()))
-        AddFile(OpenDialog->GetFileName());
-    UpdateFileList();
+        added = AddFile(OpenDialog->GetFileName());
+    // The file just added is the chosen one: Enter opens it and Delete removes it at once.
+    UpdateFileList(added);
 }
 
 void TfmInfoPage::Label4Click(TObject*)

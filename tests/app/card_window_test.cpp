@@ -724,15 +724,19 @@ TEST_F(CardWindowTest, FilesAreAddedReplacedOnlyWhenAllowedRemovedAndOpened)
 TEST_F(CardWindowTest, TheFileListAddsOpensAndRemovesFilesFromTheKeyboard)
 {
     MakeFile("Прайс.txt"_cp);
+    MakeFile("Схема.txt"_cp);
     const AnsiString folder = OrgFolderOf(card_region::kMarked);
     OpenCard(card_region::kMarked, {[&] {
         CardComponent<TcxPageControl>("pcCard")->SetActivePageIndex(2);
         auto* files = CardComponent<TcxListBox>("lbFiles");
         files->SetFocus();
-        SetNextDialogAnswer(AnswerFileDialog(Path("Прайс.txt"_cp)));
-        test_driver::PressKey(VK_INSERT);
-        EXPECT_EQ(ListedFiles(), std::vector<AnsiString>{"Прайс.txt"_cp});
-        files->SetItemIndex(0);
+        // Each file added is the chosen one: Enter and Delete act on it without a pick.
+        for (const AnsiString name : {"Схема.txt"_cp, "Прайс.txt"_cp}) {
+            SetNextDialogAnswer(AnswerFileDialog(Path(name)));
+            test_driver::PressKey(VK_INSERT);
+            ASSERT_GE(files->GetItemIndex(), 0) << name;
+            EXPECT_EQ(files->GetItems()->Strings(files->GetItemIndex()), name);
+        }
         test_driver::PressKey(VK_RETURN);
         ASSERT_EQ(ShellCalls.size(), 1u);
         EXPECT_EQ(ShellCalls.back(), std::make_pair(AnsiString("open"), folder + "/Прайс.txt"_cp));
@@ -740,7 +744,7 @@ TEST_F(CardWindowTest, TheFileListAddsOpensAndRemovesFilesFromTheKeyboard)
         test_driver::PressKey(VK_DELETE);
         EXPECT_EQ(ShownMessageBoxes().back().Text, "Удалить файл Прайс.txt ?"_cp);
         EXPECT_FALSE(FileExists(folder + "/Прайс.txt"_cp));
-        EXPECT_EQ(ListedFiles(), std::vector<AnsiString>{});
+        EXPECT_EQ(ListedFiles(), std::vector<AnsiString>{"Схема.txt"_cp});
         EXPECT_TRUE(CardWindow()->GetVisible()) << "Enter opened the file, not closed the card";
         Close();
     }});
