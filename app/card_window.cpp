@@ -246,6 +246,9 @@ void TfmInfoPage::tmShowMapTimer(TObject*)
 {
     tmShowMap->SetEnabled(false);
     ShowCardMap();
+    // The map view is kept from card to card: "Вернуться" must go back through this card's views
+    // only, never to the place of the organisation shown before.
+    CardPart<ThsMapSurface>(this, "msMap")->ClearHistory();
 }
 
 void TfmInfoPage::ShowCardMap()

@@ -107,6 +107,7 @@ public:
     TCanvas* GetCanvas();
     TBitmap* GetBitmap();
     const ThsSurfaceParamsHistory& GetHistory() const { return FHistory; }
+    void ClearHistory() { FHistory.Clear(); }
 
     // Coordinates.
     TPoint MapPointToWindowPoint(const TFloatPoint& point) const;

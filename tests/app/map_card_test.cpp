@@ -22,6 +22,7 @@
 #include "report/report.h"
 #include "report/report_preview.h"
 
+#include <cmath>
 #include <filesystem>
 
 namespace
@@ -46,6 +47,27 @@ Integer CardMapRowWithPosition()
             return row;
     }
     return -1;
+}
+
+TFloatPoint PlaceOf(Integer row)
+{
+    TOrgRecord org;
+    OrgList()->GetOrg(row, org);
+    return {org.MapX(), org.MapY()};
+}
+
+// Two rows whose organisations lie far apart on the map.
+std::vector<Integer> TwoRowsFarApart()
+{
+    const Integer first = CardMapRowWithPosition();
+    TOrgRecord org;
+    for (Integer row = first + 1; first >= 0 && row < OrgList()->GetOrgCount(); ++row) {
+        OrgList()->GetOrg(row, org);
+        const TFloatPoint a = PlaceOf(first);
+        if (HasMapPosition(org) && std::abs(org.MapX() - a.X) + std::abs(org.MapY() - a.Y) > 500)
+            return {first, row};
+    }
+    return {};
 }
 
 using CardMapTest = ProgramTest;
@@ -178,6 +200,38 @@ TEST_F(CardMapTest, TheCardMapCentresTheOrganisationAndIsGoneForOneWithoutAPosit
                    [] { FreeCardWindow(); },
                    CloseMainWindow()}),
               0);
+}
+
+// The card map's view is kept from card to card; "Вернуться" goes back through the views of the
+// card shown, never to the place of the organisation shown before.
+TEST_F(CardMapTest, BackOnACardsMapNeverLeadsToTheOrganisationShownBefore)
+{
+    std::vector<Integer> rows;
+    std::vector<std::function<void()>> steps = {PickRegion("nbiNorvel"), [&] {
+                                                    rows = TwoRowsFarApart();
+                                                    ASSERT_EQ(rows.size(), 2u);
+                                                }};
+    for (size_t card = 0; card < 2; ++card) {
+        steps.push_back([&, card] { ShowOrgCard(rows[card]); });
+        steps.push_back([&, card] {
+            test_driver::AdvanceClock(500);
+            test_driver::PumpUntilIdle();
+            ASSERT_TRUE(CardView()->GetVisible());
+            const Single scale = CardView()->GetXScale();
+            CardWindow()->bbMapGoBackClick(nullptr);
+            ExpectAtViewCentre(CardView(), PlaceOf(rows[card]));
+            EXPECT_FLOAT_EQ(CardView()->GetXScale(), scale);
+            // A view of the card's own comes back.
+            CardWindow()->bbZoomOutClick(nullptr);
+            CardWindow()->bbMapGoBackClick(nullptr);
+            ExpectAtViewCentre(CardView(), PlaceOf(rows[card]));
+            EXPECT_FLOAT_EQ(CardView()->GetXScale(), scale);
+            CardWindow()->actnCloseExecute(nullptr);
+        });
+    }
+    steps.push_back([] { FreeCardWindow(); });
+    steps.push_back(CloseMainWindow());
+    EXPECT_EQ(Run(std::move(steps)), 0);
 }
 
 // A card closed within the half second before its map shows never places its organisation: the
