@@ -16,6 +16,7 @@
 #include "platform/forms/message_box.h"
 #include "platform/forms/std_label.h"
 #include "platform/forms/timer.h"
+#include "platform/rtl/geometry.h"
 #include "platform/rtl/variant.h"
 #include "report/report.h"
 #include "report/report_dataset.h"
@@ -39,16 +40,32 @@ MainMapTab& TfmMain::MapTab()
 
 // --- The view ----------------------------------------------------------------------------------
 
+namespace
+{
+// The scale label's anchors follow the view's size changes while the page is hidden, which can
+// take it out of sight: it is put back in the view's bottom right corner each time. A mini map
+// dropped in that corner keeps it whole: the label then stands to its left, where it neither
+// hides the frame nor takes the clicks meant for the mini map.
+void PlaceScaleLabel(TLabel* scale, ThsMapSurface* view, TControl* miniMap)
+{
+    constexpr Integer kScaleMargin = 6;
+    TRect bounds{view->GetClientWidth() - scale->GetWidth() - kScaleMargin,
+                 view->GetClientHeight() - scale->GetHeight() - kScaleMargin, 0, 0};
+    bounds.Right = bounds.Left + scale->GetWidth();
+    bounds.Bottom = bounds.Top + scale->GetHeight();
+    TRect overlap;
+    if (miniMap->GetVisible() && IntersectRect(overlap, bounds, miniMap->GetBoundsRect()))
+        OffsetRect(bounds, miniMap->GetLeft() - kScaleMargin - bounds.Right, 0);
+    scale->SetBounds(bounds.Left, bounds.Top, scale->GetWidth(), scale->GetHeight());
+}
+} // namespace
+
 void TfmMain::msMapChange(TObject*)
 {
     ThsMapSurface* view = MapTab().View();
     auto* scale = Part<TLabel>("lScale");
     scale->SetCaption(view->GetScaleText());
-    // Its anchors follow the view's size changes while the page is hidden, which can take it out
-    // of sight: it is put back in the view's bottom right corner each time.
-    constexpr Integer kScaleMargin = 6;
-    scale->SetBounds(view->GetClientWidth() - scale->GetWidth() - kScaleMargin,
-                     view->GetClientHeight() - scale->GetHeight() - kScaleMargin, scale->GetWidth(), scale->GetHeight());
+    PlaceScaleLabel(scale, view, Part<TControl>("pbMiniMap"));
     UpdateMiniMapFrame();
 }
 
@@ -121,6 +138,7 @@ void TfmMain::bbMapToggleMinimapClick(TObject*)
 {
     const bool shown = Part<TdxBarButton>("bbMapToggleMinimap")->GetDown();
     Part<TControl>("pbMiniMap")->SetVisible(shown);
+    PlaceScaleLabel(Part<TLabel>("lScale"), MapTab().View(), Part<TControl>("pbMiniMap"));
     if (shown)
         UpdateMiniMapFrame();
 }
@@ -179,6 +197,8 @@ void TfmMain::pbMiniMapMouseMove(TObject*, TShiftState, int x, int y)
 void TfmMain::pbMiniMapMouseUp(TObject*, TMouseButton, TShiftState, int x, int y)
 {
     MapTab().MiniMap().MouseUp({x, y});
+    // A right drag may have dropped the mini map over the scale label.
+    PlaceScaleLabel(Part<TLabel>("lScale"), MapTab().View(), Part<TControl>("pbMiniMap"));
 }
 
 void TfmMain::UpdateMiniMapFrame()

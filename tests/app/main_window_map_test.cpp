@@ -25,6 +25,7 @@
 #include "platform/forms/std_label.h"
 #include "platform/rtl/cp1251.h"
 #include "platform/rtl/file_names.h"
+#include "platform/rtl/geometry.h"
 #include "platform/user/clipboard.h"
 #include "platform/user/display_backend.h"
 #include "platform/user/test_driver.h"
@@ -537,6 +538,18 @@ TEST_F(MapTabTest, TheMiniMapCentresOnAClickAndMovesWithARightDrag)
                        EXPECT_TRUE(mini->GetAnchors().Contains(akRight));
                        EXPECT_TRUE(mini->GetAnchors().Contains(akBottom));
                        EXPECT_FALSE(mini->GetAnchors().Contains(akLeft));
+                       // The scale label stands beside it, whole and in sight, and the mini map's
+                       // lower right corner takes its own clicks.
+                       auto* scale = MapWindowPart<TControl>("lScale");
+                       TRect overlap;
+                       EXPECT_FALSE(IntersectRect(overlap, scale->GetBoundsRect(), mini->GetBoundsRect()));
+                       EXPECT_GE(scale->GetLeft(), 0);
+                       EXPECT_GT(scale->GetTop(), mini->GetTop()) << "at the view's bottom still";
+                       // Hidden, the mini map leaves the corner to the label again.
+                       Click("bbMapToggleMinimap");
+                       EXPECT_EQ(scale->GetLeft() + scale->GetWidth(), view->GetClientWidth() - 6);
+                       Click("bbMapToggleMinimap");
+                       EXPECT_FALSE(IntersectRect(overlap, scale->GetBoundsRect(), mini->GetBoundsRect()));
 
                        // A right click without moving opens the menu and leaves it where it is.
                        const TPoint moved{mini->GetLeft() + 10, mini->GetTop() + 10};
