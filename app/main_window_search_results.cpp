@@ -152,9 +152,12 @@ void TfmMain::dgOrgListSelectCell(TObject*, Integer col, Integer row, bool& canS
         FoundListPainter().MeasureRowsEndingAt(Part<TRxDrawGrid>("dgOrgList"), row);
 }
 
-void TfmMain::dgOrgListMouseDown(TObject*, TMouseButton, TShiftState, int x, int y)
+void TfmMain::dgOrgListMouseDown(TObject*, TMouseButton button, TShiftState, int x, int y)
 {
-    if (!FoundOrganisationsShown())
+    // The grid chooses the row of a left press itself and may have scrolled a half-shown row into
+    // sight since: the point now lies over another row, which must not be chosen (a double click
+    // would open that one's card). Other buttons choose nothing and scroll nothing.
+    if (!FoundOrganisationsShown() || button == mbLeft)
         return;
     auto* grid = Part<TRxDrawGrid>("dgOrgList");
     const TGridCoord cell = grid->MouseCoord(x, y);

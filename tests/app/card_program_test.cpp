@@ -18,6 +18,7 @@
 #include "platform/rtl/string_list.h"
 #include "platform/user/edit_control.h"
 #include "platform/user/test_driver.h"
+#include "utilctl/rx_draw_grid.h"
 
 #include <filesystem>
 #include <string>
@@ -115,6 +116,39 @@ TEST_F(ProgramTest, TheCardOpensFromTheProgramAndKeepsItsNote)
     EXPECT_FALSE(plain.NavigationBarShown);
     EXPECT_TRUE(noteOnDisk);
     EXPECT_NE(reopenedNote.find("Call before noon"), AnsiString::npos) << reopenedNote;
+}
+
+// A double click on the half-shown last row of the found list opens that organisation's card:
+// its first press scrolls the row into sight, and the second lands where the next row now lies.
+TEST_F(ProgramTest, ADoubleClickOnAHalfShownRowOpensThatRowsCard)
+{
+    Integer row = -1, opened = 0, expected = -1;
+    EXPECT_EQ(Run({PickRegion("nbiNorvel"),
+                   [&] {
+                       auto* grid = dynamic_cast<TRxDrawGrid*>(fmMain()->FindComponent("dgOrgList"));
+                       const Integer height = grid->GetClientHeight();
+                       for (Integer r = grid->GetTopRow(); r < grid->GetRowCount() && row < 0; ++r) {
+                           const TRect cell = grid->CellRect(1, r);
+                           if (cell.Bottom > height && cell.Top <= height - 4)
+                               row = r;
+                       }
+                       ASSERT_GT(row, 0) << "a row cut by the list's lower edge";
+                       TOrgRecord org;
+                       OrgList()->GetOrg(row - 1, org);
+                       expected = org.Code();
+                       const TRect cell = grid->CellRect(1, row);
+                       test_driver::DoubleClick(form_test_driver::ScreenPointOf(
+                           grid, {(cell.Left + cell.Right) / 2, (cell.Top + height) / 2}));
+                   },
+                   [&] {
+                       ASSERT_NE(CardWindow(), nullptr);
+                       opened = CardWindow()->GetOrgCode();
+                       EXPECT_EQ(dynamic_cast<TRxDrawGrid*>(fmMain()->FindComponent("dgOrgList"))->GetRow(), row);
+                       CloseCard();
+                   },
+                   CloseMainWindow()}),
+              0);
+    EXPECT_EQ(opened, expected);
 }
 
 // The card window made during a run goes with the program.
