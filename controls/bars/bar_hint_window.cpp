@@ -70,7 +70,9 @@ public:
     bool GetHintText(bool&, AnsiString& hint, AnsiString& shortCut) override
     {
         TCustomdxBarControl* bar = Control->GetBarControl();
-        if (bar == nullptr || !bar->HandleAllocated() || !bar->ShowsHint())
+        // A bar hidden meanwhile (the ribbon tab its command left) keeps its controls' places: the
+        // mouse resting there is over another window by now.
+        if (bar == nullptr || !bar->HandleAllocated() || !bar->ShowsHint() || !IsWindowVisible(bar->Handle()))
             return false;
         POINT p{};
         GetCursorPos(&p);

@@ -413,13 +413,16 @@ bool TdxRibbonApplicationButtonAccessibilityHelper::HandleKey(Word& key)
 
 void TdxRibbonApplicationButtonAccessibilityHelper::MenuClosedUp(TObject* sender)
 {
-    // The keyboard that held the closing menu comes back to the button.
+    // The keyboard that held a menu closed by Esc comes back to the button. A menu closed by its
+    // command leaves the keyboard to what the command opens: a dialog's arrows must not reach
+    // the button, which would take the first of them to open the menu again.
     auto* menu = dynamic_cast<TdxBarCustomPopupMenu*>(sender);
     TdxBarSubMenuControl* window = menu != nullptr ? menu->GetBarControl() : nullptr;
-    const bool wasActive = window != nullptr && IsLiveBarControl(window) && window->GetIsActive();
+    const bool closedByKey =
+        window != nullptr && IsLiveBarControl(window) && window->GetIsActive() && window->GetClosedByKey();
     if (FSavedOnCloseUp)
         FSavedOnCloseUp(sender);
-    if (wasActive && NavigationActive() && IsOwnerObjectAlive())
+    if (closedByKey && NavigationActive() && IsOwnerObjectAlive())
         Select(false);
 }
 

@@ -480,6 +480,20 @@ void TdxRibbonGroupBarControl::AdjustPopupPosition(TPoint& p, int height)
         p.Y = std::min(int(ribbonRect.Top) - height - 2, int(groupRect.Top) - height - 4);
 }
 
+// A command run from the groups of a minimised ribbon closes the popup that shows them, as a menu
+// closes with its command: left open, it would stay over the window (and keep the look it was
+// drawn with, also after a colour scheme change the command made).
+void TdxRibbonGroupBarControl::DoHide()
+{
+    TcxObjectLinkGuard alive(this);
+    TdxRibbonCustomBarControl::DoHide();
+    if (!alive.Alive())
+        return;
+    if (auto* popup = dynamic_cast<TdxRibbonTabGroupsPopupWindow*>(FindHostPopupWindow(this, false)))
+        if (IsPopupWindowOpen(popup))
+            popup->ClosePopup();
+}
+
 void TdxRibbonGroupBarControl::MouseInsideChanged(int)
 {
     // Fading between the normal and hot background is never possible: the window repaints.

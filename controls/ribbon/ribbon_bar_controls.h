@@ -226,6 +226,7 @@ public:
     void ForgetCollapsedPopup(TdxRibbonCollapsedGroupPopupBarControl* popup);
 
 protected:
+    void DoHide() override;
     void DoPaint() override;
     void PaintNonClient(HDC dc) override;
     void WndProc(TMessage& message) override;

@@ -50,4 +50,23 @@ TEST_F(RegionX11Test, ASwitchToARegionWithoutDataShowsTheErrorBoxAboveTheMainWin
     EXPECT_TRUE(boxHasFocus) << "the error box has the keyboard";
     EXPECT_TRUE(boxGoneAfterReturn) << "Return answers the error box";
 }
+// The whole switch from the keyboard: Alt, Left to the application button, Down opens its menu,
+// Return takes "Выбор региона", and the dialog's first two arrows mark the second region.
+TEST_F(RegionX11Test, FromTheKeyboardTheApplicationMenuOpensTheRegionDialogWhoseArrowsPickARegion)
+{
+    bool dialogShown = false;
+    const AnsiString wanted = "CD Ормилан. 2010 - Архангельская область"_cp;
+    RunOnCity({[this] { Hands().Key(XK_Alt_L); },
+               [this] { Hands().Key(XK_Left); },
+               [this] { Hands().Key(XK_Down); },
+               [this] { Hands().Key(XK_Return); },
+               [&] {
+                   dialogShown = form_test_driver::FindForm("fmFISelectDlg") != nullptr;
+                   Hands().Key(XK_Down);
+               },
+               [this] { Hands().Key(XK_Down); },
+               [this] { Hands().Key(XK_Return); },
+               WaitUntil("the picked region loaded", [&] { return MainWindow()->GetCaption() == wanted; })});
+    EXPECT_TRUE(dialogShown) << "Return on the menu's first command opens the region dialog";
+}
 } // namespace

@@ -195,6 +195,24 @@ TEST_F(HintStateTest, AClickTakesTheHintAwayAndDestroyingTheManagerStopsItsTimer
     EXPECT_FALSE(BarHintWindowExists());
     test_driver::AdvanceClock(2000);
 }
+// A button whose command hides its bar (a ribbon tab changed by the command hides the groups it
+// was on): the mouse resting where the button was shows no hint of it.
+TEST_F(HintStateTest, ABarItsButtonHidWhileTheMouseRestsShowsNoHintOfIt)
+{
+    TWinControl* site = WindowOf(Bar)->GetParent();
+    ASSERT_NE(site, nullptr);
+    Button(0)->OnClick = TNotifyEvent([&](TObject*) { site->SetVisible(false); });
+    test_driver::MoveMouse(Over(0));
+    test_driver::AdvanceClock(500);
+    test_driver::Click(Over(0));
+    test_driver::PumpUntilIdle();
+    ASSERT_FALSE(site->GetVisible());
+    test_driver::AdvanceClock(2000);
+    EXPECT_EQ(ShownText(), "");
+    site->SetVisible(true);
+    test_driver::PumpUntilIdle();
+}
+
 // A button whose command opens a modal window: the hint shown when it was pressed, or one due
 // a moment later, must not stand over the window, even with the mouse resting on the button.
 TEST_F(HintStateTest, NoHintStandsOverAModalWindowAButtonOpened)

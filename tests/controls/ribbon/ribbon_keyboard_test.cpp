@@ -3,6 +3,7 @@
 #include "controls/bars/bar_navigation.h"
 #include "controls/bars/bar_sub_menu_control.h"
 #include "controls/bars/bar_toolbar_control.h"
+#include "controls/foundation/container_popup.h"
 #include "controls/ribbon/ribbon_accessibility.h"
 #include "platform/forms/bitmap.h"
 #include "platform/forms/canvas.h"
@@ -202,6 +203,68 @@ TEST_F(RibbonKeyboardTest, SpaceOpensTheApplicationMenuOnItsFirstCommandAndEscRe
 TEST_F(RibbonKeyboardTest, DownOpensTheApplicationMenuAsSpaceDoes)
 {
     OpenApplicationMenuAndEscape(VK_DOWN, false);
+}
+
+// A command chosen with Return leaves the keyboard to what it opens: while its dialog runs and
+// after, the arrows are no navigation keys of the ribbon (the button taking Down opened the menu
+// again under the dialog, and the dialog's first arrow was lost).
+TEST_F(RibbonKeyboardTest, ACommandChosenFromTheApplicationMenuLeavesTheKeyboardToWhatItOpens)
+{
+    TdxBarApplicationMenu* menu = NewApplicationMenu();
+    auto* command = static_cast<TdxBarButton*>(menu->GetItemLinks()->GetLink(0)->GetItem());
+    bool ran = false;
+    bool arrowTakenMeanwhile = true;
+    command->OnClick = TNotifyEvent([&](TObject*) {
+        ran = true;
+        arrowTakenMeanwhile = Navigation()->CanHandleKey(VK_DOWN);
+    });
+    test_driver::PressKey(VK_MENU);
+    test_driver::PressKey(VK_LEFT);
+    ASSERT_EQ(Selected(), Helper(Ribbon->GetApplicationButton()));
+    test_driver::QueueIdleAction([&] {
+        TdxBarSubMenuControl* window = menu->GetBarControl();
+        ASSERT_NE(window, nullptr);
+        SendMessage(window->Handle(), WM_KEYDOWN, VK_RETURN, 0);
+    });
+    test_driver::PressKey(VK_SPACE);
+    test_driver::ClearIdleActions();
+    ASSERT_TRUE(ran) << "Return on the first command runs it";
+    EXPECT_FALSE(Ribbon->IsApplicationMenuShown());
+    EXPECT_FALSE(arrowTakenMeanwhile) << "the command's own windows get the arrows";
+    EXPECT_EQ(Selected(), nullptr) << "no part of the ribbon keeps the keyboard after the command";
+    EXPECT_FALSE(Navigation()->CanHandleKey(VK_DOWN));
+}
+
+// A command run from the groups a minimised ribbon shows in its popup closes the popup, as a menu
+// closes with its command; a click on no command leaves it open.
+TEST_F(RibbonKeyboardTest, ACommandClickedInTheMinimisedRibbonsPopupClosesIt)
+{
+    InitializeContainerUnit();
+    struct StopContainers {
+        ~StopContainers() { FinalizeContainerUnit(); }
+    } stop;
+    Ribbon->SetActiveTab(Tab("rtFile"));
+    Ribbon->SetShowTabGroups(false);
+    test_driver::PumpUntilIdle();
+    auto* command = Find<TdxBarButton>("bbbarColorScheme");
+    int clicks = 0;
+    command->OnClick = TNotifyEvent([&](TObject*) { ++clicks; });
+    Ribbon->ShowTabGroupsPopup();
+    test_driver::PumpUntilIdle();
+    ASSERT_TRUE(Ribbon->IsTabGroupsPopupShown());
+    TdxBarItemControl* control = Find<TdxBar>("barColorScheme")->GetItemLinks()->GetLink(0)->GetControl();
+    ASSERT_NE(control, nullptr);
+    const TRect r = control->GetItemRect();
+    TCustomdxBarControl* group = control->GetBarControl();
+    test_driver::Click(group->ClientToScreen({r.Right + 2, (r.Top + r.Bottom) / 2}));
+    test_driver::PumpUntilIdle();
+    EXPECT_TRUE(Ribbon->IsTabGroupsPopupShown()) << "a click beside the command runs nothing and closes nothing";
+    test_driver::Click(group->ClientToScreen({(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2}));
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(Ribbon->IsTabGroupsPopupShown()) << "the command closed the popup";
+    EXPECT_FALSE(Ribbon->GetShowTabGroups()) << "the ribbon stays minimised";
+    EXPECT_EQ(Ribbon->GetGroupsDockControlSite()->GetParent(), Ribbon) << "the groups went back to the ribbon";
 }
 
 } // namespace
