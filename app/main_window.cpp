@@ -95,6 +95,7 @@ void TfmMain::FormCreate(TObject*)
     Part<TRxDrawGrid>("dgRubrics")->SetDoubleBuffered(true);
     WireFavouritesPage();
     WireRowsIndicator();
+    WireSearchLists();
     AlignUnpublishedControls();
     WirePaneLayout();
     ConnectCardWindow();
@@ -284,5 +285,6 @@ void ClassDescription<TfmMain>::Describe(TClassTables& t)
 {
     DescribeMainWindowMethods(t);
     t.Message(WM_USER + 1, &TfmMain::WMUser1);
+    t.Message(kReenterSearchFieldMessage, &TfmMain::WMReenterSearchField);
 }
 IMPLEMENT_CLASS(TfmMain)

@@ -34,6 +34,10 @@ class RubricPainter;
 class OrgListPainter;
 struct SearchFieldValues;
 
+// Posted when a search field's list or picker has taken its editing away: the field is entered
+// again once it has closed.
+constexpr UINT kReenterSearchFieldMessage = WM_USER + 2;
+
 // The main window: the ribbon with its tabs and bars, the condition pages (rubricator, map, about)
 // and the result pages (found list, favourites, history), the status bar and the advertisement
 // panels. Everything the program does for the user happens in its handlers, bound by name from
@@ -52,6 +56,8 @@ public:
     void FormCloseQuery(TObject* sender, bool& canClose);
     void FormDestroy(TObject* sender);
     void WMUser1(TMessage& message);
+    // Enters a search field again after its list or picker closed (see WireSearchLists).
+    void WMReenterSearchField(TMessage& message);
     // Posts WM_USER+1; after the start-up has run it has no effect.
     void SplashOnClose(TObject* sender);
     bool IsStartupDone() const { return FStartupDone; }
@@ -248,6 +254,8 @@ private:
 
     // --- State of the search road, the found list and the history (main_window_search.cpp) ---
     SearchFieldValues ReadSearchFields() const;
+    void WireSearchLists();
+    void ReenterSearchFieldLater(WPARAM field);
     OrgListPainter FoundListPainter() const;
     void ShowFoundList();
     void ShowHistoryTop();

@@ -6,9 +6,13 @@
 #include "app/search_request.h"
 #include "app/settlement_picker.h"
 #include "app/street_picker.h"
+#include "controls/bars/bar_control.h"
+#include "controls/bars/bar_edit_controls.h"
 #include "controls/bars/bar_item_kinds.h"
+#include "controls/bars/bar_item_link.h"
 #include "controls/editors/combo_box_properties.h"
 #include "controls/editors/custom_edit.h"
+#include "controls/editors/dropdown_edit.h"
 #include "controls/pagecontrol/page_control.h"
 #include "controls/ribbon/bar_edit_item.h"
 #include "directory/constraints.h"
@@ -24,6 +28,7 @@
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/variant.h"
 #include "platform/user/virtual_keys.h"
+#include "platform/user/window_api.h"
 #include "utilctl/rx_draw_grid.h"
 
 #include <typeinfo>
@@ -267,6 +272,66 @@ void TfmMain::beSearchRubricKeyDown(TObject*, Word& key, TShiftState)
     key = 0;
 }
 
+// A pick from the district, the metro or the quick search type list, by a click or by Return, stores
+// the value and ends the field's editing; so does a picker's dialog opened from the city or the street field, which takes
+// the focus from the field's editor. The keys then went back to the form's active control or to
+// no control at all: the Return that should search next opened the found list's card, or did
+// nothing. Once the list or the dialog has closed the field is entered again from the keyboard, so
+// that it keeps the keys: Return searches (not in "Метро", which has no key handler), Delete
+// clears a district, Alt+Down opens a list again and Tab moves on.
+
+namespace
+{
+// The drop-down lists come first.
+constexpr const char* kReenteredSearchFields[] = {"bcSearchDistrict", "bcSearchMetroSt", "bcSearchSimpleType",
+                                                  "beSearchCity", "beSearchStreet"};
+constexpr WPARAM kSearchListCount = 3;
+constexpr WPARAM kCityField = 3;
+constexpr WPARAM kStreetField = 4;
+} // namespace
+
+void TfmMain::WireSearchLists()
+{
+    for (WPARAM index = 0; index < kSearchListCount; ++index) {
+        auto* properties = dynamic_cast<TcxCustomDropDownEditProperties*>(
+            Part<TcxBarEditItem>(kReenteredSearchFields[index])->GetProperties());
+        if (properties == nullptr)
+            continue;
+        properties->OnCloseUp = TNotifyEvent([this, index](TObject* sender) {
+            auto* edit = dynamic_cast<TcxCustomDropDownEdit*>(sender);
+            if (edit != nullptr && edit->GetCloseReason() == crEnter)
+                ReenterSearchFieldLater(index);
+        });
+    }
+}
+
+void TfmMain::ReenterSearchFieldLater(WPARAM field)
+{
+    if (HandleAllocated())
+        PostMessage(GetHandle(), kReenterSearchFieldMessage, field, 0);
+}
+
+void TfmMain::WMReenterSearchField(TMessage& message)
+{
+    if (message.WParam >= std::size(kReenteredSearchFields) || !Active())
+        return;
+    auto* item = Part<TcxBarEditItem>(kReenteredSearchFields[message.WParam]);
+    for (Integer i = 0; i < item->GetLinkCount(); ++i) {
+        TdxBarItemLink* link = item->GetLink(i);
+        auto* control = link != nullptr ? dynamic_cast<TdxBarWinControl*>(link->GetControl()) : nullptr;
+        TCustomdxBarControl* bar = control != nullptr ? link->GetBarControl() : nullptr;
+        if (bar == nullptr || !bar->HandleAllocated() || !IsWindowVisible(bar->GetHandle()))
+            continue;
+        // As a click on the field would: the bar takes the keyboard (so that Tab walks on from the
+        // field) and the field edits.
+        if (!control->GetFocused()) {
+            bar->ActivateForKeyboard(control);
+            control->MouseDownClick(false, {});
+        }
+        return;
+    }
+}
+
 // --- The pickers ---------------------------------------------------------------------------------
 
 namespace
@@ -292,7 +357,9 @@ void TfmMain::beSearchCityPropertiesButtonClick(TObject* sender, Integer buttonI
     Integer region = PickerStartRegionCode();
     Integer settlement = -2;
     AnsiString name;
-    if (!SelectSettlement(region, settlement, FColorSchemeName, name) || PickerSettlementCodes == nullptr)
+    const bool picked = SelectSettlement(region, settlement, FColorSchemeName, name);
+    ReenterSearchFieldLater(kCityField);
+    if (!picked || PickerSettlementCodes == nullptr)
         return;
     PickerSettlementCodes->Clear();
     if (settlement != -2)
@@ -315,7 +382,9 @@ void TfmMain::beSearchStreetPropertiesButtonClick(TObject* sender, Integer butto
     Integer settlement = PickerSettlementCodes->GetCount() > 0 ? PickerSettlementCodes->First() : -2;
     Integer streetCode = -2;
     AnsiString streetName = VarToStr(street->GetCurEditValue());
-    if (!SelectStreet(region, settlement, FColorSchemeName, streetName, streetCode))
+    const bool picked = SelectStreet(region, settlement, FColorSchemeName, streetName, streetCode);
+    ReenterSearchFieldLater(kStreetField);
+    if (!picked)
         return;
     PickerSettlementCodes->Clear();
     PickerSettlementCodes->Add(settlement);

@@ -111,7 +111,23 @@ TEST_F(SearchX11Test, TheQuickLineFindsByNameAndByStreetAndHouse)
     for (auto& step : QuickSearch(3, Cp1251ToUtf8(street) + ", " + std::to_string(house)))
         steps.push_back(std::move(step));
     steps.push_back(read(byStreet, LowerAddressAt, AnsiLowerCase(street.substr(0, street.find_last_not_of('.') + 1))));
+    // A type picked from the list by a click keeps the keys: Return runs the quick search by the
+    // line's text with that type (it opened the found list's card), and puts the placeholder back.
+    AnsiString byPickedType, lineAfter;
+    steps.push_back([this] { Hands().Click(ItemArrowPoint("bcSearchSimpleType")); });
+    steps.push_back([this] {
+        TCustomListBox* list = DroppedList("bcSearchSimpleType");
+        ASSERT_NE(list, nullptr) << "the search type list did not drop down on a click on its arrow";
+        Hands().Click(ListItemPoint(list, 0));
+    });
+    steps.push_back([this] { Hands().Key(XK_Return); });
+    steps.push_back([&] {
+        byPickedType = MainWindow()->GetSearchDescription();
+        lineAfter = ItemValue("bcSearchSimpleLine");
+    });
     RunOnCity(std::move(steps));
+    EXPECT_EQ(byPickedType.compare(0, 10, "название: "_cp), 0) << Cp1251ToUtf8(byPickedType);
+    EXPECT_EQ(lineAfter, "быстрый поиск"_cp);
     EXPECT_EQ(byName.Type, "по названию"_cp);
     EXPECT_GT(byName.Found, 0);
     EXPECT_TRUE(byName.AllMatch);
@@ -120,12 +136,19 @@ TEST_F(SearchX11Test, TheQuickLineFindsByNameAndByStreetAndHouse)
     EXPECT_TRUE(byStreet.AllMatch);
 }
 
+// A pick from the district list keeps the keys in the field, by a click as by Return in the list:
+// Return then searches the district, where it used to open the found list's current card. The
+// metro list has no Return of its own: there Return after a pick opens nothing either.
 TEST_F(SearchX11Test, DistrictAndMetroComeFromTheirDropDownListsByMouseAndByAltDown)
 {
     AnsiString district, metro, secondDistrict;
     AnsiString expectedDistrict, expectedMetro;
+    AnsiString searchedByClick, searchedByKeys, afterMetro;
     bool droppedByArrowKey = false;
-    RunOnCity({[this] { Hands().Click(TabPoint("Расширенный поиск"_cp)); },
+    std::vector<HWND> windowsAfterMetro;
+    const auto pressReturn = [this] { Hands().Key(XK_Return); };
+    RunOnCity({[this] { Hands().Click(CellPoint(1, 1)); },
+               [this] { Hands().Click(TabPoint("Расширенный поиск"_cp)); },
                [this] { Hands().Click(ItemArrowPoint("bcSearchDistrict")); },
                [&] {
                    TCustomListBox* list = DroppedList("bcSearchDistrict");
@@ -134,8 +157,12 @@ TEST_F(SearchX11Test, DistrictAndMetroComeFromTheirDropDownListsByMouseAndByAltD
                    expectedDistrict = ListItemText(list, 2);
                    Hands().Click(ListItemPoint(list, 2));
                },
-               [&] { district = ItemValue("bcSearchDistrict"); },
-               [this] { Hands().Click(ItemPoint("bcSearchMetroSt")); },
+               pressReturn,
+               [&] {
+                   district = ItemValue("bcSearchDistrict");
+                   searchedByClick = MainWindow()->GetSearchDescription();
+                   Hands().Click(ItemPoint("bcSearchMetroSt"));
+               },
                [this] { Hands().Key(XK_Down, xtest::kAlt); },
                [&] {
                    TCustomListBox* list = DroppedList("bcSearchMetroSt");
@@ -144,21 +171,34 @@ TEST_F(SearchX11Test, DistrictAndMetroComeFromTheirDropDownListsByMouseAndByAltD
                    expectedMetro = ListItemText(list, 1);
                    Hands().Click(ListItemPoint(list, 1));
                },
-               [&] { metro = ItemValue("bcSearchMetroSt"); },
-               [this] { Hands().Click(ItemPoint("bcSearchDistrict")); },
+               pressReturn,
+               [&] {
+                   metro = ItemValue("bcSearchMetroSt");
+                   afterMetro = MainWindow()->GetSearchDescription();
+                   windowsAfterMetro = OpenWindows();
+                   Hands().Click(ItemPoint("bcSearchDistrict"));
+               },
                [this] { Hands().Key(XK_Down, xtest::kAlt); },
                [&] {
                    droppedByArrowKey = DroppedList("bcSearchDistrict") != nullptr;
                    Hands().Key(XK_Down);
                    Hands().Key(XK_Return);
                },
-               [&] { secondDistrict = ItemValue("bcSearchDistrict"); }});
+               pressReturn,
+               [&] {
+                   secondDistrict = ItemValue("bcSearchDistrict");
+                   searchedByKeys = MainWindow()->GetSearchDescription();
+               }});
     EXPECT_FALSE(expectedDistrict.empty());
     EXPECT_EQ(district, expectedDistrict);
+    EXPECT_EQ(searchedByClick, district) << "Return after a click in the list did not search";
     EXPECT_FALSE(expectedMetro.empty());
     EXPECT_EQ(metro, expectedMetro);
+    EXPECT_EQ(afterMetro, district) << "Return in the metro field searches nothing";
+    EXPECT_EQ(windowsAfterMetro.size(), 1u) << "Return after the metro pick opened a window";
     EXPECT_TRUE(droppedByArrowKey) << "Alt+Down drops the district list";
     EXPECT_NE(secondDistrict, district) << "Down and Enter in the dropped list choose the next district";
+    EXPECT_EQ(searchedByKeys, secondDistrict + ", " + metro) << "Return after a pick by the keys did not search";
 }
 
 TEST_F(SearchX11Test, TheFoundListTakesArrowKeysAndIncrementalSearch)
@@ -199,10 +239,12 @@ TEST_F(SearchX11Test, TheFoundListTakesArrowKeysAndIncrementalSearch)
 }
 // The street picker opens the settlement picker from its "Город" field; when that closes, the keys
 // are the street list's again: a street's name typed at once goes to "Улица" and filters the list.
+// Return picks the street, and the keys are the search field's again: Return searches the street
+// (it did nothing, the picker having taken the focus from the field's editor).
 TEST_F(SearchX11Test, AfterTheSettlementPickerTheStreetPickerTakesTheTypedName)
 {
     bool streetPickerOpened = false, settlementPickerOpened = false;
-    AnsiString settlement, typed, shown;
+    AnsiString settlement, typed, shown, picked, searched;
     Integer listed = 0;
     RunOnCity({[this] { Hands().Click(TabPoint("Расширенный поиск"_cp)); },
                [this] { Hands().Click(ItemArrowPoint("beSearchStreet", 1)); },
@@ -236,12 +278,19 @@ TEST_F(SearchX11Test, AfterTheSettlementPickerTheStreetPickerTakesTheTypedName)
                    ASSERT_NE(streetField, nullptr);
                    shown = streetField->GetText();
                    listed = StreetList()->GetCount();
-                   Hands().Key(XK_Escape);
+                   Hands().Key(XK_Return);
+               },
+               [this] { Hands().Key(XK_Return); },
+               [&] {
+                   picked = ItemValue("beSearchStreet");
+                   searched = MainWindow()->GetSearchDescription();
                }});
     EXPECT_TRUE(streetPickerOpened);
     EXPECT_TRUE(settlementPickerOpened) << "the ellipsis of \"Город\" opened no settlement picker";
     EXPECT_FALSE(settlement.empty());
     EXPECT_EQ(shown, typed) << "the keys did not come back to the street picker's list";
     EXPECT_GT(listed, 0);
+    EXPECT_NE(picked.find(typed), AnsiString::npos) << Cp1251ToUtf8(picked);
+    EXPECT_EQ(searched, settlement + ", *" + picked + "*") << "Return after the picker did not search";
 }
 } // namespace
