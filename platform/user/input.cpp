@@ -69,6 +69,12 @@ struct InputState
     HWND Capture = nullptr;
     bool IsAppActive = false;
     BYTE KeyState[256]{};
+    // How many key messages of each key have moved KeyState: a filter's loop that handled a later
+    // message of a key is seen by the key's earlier message, whose filters ran the loop.
+    std::uint32_t KeyStateMoves[256]{};
+    // A key delivered after a loop its filters ran took a later message of it: the state it
+    // would set is out of date.
+    MSG OvertakenKey{};
     BYTE AsyncState[256]{};
     TPoint Cursor{};
     // Double clicks.
@@ -537,6 +543,15 @@ std::deque<CookedInput>::iterator FindCooked(InputState& input, const CookedInpu
 }
 } // namespace
 
+namespace {
+// One message of the queue, told by what it carries and when it came.
+bool SameMessage(const MSG& a, const MSG& b)
+{
+    return a.hwnd == b.hwnd && a.message == b.message && a.wParam == b.wParam && a.lParam == b.lParam &&
+           a.time == b.time;
+}
+} // namespace
+
 bool CookNextInput(HWND filter, UINT filterMin, UINT filterMax, MSG& msg, bool remove)
 {
     InputState& input = Input();
@@ -569,11 +584,19 @@ bool CookNextInput(HWND filter, UINT filterMin, UINT filterMax, MSG& msg, bool r
             // a dialog), and that loop must not hand the same key to the window with the focus.
             // (A mouse filter's loop, a drag it tracks, takes the press it was shown instead.)
             input.Cooked.erase(it);
-            if (SwallowedByHooks(cooked, true)) {
-                // A swallowed key still moves the thread's key state, as a delivered one does.
-                UpdateKeyStateForMessage(cooked.Msg);
+            const std::uint32_t movesBefore = input.KeyStateMoves[BYTE(cooked.Msg.wParam)];
+            const bool swallowed = SwallowedByHooks(cooked, true);
+            // A key moves the thread's key state, swallowed or delivered, unless a loop its
+            // filters ran already took a later message of the key: the release of a Return whose
+            // command showed a dialog leaves Return up.
+            const bool overtaken = input.KeyStateMoves[BYTE(cooked.Msg.wParam)] != movesBefore;
+            if (swallowed) {
+                if (!overtaken)
+                    UpdateKeyStateForMessage(cooked.Msg);
                 continue;
             }
+            if (overtaken)
+                input.OvertakenKey = cooked.Msg;
         } else {
             if (!cooked.HooksSeen) {
                 // A filter may run a message loop of its own, which takes input from the queue:
@@ -603,8 +626,7 @@ bool CookNextInput(HWND filter, UINT filterMin, UINT filterMax, MSG& msg, bool r
 BYTE CharacterOfKeyMessage(const MSG& msg)
 {
     InputState& input = Input();
-    if (msg.hwnd == input.LastKey.hwnd && msg.message == input.LastKey.message && msg.wParam == input.LastKey.wParam &&
-        msg.lParam == input.LastKey.lParam && msg.time == input.LastKey.time)
+    if (SameMessage(msg, input.LastKey))
         return input.LastKeyCharacter;
     // A key message made up by the caller: the plain characters of the keys themselves.
     const WORD vk = WORD(msg.wParam);
@@ -634,14 +656,20 @@ void UpdateKeyStateForMessage(const MSG& msg)
     if (!IsGuiThread())
         return;
     InputState& input = Input();
+    if (SameMessage(msg, input.OvertakenKey)) {
+        input.OvertakenKey = MSG{};
+        return;
+    }
     switch (msg.message) {
     case WM_KEYDOWN:
     case WM_SYSKEYDOWN:
         SetKey(input.KeyState, WORD(msg.wParam), true);
+        ++input.KeyStateMoves[BYTE(msg.wParam)];
         break;
     case WM_KEYUP:
     case WM_SYSKEYUP:
         SetKey(input.KeyState, WORD(msg.wParam), false);
+        ++input.KeyStateMoves[BYTE(msg.wParam)];
         break;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:

@@ -591,7 +591,8 @@ TEST_F(FocusAndInput, KeyboardFiltersRunInInstallationOrderAndCanSwallow)
 }
 
 // The key a filter acts on is out of the queue while the filter runs: a loop the filter runs
-// does not hand it to the focused window behind the filter's back.
+// does not hand it to the focused window behind the filter's back, and the release it handles
+// is not undone by the press's state once the filter returns.
 TEST_F(FocusAndInput, AKeyIsNotDeliveredAgainByALoopItsFilterRuns)
 {
     const HWND top = CreateTopLevel(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
@@ -603,6 +604,8 @@ TEST_F(FocusAndInput, AKeyIsNotDeliveredAgainByALoopItsFilterRuns)
         const auto presses = LoggedOf(WM_KEYDOWN);
         EXPECT_EQ(presses.size(), swallow ? 0u : 1u) << "swallowed " << swallow;
         EXPECT_EQ(LoggedOf(WM_KEYUP).size(), 1u);
+        // The release the filter's loop took leaves the key up, as the next Alt alone needs.
+        EXPECT_FALSE(GetKeyState(VK_F5) & 0x8000) << "swallowed " << swallow;
     }
     UnhookWindowsHookEx(gFirstHook);
     DestroyWindow(top);
