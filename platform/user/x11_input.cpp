@@ -219,8 +219,16 @@ void X11Backend::HandleKey(XKeyEvent& event)
     KeySym typedSym = NoSymbol;
     XLookupString(&event, typed, int(sizeof(typed)), &typedSym, nullptr);
     const KeySym baseSym = XLookupKeysym(&event, 0);
-    const KeyInput key = TranslateKey(baseSym, typedSym, event.state, event.keycode);
+    KeyInput key = TranslateKey(baseSym, typedSym, event.state, event.keycode);
     const bool isDown = event.type == KeyPress;
+    if (isDown) {
+        if (key.VirtualKey != 0)
+            FPressedKeys[event.keycode] = key;
+    } else if (const auto pressed = FPressedKeys.find(event.keycode); pressed != FPressedKeys.end()) {
+        key = pressed->second;
+        key.Character = 0;
+        FPressedKeys.erase(pressed);
+    }
     if (key.LayoutId == kLayoutIdRussian)
         SetActiveKeyboardLayout(LayoutRussian());
     else if (key.LayoutId == kLayoutIdUS)

@@ -283,6 +283,10 @@ private:
     Atom FCompositorSelection = 0; // _NET_WM_CM_Sn: owned while a compositing manager runs
     Atom FWindowManagerSelection = 0; // WM_Sn: owned while a window manager runs
     unsigned FNumLockMask = 0; // the modifier bit Num Lock sets in event states
+    // The key each X key code pressed, until its release: a typing tool maps a spare key code to
+    // a letter for one press and maps it away again, and the release read after that translates
+    // to nothing; it must still let go of the key its press held.
+    std::map<unsigned, KeyInput> FPressedKeys;
     GC FGc = nullptr;
     XWindow FHelper = 0;
     int FWakeFd = -1; // an eventfd other threads write to end a wait

@@ -293,4 +293,31 @@ TEST_F(SearchX11Test, AfterTheSettlementPickerTheStreetPickerTakesTheTypedName)
     EXPECT_NE(picked.find(typed), AnsiString::npos) << Cp1251ToUtf8(picked);
     EXPECT_EQ(searched, settlement + ", *" + picked + "*") << "Return after the picker did not search";
 }
+
+// Typing tools type a letter the keyboard lacks through a spare key code mapped to it for the
+// press only: the release, read once the code is mapped away, must still let go of the letter's
+// key, or the next Alt alone finds a key held and opens nothing.
+TEST_F(SearchX11Test, ALetterTypedThroughASpareKeyCodeIsLetGoOf)
+{
+    unsigned spare = 0;
+    AnsiString name;
+    std::vector<int> held;
+    RunOnCity({[this] { Hands().Click(ItemPoint("beSearchName")); },
+               [&] { spare = Hands().PressThroughSpareKeycode(XK_Cyrillic_te); },
+               [&] {
+                   ASSERT_NE(spare, 0u) << "the keyboard has no spare key code";
+                   Hands().ReleaseSpareKeycode(spare);
+               },
+               [&] {
+                   name = ItemValue("beSearchName");
+                   BYTE keys[256]{};
+                   GetKeyboardState(keys);
+                   for (int key = 0; key < 256; ++key) {
+                       if (keys[key] & 0x80)
+                           held.push_back(key);
+                   }
+               }});
+    EXPECT_EQ(name, "т"_cp) << Cp1251ToUtf8(name);
+    EXPECT_TRUE(held.empty()) << "key " << held.front() << " is still held";
+}
 } // namespace

@@ -220,6 +220,36 @@ bool Input::Type(const std::string& utf8)
     return typed;
 }
 
+unsigned Input::PressThroughSpareKeycode(unsigned long keysym)
+{
+    int first = 0;
+    int last = 0;
+    XDisplayKeycodes(FDisplay, &first, &last);
+    int spare = 0;
+    for (int code = last; code >= first && spare == 0; --code) {
+        if (XkbKeycodeToKeysym(FDisplay, KeyCode(code), 0, 0) == NoSymbol)
+            spare = code;
+    }
+    if (spare == 0)
+        return 0;
+    LockGroup(0);
+    KeySym mapped[1] = {KeySym(keysym)};
+    XChangeKeyboardMapping(FDisplay, spare, 1, mapped, 1);
+    Sync();
+    Fake(unsigned(spare), true);
+    Sync();
+    return unsigned(spare);
+}
+
+void Input::ReleaseSpareKeycode(unsigned keycode)
+{
+    KeySym unmapped[1] = {NoSymbol};
+    XChangeKeyboardMapping(FDisplay, int(keycode), 1, unmapped, 1);
+    Sync();
+    Fake(keycode, false);
+    Sync();
+}
+
 bool Input::TypeCharacter(char32_t character)
 {
     for (const RussianKey& key : kRussianKeys) {

@@ -65,6 +65,12 @@ public:
     // Russian group locked while they are typed). Answers false at the first character no key
     // makes, having typed those before it.
     bool Type(const std::string& utf8);
+    // Presses a keysym no key makes as typing tools do: a spare key code is mapped to it for the
+    // press. Answers the key code, 0 when the keyboard has no spare one.
+    unsigned PressThroughSpareKeycode(unsigned long keysym);
+    // Maps the spare key code away again, then releases it: the program reads a release that
+    // translates to nothing.
+    void ReleaseSpareKeycode(unsigned keycode);
 
     // Returns once the server has taken every request sent so far and the events they made have
     // been written to their clients.
