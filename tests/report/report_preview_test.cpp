@@ -434,6 +434,17 @@ TEST_F(PreviewTest, PrintGoesThroughThePrintDialogAndHandsThePagesBackToTheView)
     test_driver::PumpUntilIdle();
     EXPECT_EQ(Printer()->GetPageNumber(), pages) << "without the dialog every page prints";
     EXPECT_FALSE(Printer()->Printing());
+
+    // Without the progress window (the program's reports) only the pointer says that the job runs.
+    List->ShowProgress = false;
+    TCursor whilePrinting = crDefault;
+    List->OnPrintReport = [&] { whilePrinting = Screen()->GetCursor(); };
+    const TCursor before = Screen()->GetCursor();
+    form_test_driver::PressKey('P', test_driver::kCtrl);
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(Printer()->GetPageNumber(), pages);
+    EXPECT_EQ(whilePrinting, crHourGlass);
+    EXPECT_EQ(Screen()->GetCursor(), before) << "the pointer comes back when the job has ended";
     std::remove(Printer()->LastOutputFile().c_str());
 }
 
