@@ -49,15 +49,23 @@ std::unique_ptr<TGraphic> NewGraphic(TClass cls)
     return std::unique_ptr<TGraphic>(graphic);
 }
 
+// Reads bytes where they lie: a picture of a prepared page (a map at print size, megabytes) is
+// not copied into a stream of its own before it is read.
+class BytesReadStream : public TCustomMemoryStream
+{
+public:
+    explicit BytesReadStream(std::span<const std::uint8_t> bytes)
+    {
+        SetPointer(const_cast<std::uint8_t*>(bytes.data()), Longint(bytes.size()));
+    }
+};
+
 std::unique_ptr<TGraphic> LoadGraphic(TClass cls, std::span<const std::uint8_t> bytes)
 {
     std::unique_ptr<TGraphic> graphic = NewGraphic(cls);
     if (graphic == nullptr)
         return nullptr;
-    TMemoryStream stream;
-    if (!bytes.empty())
-        stream.WriteBuffer(bytes.data(), Longint(bytes.size()));
-    stream.SetPosition(0);
+    BytesReadStream stream(bytes);
     try {
         graphic->LoadFromStream(&stream);
     } catch (const Exception&) {
@@ -66,17 +74,33 @@ std::unique_ptr<TGraphic> LoadGraphic(TClass cls, std::span<const std::uint8_t> 
     return graphic;
 }
 
-// The graphic's stream form, or nothing when it has none (a recorded metafile).
-bool SaveGraphic(TGraphic* graphic, std::string& bytes)
+// The graphic's stream form, or false when it has none (a recorded metafile).
+bool SaveGraphic(TGraphic* graphic, TMemoryStream& stream)
 {
-    TMemoryStream stream;
     try {
         graphic->SaveToStream(&stream);
     } catch (const Exception&) {
         return false;
     }
-    bytes.assign(static_cast<const char*>(stream.Memory()), std::size_t(stream.Size()));
     return true;
+}
+
+std::string_view BytesOf(TMemoryStream& stream)
+{
+    return {static_cast<const char*>(stream.Memory()), std::size_t(stream.Size())};
+}
+
+// The picture takes the bitmap these bytes hold, or none when they are damaged, as a picture
+// given a loaded copy would.
+void LoadBitmapInto(TPicture& picture, std::span<const std::uint8_t> bytes)
+{
+    picture.SetGraphic(nullptr);
+    BytesReadStream stream(bytes);
+    try {
+        picture.GetBitmap()->LoadFromStream(&stream);
+    } catch (const Exception&) {
+        picture.SetGraphic(nullptr);
+    }
 }
 }
 
@@ -202,7 +226,7 @@ void TfrPictureView::SaveToStream(ReportWriter& stream)
     TfrView::SaveToStream(stream);
     TGraphic* graphic = FPicture->GetGraphic();
     Byte kind = GraphicKindOf(graphic);
-    std::string bytes;
+    TMemoryStream bytes;
     AnsiString extension;
     if (kind == gkRegistered)
         extension = ExtensionOf(graphic);
@@ -215,7 +239,7 @@ void TfrPictureView::SaveToStream(ReportWriter& stream)
     if (kind == gkRegistered)
         stream.WriteCountedString(extension);
     if (kind != gkNone)
-        stream.WriteBytes(bytes);
+        stream.WriteBytes(BytesOf(bytes));
     stream.PatchI32(endPosition, std::int32_t(stream.Position()));
 }
 
@@ -233,7 +257,12 @@ void TfrPictureView::LoadFromStream(ReportReader& stream)
         return stream.ReadBytes(std::size_t(end) - position);
     };
     switch (kind) {
-    case gkBitmap: graphic = LoadGraphic(ClassOf<TBitmap>(), dataUpTo(stream.Position())); break;
+    case gkBitmap:
+        // Read straight into the picture's own bitmap: a copy of a map at print size would cost
+        // as much again as reading it.
+        LoadBitmapInto(*FPicture, dataUpTo(stream.Position()));
+        stream.Seek(end);
+        return;
     case gkMetafile: graphic = LoadGraphic(ClassOf<TMetafile>(), dataUpTo(stream.Position())); break;
     case gkIcon: graphic = LoadGraphic(ClassOf<TIcon>(), dataUpTo(stream.Position())); break;
     case gkRegistered: {

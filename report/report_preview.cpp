@@ -39,6 +39,9 @@ constexpr Integer kPageButtonSize = 16;
 constexpr Integer kBottomPanelHeight = 18;
 constexpr Integer kPageLabelWidth = 77;
 constexpr Integer kHorzBarLeft = 80;
+// The page label's text starts this far into its bevel and ends this far before the bevel's end.
+constexpr Integer kPageLabelLeft = 4;
+constexpr Integer kPageLabelRightGap = 2;
 constexpr TColor kViewBackground = TColor(0x808080);
 constexpr TColor kPageShadow = TColor(0x404040);
 // A page further than this below the view is not drawn, so a long report paints only what shows.
@@ -218,7 +221,8 @@ void TfrPreviewForm::CreatePreviewArea()
     Bevel1 = AddControl<TBevel>(this, BPanel, "Bevel1", TRect{0, 0, kPageLabelWidth, kBottomPanelHeight});
     Bevel1->SetTag(206);
     Label1 =
-        AddControl<TLabel>(this, BPanel, "Label1", TRect{4, 2, kPageLabelWidth - 2, kBottomPanelHeight - 2});
+        AddControl<TLabel>(this, BPanel, "Label1",
+                           TRect{kPageLabelLeft, 2, kPageLabelWidth - kPageLabelRightGap, kBottomPanelHeight - 2});
     Label1->SetTag(206);
     HScrollBar = AddControl<TScrollBar>(this, BPanel, "HScrollBar",
                                         TRect{kHorzBarLeft, 0, width, kBottomPanelHeight});
@@ -356,11 +360,36 @@ void TfrPreviewForm::SetUpButtons()
 void TfrPreviewForm::ShowForReport(TfrReport* report)
 {
     ShowEmbedded(report);
+    ReadShownPages();
     // A document of the frame lives beside the frame's other documents: it is never modal.
     if (FReport->ModalPreview && GetFormStyle() != fsMDIChild)
         ShowModal();
     else
         Show();
+}
+
+// The pages the window shows first are read before it appears, under the busy pointer: read in
+// the first paint, a page with a large picture (a map at print size) left the new window blank
+// for as long as that took.
+void TfrPreviewForm::ReadShownPages()
+{
+    TScreenCursorScope busy;
+    const TRect box{0, 0, PBox->GetWidth(), PBox->GetHeight()};
+    for (Integer i = 0; i < PageCount(); ++i) {
+        TRect r = FLayout.PageRects[std::size_t(i)];
+        OffsetRect(r, FOffsetX, FOffsetY);
+        TRect common{};
+        if (r.Top > kVisibleReach || r.Bottom < 0 || !IntersectRect(common, r, box))
+            continue;
+        PreparedPage& entry = FPages->Entry(i);
+        entry.InView = true;
+        try {
+            if (!entry.PageObject)
+                FPages->LoadPageObjects(i);
+        } catch (const Exception&) {
+            // A damaged page is left to the paint, which reports it as before.
+        }
+    }
 }
 
 void TfrPreviewForm::ShowEmbedded(TfrReport* report)
@@ -487,8 +516,7 @@ void TfrPreviewForm::LayOut()
     VScrollBar->SetBounds(0, 0, kPageButtonSize, std::max(0, panelHeight - 2 * kPageButtonSize));
     PgUp->SetBounds(0, panelHeight - 2 * kPageButtonSize, kPageButtonSize, kPageButtonSize);
     PgDown->SetBounds(0, panelHeight - kPageButtonSize, kPageButtonSize, kPageButtonSize);
-    const Integer barRight = BPanel->GetWidth() - (RPanel->GetVisible() ? RPanel->GetWidth() : 0);
-    HScrollBar->SetBounds(kHorzBarLeft, 0, std::max(0, barRight - kHorzBarLeft), kBottomPanelHeight);
+    PlaceHorzBar();
     ApplyScrollRanges();
     if (PageCount() > 0)
         GoToPage(FCurrentPage);
@@ -555,8 +583,36 @@ void TfrPreviewForm::UpdatePageLabel()
 {
     if (OnPageChanged)
         OnPageChanged(FCurrentPage);
-    Label1->SetText(LoadReportString(kResPageLabel) + " " + std::to_string(FCurrentPage) + "/" +
-                    std::to_string(PageCount()));
+    const AnsiString prefix = LoadReportString(kResPageLabel) + " ";
+    const AnsiString count = std::to_string(PageCount());
+    Label1->SetText(prefix + std::to_string(FCurrentPage) + "/" + count);
+    FitPageLabel(prefix + count + "/" + count);
+}
+
+// The label's bevel holds the widest text it shows for these pages (the current page with as many
+// digits as the count), at least its own 77 pixels: the program's longer word for "Page" with a
+// count of two digits is not cut, and the horizontal bar moves right by what the bevel grew.
+void TfrPreviewForm::FitPageLabel(const AnsiString& widest)
+{
+    if (widest == FFittedPageLabel)
+        return;  // every scroll step asks again
+    FFittedPageLabel = widest;
+    TCanvas* canvas = GetCanvas();
+    canvas->GetFont()->Assign(Label1->GetFont());
+    const Integer width =
+        std::max(kPageLabelWidth, kPageLabelLeft + canvas->TextWidth(widest) + kPageLabelRightGap);
+    if (width == Bevel1->GetWidth())
+        return;
+    Bevel1->SetWidth(width);
+    Label1->SetWidth(width - kPageLabelLeft - kPageLabelRightGap);
+    PlaceHorzBar();
+}
+
+void TfrPreviewForm::PlaceHorzBar()
+{
+    const Integer left = Bevel1->GetWidth() + (kHorzBarLeft - kPageLabelWidth);
+    const Integer barRight = BPanel->GetWidth() - (RPanel != nullptr && RPanel->GetVisible() ? RPanel->GetWidth() : 0);
+    HScrollBar->SetBounds(left, 0, std::max(0, barRight - left), kBottomPanelHeight);
 }
 
 void TfrPreviewForm::CheckZoomItem()

@@ -165,10 +165,13 @@ private:
     void VScrollChanged();
     void HScrollChanged();
     void UpdatePageLabel();
+    void FitPageLabel(const AnsiString& widest);
+    void PlaceHorzBar();
     void SetVertPosition(Integer position);
     void SetHorzPosition(Integer position);
     void CheckZoomItem();
     void ReleasePages();
+    void ReadShownPages();
     Integer PageAtPoint(TPoint point) const;
     bool OfferToObjects(Integer page, TPoint point, bool click, TCursor& cursor);
     void RunFind(Integer startPage, Integer startRecord);
@@ -188,6 +191,7 @@ private:
     Integer FWheelFactor = 1;
     bool FUpdatingScroll = false;
     bool FHelpMode = false;  // the next click asks for help on the control under it
+    AnsiString FFittedPageLabel;  // the widest page label text the bevel was last sized for
 
     // Find: the text (in capitals unless case sensitive), and where the last search stopped:
     // the page (from 1, 0 for none) and the record after the last match on it.

@@ -1,6 +1,7 @@
 #include "report/report.h"
 
 #include "platform/forms/printer.h"
+#include "platform/forms/screen.h"
 #include "platform/rtl/file_stream.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/numbers.h"
@@ -145,6 +146,9 @@ bool TfrReport::PrintWithProgress(const AnsiString& pageNumbers, Integer copies,
 {
     Terminated = false;
     if (!UsesProgressWindow()) {
+        // Without the progress window nothing else shows that a long job (many pages to a file)
+        // is under way: the pointer does, until the job has ended.
+        TScreenCursorScope busy;
         const TMouseOverObjectEvent saved = OnMouseOverObject;
         OnMouseOverObject = nullptr;
         const bool printed = PrintPreparedReport(pageNumbers, copies, collate, printPages);

@@ -8,9 +8,11 @@
 #include "platform/forms/std_label.h"
 #include "platform/forms/screen.h"
 #include "platform/forms/std_scroll_bar.h"
+#include "platform/forms/std_shapes.h"
 #include "platform/gdi/png_dump.h"
 #include "platform/user/help.h"
 #include "platform/user/virtual_keys.h"
+#include "report/report_locale.h"
 #include "report/report_toolbar.h"
 #include "report_preview_test_support.h"
 
@@ -83,6 +85,27 @@ TEST_F(PreviewTest, WhileTheReportBuildsThePointerShowsTheProgramAtWork)
     ASSERT_FALSE(whileBuilding.empty());
     EXPECT_TRUE(std::all_of(whileBuilding.begin(), whileBuilding.end(), [](TCursor c) { return c == crHourGlass; }));
     EXPECT_EQ(Screen()->GetCursor(), before);
+}
+
+// A page is read when it is first drawn; a page holding a large picture (a map at print size)
+// left the new window blank while its first paint read it. The pages that show first are read
+// before the window shows, the others still only when they come into view.
+TEST_F(PreviewTest, ThePagesThatShowFirstAreReadBeforeTheWindowShows)
+{
+    ASSERT_TRUE(List->PrepareReport());
+    const Integer pages = List->EMFPages().Count();
+    ASSERT_GE(pages, 3);
+    List->ShowPreparedReport();
+    auto* preview = dynamic_cast<TfrPreviewForm*>(form_test_driver::FindForm("frPreviewForm"));
+    ASSERT_NE(preview, nullptr);
+    const TRect box{0, 0, preview->PBox->GetWidth(), preview->PBox->GetHeight()};
+    for (Integer i = 0; i < pages; ++i) {
+        TRect common{};
+        const bool shows = IntersectRect(common, preview->Layout().PageRects[std::size_t(i)], box);
+        EXPECT_EQ(preview->Pages()->Entry(i).PageObject != nullptr, shows) << "page " << i + 1;
+    }
+    EXPECT_NE(preview->Pages()->Entry(0).PageObject, nullptr);
+    EXPECT_EQ(preview->Pages()->Entry(pages - 1).PageObject, nullptr);
 }
 
 TEST_F(PreviewTest, AZoomChoiceCarriesToTheNextPreviewUnlessTheReportSetsItsOwn)
@@ -160,6 +183,36 @@ TEST_F(PreviewTest, KeysScrollAndTurnPages)
     form_test_driver::PressKey(VK_ESCAPE);
     EXPECT_EQ(form_test_driver::FindForm("frPreviewForm"), nullptr);
     EXPECT_EQ(List->EMFPages().Count(), pages);
+}
+
+// The page label's place was made for "Page 1/9": a longer word of the program's language and a
+// page count of two digits must still show whole, with the horizontal bar moved aside, not over it.
+TEST_F(PreviewTest, ThePageLabelShowsWholeInALongerLanguage)
+{
+    ReportLocale().OnLocalize = [](Integer id) { return id == 55004 ? AnsiString("Страница отчёта"_cp) : AnsiString(); };
+    struct LocaleBack
+    {
+        ~LocaleBack() { ReportLocale().OnLocalize = nullptr; }
+    } localeBack;
+    Names = SampleNames(600);
+    TfrPreviewForm* preview = OpenPreview();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_GE(preview->PageCount(), 10);
+    TCanvas* canvas = preview->GetCanvas();
+    canvas->GetFont()->Assign(preview->Label1->GetFont());
+    const AnsiString count = std::to_string(preview->PageCount());
+    const Integer widest = canvas->TextWidth("Страница отчёта "_cp + count + "/" + count);
+    for (Integer page : {1, preview->PageCount()}) {
+        form_test_driver::PressKey(page == 1 ? VK_HOME : VK_END, test_driver::kCtrl);
+        const AnsiString text = form_test_driver::ReadCaption(preview->Label1);
+        EXPECT_EQ(text, "Страница отчёта "_cp + std::to_string(page) + "/" + count);
+        EXPECT_GE(preview->Label1->GetWidth(), canvas->TextWidth(text)) << text;
+        EXPECT_GE(preview->Bevel1->GetWidth(), preview->Label1->GetLeft() + widest) << "the bevel holds the label";
+        EXPECT_GE(preview->HScrollBar->GetLeft(), preview->Bevel1->GetWidth()) << "the bar leaves the label alone";
+        EXPECT_EQ(preview->HScrollBar->GetLeft() + preview->HScrollBar->GetWidth(),
+                  preview->BPanel->GetWidth() - preview->RPanel->GetWidth())
+            << "the bar still reaches the vertical bar";
+    }
 }
 
 TEST_F(PreviewTest, TheWheelScrollsBySmallSteps)
@@ -381,6 +434,17 @@ TEST_F(PreviewTest, PrintGoesThroughThePrintDialogAndHandsThePagesBackToTheView)
     test_driver::PumpUntilIdle();
     EXPECT_EQ(Printer()->GetPageNumber(), pages) << "without the dialog every page prints";
     EXPECT_FALSE(Printer()->Printing());
+
+    // Without the progress window (the program's reports) only the pointer says that the job runs.
+    List->ShowProgress = false;
+    TCursor whilePrinting = crDefault;
+    List->OnPrintReport = [&] { whilePrinting = Screen()->GetCursor(); };
+    const TCursor before = Screen()->GetCursor();
+    form_test_driver::PressKey('P', test_driver::kCtrl);
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(Printer()->GetPageNumber(), pages);
+    EXPECT_EQ(whilePrinting, crHourGlass);
+    EXPECT_EQ(Screen()->GetCursor(), before) << "the pointer comes back when the job has ended";
     std::remove(Printer()->LastOutputFile().c_str());
 }
 

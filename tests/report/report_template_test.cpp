@@ -1,13 +1,16 @@
 #include "imaging/imaging_startup.h"
 #include "platform/forms/bitmap.h"
+#include "platform/forms/canvas.h"
 #include "platform/forms/jpeg_image.h"
 #include "platform/forms/picture.h"
+#include "platform/rtl/streams.h"
 #include "report/report_band_view.h"
 #include "report/report_dictionary.h"
 #include "report/report_memo.h"
 #include "report/report_page.h"
 #include "report/report_picture.h"
 #include "report/report_simple_views.h"
+#include "report/report_stream.h"
 #include "report/report_strings.h"
 #include "report/report_template.h"
 #include "report_test_support.h"
@@ -250,6 +253,59 @@ TEST_F(TemplateTest, PicturesOfEveryRegisteredClassSurviveSaveAndReload)
     }
     EXPECT_EQ(Report->SaveToBytes(), bytes);
     FinalizeImaging();
+}
+
+// A picture record's bitmap is read straight into the picture (a map at print size is megabytes):
+// it must come out as the bitmap that was written, pixel for pixel and in its format, write back
+// the same bytes, and a damaged one must leave no picture while the record still ends in place.
+TEST_F(TemplateTest, ABitmapOfAPictureRecordReadsBackAsWritten)
+{
+    for (TPixelFormat format : {pf1bit, pf8bit, pf24bit, pf32bit}) {
+        TBitmap bitmap;
+        bitmap.SetPixelFormat(format);
+        bitmap.SetSize(7, 5);
+        TCanvas* canvas = bitmap.GetCanvas();
+        canvas->GetBrush()->SetColor(clWhite);
+        canvas->FillRect(TRect{0, 0, 7, 5});
+        canvas->GetBrush()->SetColor(format == pf1bit ? clBlack : TColor(0x3366CC));
+        canvas->FillRect(TRect{1, 1, 4, 3});
+        TfrPictureView written;
+        written.Picture()->SetGraphic(&bitmap);
+        ReportWriter writer;
+        written.SaveToStream(writer);
+        const std::string bytes = writer.Bytes();
+        const auto read = [](const std::string& record, TfrPictureView& view) {
+            ReportReader reader({reinterpret_cast<const std::uint8_t*>(record.data()), record.size()});
+            view.LoadFromStream(reader);
+            return reader.AtEnd();
+        };
+
+        TfrPictureView view;
+        EXPECT_TRUE(read(bytes, view)) << format;
+        auto* loaded = dynamic_cast<TBitmap*>(view.Picture()->GetGraphic());
+        ASSERT_NE(loaded, nullptr) << format;
+        EXPECT_EQ(loaded->GetPixelFormat(), bitmap.GetPixelFormat()) << format;
+        ASSERT_EQ(loaded->GetWidth(), 7);
+        ASSERT_EQ(loaded->GetHeight(), 5);
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 7; ++x)
+                EXPECT_EQ(loaded->GetCanvas()->GetPixels(x, y), canvas->GetPixels(x, y)) << format << " " << x << "," << y;
+        ReportWriter again;
+        view.SaveToStream(again);
+        EXPECT_EQ(again.Bytes(), bytes) << format;
+
+        // The bitmap is the record's last bytes: damage its header.
+        TMemoryStream alone;
+        bitmap.SaveToStream(&alone);
+        std::string damaged = bytes;
+        const std::size_t start = damaged.size() - std::size_t(alone.Size());
+        ASSERT_EQ(damaged.substr(start, 2), "BM");
+        std::fill_n(damaged.begin() + std::ptrdiff_t(start) + 14, 4, char(0x7F));
+        TfrPictureView broken;
+        broken.Picture()->SetGraphic(&bitmap);
+        EXPECT_TRUE(read(damaged, broken)) << format;
+        EXPECT_EQ(broken.Picture()->GetGraphic(), nullptr) << format;
+    }
 }
 
 TEST_F(TemplateTest, GeneratedNamesAreNeverEmpty)
