@@ -206,6 +206,23 @@ void BumpWindowOrder()
 
 }  // namespace user_internal
 
+namespace
+{
+
+// Out of line, so that a lookup answered from the slot saves no registers for the lock.
+[[gnu::noinline]] Window* FindAndKeep(HWND wnd, FoundWindow& slot, unsigned generation)
+{
+    Window* found = nullptr;
+    {
+        std::lock_guard lock(TableMutex());
+        found = FindUnlocked(wnd);
+    }
+    slot = {wnd, found, generation};
+    return found;
+}
+
+}  // namespace
+
 Window* FindWindowObject(HWND wnd)
 {
     if (!wnd)
@@ -215,13 +232,7 @@ Window* FindWindowObject(HWND wnd)
     const unsigned generation = gTableGeneration.load(std::memory_order_acquire);
     if (slot.Wnd == wnd && slot.Generation == generation)
         return slot.Object;
-    Window* found = nullptr;
-    {
-        std::lock_guard lock(TableMutex());
-        found = FindUnlocked(wnd);
-    }
-    slot = {wnd, found, generation};
-    return found;
+    return FindAndKeep(wnd, slot, generation);
 }
 
 Window* CheckWindowObject(HWND wnd)
