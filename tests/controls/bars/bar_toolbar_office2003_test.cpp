@@ -72,6 +72,18 @@ std::vector<COLORREF> windowPicture(HWND wnd)
     return pixels;
 }
 
+// The client area as the window's surface holds it, row by row.
+std::vector<COLORREF> clientPicture(HWND wnd)
+{
+    RECT r;
+    GetClientRect(wnd, &r);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < r.Bottom; ++y)
+        for (int x = 0; x < r.Right; ++x)
+            pixels.push_back(test_driver::ReadWindowPixel(wnd, {x, y}));
+    return pixels;
+}
+
 // The mark's hot and idle looks come and go by repainting the mark alone: the window then shows
 // what a repaint of the whole window, frame and client, shows in the same state.
 TEST_F(Office2003Toolbar, MarkStateChangeShowsWhatAWholeRepaintShows)
@@ -106,15 +118,7 @@ TEST_F(Office2003Toolbar, EachControlShowsInAWholeRepaintAsInItsOwn)
     test_driver::PumpUntilIdle();
     ASSERT_GT(window->GetViewInfo()->GetSeparatorCount(), 0);
     const HWND wnd = window->Handle();
-    auto client = [&] {
-        RECT r;
-        GetClientRect(wnd, &r);
-        std::vector<COLORREF> pixels;
-        for (int y = 0; y < r.Bottom; ++y)
-            for (int x = 0; x < r.Right; ++x)
-                pixels.push_back(test_driver::ReadWindowPixel(wnd, {x, y}));
-        return pixels;
-    };
+    auto client = [&] { return clientPicture(wnd); };
     InvalidateRect(wnd, nullptr, FALSE);
     test_driver::PumpUntilIdle();
     const std::vector<COLORREF> whole = client();
@@ -141,13 +145,7 @@ TEST_F(Office2003Toolbar, RepaintOfRectanglesFarApartShowsWithinThemWhatAWholeRe
     const HWND wnd = window->Handle();
     RECT client;
     GetClientRect(wnd, &client);
-    auto picture = [&] {
-        std::vector<COLORREF> pixels;
-        for (int y = 0; y < client.Bottom; ++y)
-            for (int x = 0; x < client.Right; ++x)
-                pixels.push_back(test_driver::ReadWindowPixel(wnd, {x, y}));
-        return pixels;
-    };
+    auto picture = [&] { return clientPicture(wnd); };
     InvalidateRect(wnd, nullptr, FALSE);
     test_driver::PumpUntilIdle();
     const std::vector<COLORREF> whole = picture();
