@@ -147,12 +147,18 @@ TEST_F(Toolbars, TheControlAtAPointFollowsEveryChangeOfTheLayout)
                 return info->GetItemControlViewInfo(i)->GetControl();
         return nullptr;
     };
+    // Points near the edges of the controls shown, added to those asked about before the change.
     std::vector<TPoint> points;
-    for (int i = 0; i < bar->GetItemLinks()->Count(); ++i) {
-        const TRect r = bar->GetItemLinks()->GetLink(i)->GetControl()->GetItemRect();
-        points.push_back({r.Left + 1, (r.Top + r.Bottom) / 2});
-        points.push_back({r.Right - 2, (r.Top + r.Bottom) / 2});
-    }
+    auto addEdges = [&] {
+        for (int i = 0; i < bar->GetItemLinks()->Count(); ++i) {
+            TdxBarItemControl* control = bar->GetItemLinks()->GetLink(i)->GetControl();
+            if (control == nullptr)
+                continue;
+            const TRect r = control->GetItemRect();
+            points.push_back({r.Left + 1, (r.Top + r.Bottom) / 2});
+            points.push_back({r.Right - 2, (r.Top + r.Bottom) / 2});
+        }
+    };
     const std::vector<std::pair<const char*, std::function<void()>>> changes = {
         {"as it was", [] {}},
         {"a longer caption first", [&] { bar->GetItemLinks()->GetLink(0)->GetItem()->SetCaption("Open every file"); }},
@@ -171,6 +177,7 @@ TEST_F(Toolbars, TheControlAtAPointFollowsEveryChangeOfTheLayout)
         test_driver::PumpUntilIdle();
         window = WindowOf(bar);
         ASSERT_NE(window, nullptr);
+        addEdges();
         int found = 0;
         for (const TPoint& p : points) {
             for (int ask = 0; ask < 2; ++ask)
