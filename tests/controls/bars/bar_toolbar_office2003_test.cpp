@@ -1,5 +1,6 @@
 #include "controls/bars/bar_office2003_colors.h"
 #include "controls/bars/bar_painter.h"
+#include "platform/gdi/drawing.h"
 #include "platform/user/test_driver.h"
 #include "tests/controls/bars/bar_toolbar_test_support.h"
 
