@@ -133,11 +133,11 @@ LRESULT Run(const Hook& hook, int code, WPARAM wParam, LPARAM lParam)
     return hook.Proc(code, wParam, lParam);
 }
 
-// Runs the first of this thread's live filters of the type at or after position start of its
-// list. The filter is copied out first: a chain it runs may make the list again.
-LRESULT RunOwnFrom(std::size_t start, int type, int code, WPARAM wParam, LPARAM lParam)
+// Runs the first filter of the type at or after position start of own, a list of this thread's
+// live filters. The filter is copied out first: a chain it runs may make the list again.
+LRESULT RunOwnFrom(const std::vector<Hook>& own, std::size_t start, int type, int code, WPARAM wParam,
+                   LPARAM lParam)
 {
-    const std::vector<Hook>& own = OwnLiveHooks();
     for (std::size_t i = start; i < own.size(); ++i)
         if (own[i].Type == type) {
             const Hook hook = own[i];
@@ -163,7 +163,7 @@ namespace user_internal
 
 LRESULT CallHookChain(int idHook, int code, WPARAM wParam, LPARAM lParam)
 {
-    return IsLiveType(idHook) ? RunOwnFrom(0, idHook, code, wParam, lParam) : 0;
+    return IsLiveType(idHook) ? RunOwnFrom(OwnLiveHooks(), 0, idHook, code, wParam, lParam) : 0;
 }
 
 bool HasHooks(int idHook)
@@ -252,7 +252,7 @@ LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam)
     const std::vector<Hook>& own = OwnLiveHooks();
     for (std::size_t i = 0; i < own.size(); ++i)
         if (own[i].Handle == hook)
-            return RunOwnFrom(i + 1, own[i].Type, code, wParam, lParam);
+            return RunOwnFrom(own, i + 1, own[i].Type, code, wParam, lParam);
     // A filter removed while it runs (still in the table until its chain ends), or one of another
     // thread: its successor is found in the table.
     Hook next;
