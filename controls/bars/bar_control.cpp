@@ -133,17 +133,20 @@ void RepaintItemControl(TdxBarItemControl* control)
 
 void TCustomdxBarControlViewInfo::Clear()
 {
+    TdxBarItemControlViewInfo::LayoutChanged();
     FItems.clear();
     FSeparators.clear();
 }
 
 void TCustomdxBarControlViewInfo::AddItemControlViewInfo(TdxBarItemControlViewInfo* viewInfo)
 {
+    TdxBarItemControlViewInfo::LayoutChanged();
     FItems.push_back(viewInfo);
 }
 
 void TCustomdxBarControlViewInfo::RemoveItemControlViewInfo(TdxBarItemControlViewInfo* viewInfo)
 {
+    TdxBarItemControlViewInfo::LayoutChanged();
     std::erase(FItems, viewInfo);
     std::erase_if(FSeparators, [&](const TdxBarSeparatorInfo& s) { return s.ItemControl == viewInfo->GetControl(); });
 }
@@ -1264,15 +1267,20 @@ TdxBarItemControl* TCustomdxBarControl::ItemControlAtPos(const TPoint& p)
 {
     if (IsCustomizing() && !AllowCustomizing())
         return nullptr;
-    // Asked twice at every pointer move (the hit test, then the move) of every control: the test
-    // of each bounds is written out here rather than called.
-    for (int i = 0; i < FViewInfo->GetItemControlViewInfoCount(); ++i) {
+    // Asked twice at every pointer move for the same point (the hit test, then the move): the
+    // answer is kept while no control's bounds and no bar's list of controls changed.
+    const unsigned generation = TdxBarItemControlViewInfo::LayoutGeneration();
+    if (FLastHit.Known && FLastHit.Generation == generation && FLastHit.Point == p && FLastHit.ViewInfo == FViewInfo.get())
+        return FLastHit.Control;
+    TdxBarItemControl* found = nullptr;
+    for (int i = 0; i < FViewInfo->GetItemControlViewInfoCount() && found == nullptr; ++i) {
         TdxBarItemControlViewInfo* info = FViewInfo->GetItemControlViewInfo(i);
         const TRect b = info->GetBounds();
         if (p.X >= b.Left && p.X < b.Right && p.Y >= b.Top && p.Y < b.Bottom)
-            return info->GetControl();
+            found = info->GetControl();
     }
-    return nullptr;
+    FLastHit = {true, generation, p, FViewInfo.get(), found};
+    return found;
 }
 
 void TCustomdxBarControl::SetIsActive(bool value)

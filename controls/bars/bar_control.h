@@ -52,7 +52,10 @@ class TCustomdxBarControlViewInfo : public TObject
     DECLARE_CLASS(TCustomdxBarControlViewInfo, TObject)
 
 public:
-    explicit TCustomdxBarControlViewInfo(TCustomdxBarControl* barControl) : FBarControl(barControl) {}
+    explicit TCustomdxBarControlViewInfo(TCustomdxBarControl* barControl) : FBarControl(barControl)
+    {
+        TdxBarItemControlViewInfo::LayoutChanged();
+    }
     virtual void Clear();
     virtual void Calculate() { Clear(); }
 
@@ -406,6 +409,15 @@ private:
     unsigned char FState = 0;
     int FCreationTextHeight = -1;  // -1: not measured in this creation of the controls
     std::unique_ptr<TCustomdxBarControlViewInfo> FViewInfo;
+    // What ItemControlAtPos found last, and for which layout.
+    struct
+    {
+        bool Known = false;
+        unsigned Generation = 0;
+        TPoint Point{};
+        const TCustomdxBarControlViewInfo* ViewInfo = nullptr;
+        TdxBarItemControl* Control = nullptr;
+    } FLastHit;
     std::unique_ptr<TdxBarShadow> FShadow;
     int FMouseInside = 0;
     bool FDestroying = false;

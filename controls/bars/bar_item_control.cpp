@@ -46,7 +46,7 @@ void TdxBarItemControlViewInfo::CalcPossibleViewLevels()
 
 void TdxBarItemControlViewInfo::Reset()
 {
-    FBounds = {};
+    SetBounds({});
     FButtonGroupState = 0;
     FViewLevel = ivlDefault;
     FLastViewLevel = ivlDefault;
@@ -56,6 +56,7 @@ void TdxBarItemControlViewInfo::Reset()
 
 TdxBarItemControlViewInfo::~TdxBarItemControlViewInfo()
 {
+    LayoutChanged();
     TCustomdxBarControl* bar = FControl->GetBarControl();
     if (bar != nullptr && IsLiveBarControl(bar) && bar->GetViewInfo() != nullptr)
         bar->GetViewInfo()->RemoveItemControlViewInfo(this);

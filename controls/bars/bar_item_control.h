@@ -122,7 +122,8 @@ public:
     virtual void SetViewLevel(int value) = 0;
 };
 
-class TdxBarItemControlViewInfo : public IdxBarItemControlViewInfo
+// Final: the bar's search of the control at a point reads each bounds without a virtual call.
+class TdxBarItemControlViewInfo final : public IdxBarItemControlViewInfo
 {
 public:
     explicit TdxBarItemControlViewInfo(TdxBarItemControl* control);
@@ -139,7 +140,12 @@ public:
     // Measured once per level and cached; a level outside the possible set raises.
     int GetWidth(TdxBarItemViewLevel level) override;
     bool GetBeginGroup() override;
-    void SetBounds(const TRect& value) override { FBounds = value; }
+    void SetBounds(const TRect& value) override
+    {
+        if (value != FBounds)
+            LayoutChanged();
+        FBounds = value;
+    }
     void SetButtonGroupState(unsigned char value) override { FButtonGroupState = value; }
     void SetViewLevel(int value) override { FViewLevel = value; }
 
@@ -150,11 +156,16 @@ public:
     void ResetCachedValues();
     // Back to the state of a view info made for the control now (a kept control shown again).
     void Reset();
+    // Counts every change of a control's bounds and of a bar's list of them, in any bar: what was
+    // found at a point of a bar still lies there while the count stays.
+    static unsigned LayoutGeneration() { return sLayoutGeneration; }
+    static void LayoutChanged() { ++sLayoutGeneration; }
 
 private:
     // The levels both the control and its link allow (the control's own when they share none).
     void CalcPossibleViewLevels();
 
+    static inline unsigned sLayoutGeneration = 0;
     TdxBarItemControl* FControl;  // link; the control owns the view info
     TdxBarItemViewLevels FPossibleViewLevels;
     TRect FBounds{};

@@ -664,7 +664,12 @@ void TdxBarControl::DoPaint()
                 TRect shown;
                 if (IsRectEmpty(r) || (clipped && !IntersectRect(shown, r, reach)))
                     continue;
+                // The clip box of a repaint queued for two rectangles far apart (an item and the
+                // mark, an item at each end) spans everything between them: a control the clip
+                // itself keeps out would draw nothing.
                 const TRect reached = ItemControlClip(control, r);
+                if (clipped && !RectVisible(dc, &reached))
+                    continue;
                 excludeDrawn(&reached);
                 DrawItemControl(control, GetCxCanvas(), r);
                 drawn.push_back(r);
@@ -696,7 +701,7 @@ void TdxBarControl::DoPaint()
             TRect reached = r;
             InflateRect(reached, kMarkReach, kMarkReach);
             TRect shown;
-            if (!IsRectEmpty(r) && (!clipped || IntersectRect(shown, reached, reach))) {
+            if (!IsRectEmpty(r) && (!clipped || (IntersectRect(shown, reached, reach) && RectVisible(dc, &reached)))) {
                 // The button's face goes under the glyph: a look with a gradient or framed mark
                 // would otherwise leave the mark blank.
                 excludeDrawn(nullptr);

@@ -7,12 +7,19 @@
 namespace
 {
 
-// The links whose objects are alive. It exists exactly while links exist.
+// The links whose objects are alive. Made with the first link and kept from then on, with the
+// room its list took: links come and go at every message a control handles.
 class TcxObjectLinkController
 {
 public:
     void AddLink(TcxObjectLink* link) { FLinks.push_back(link); }
-    void RemoveLink(TcxObjectLink* link) { std::erase(FLinks, link); }
+    // Links go mostly in the reverse order they came, as guards do.
+    void RemoveLink(TcxObjectLink* link)
+    {
+        const auto it = std::find(FLinks.rbegin(), FLinks.rend(), link);
+        if (it != FLinks.rend())
+            FLinks.erase(std::next(it).base());
+    }
     void ClearLinks(TObject* object)
     {
         std::erase_if(FLinks, [object](TcxObjectLink* link) {
@@ -27,21 +34,19 @@ private:
     std::vector<TcxObjectLink*> FLinks;  // links; their holders own them
 };
 
-TcxObjectLinkController* gController = nullptr;  // owned; see AcquireObjectLinkController
+TcxObjectLinkController* gController = nullptr;  // owned; never freed, see above
 int gLinkCount = 0;
 
 void AcquireObjectLinkController()
 {
-    if (gLinkCount++ == 0)
+    ++gLinkCount;
+    if (gController == nullptr)
         gController = new TcxObjectLinkController;
 }
 
 void ReleaseObjectLinkController()
 {
-    if (--gLinkCount == 0) {
-        delete gController;
-        gController = nullptr;
-    }
+    --gLinkCount;
 }
 
 }  // namespace
@@ -75,4 +80,20 @@ void ClearObjectLinks(TObject* object)
 int ObjectLinkCount()
 {
     return gLinkCount;
+}
+
+void WatchObjectLink(TcxObjectLink& link)
+{
+    if (link.Ref == nullptr)
+        return;
+    AcquireObjectLinkController();
+    gController->AddLink(&link);
+}
+
+void UnwatchObjectLink(TcxObjectLink& link)
+{
+    // A link cleared while watched has already left the list; it is still counted.
+    if (link.Ref != nullptr)
+        gController->RemoveLink(&link);
+    ReleaseObjectLinkController();
 }

@@ -23,16 +23,31 @@ void ClearObjectLinks(TObject* object);
 // Links handed out and not yet removed (for leak checks).
 int ObjectLinkCount();
 
-// Takes a link for the length of a scope: Alive() says whether the object still exists.
+// A link held in place by its holder, as a guard holds one: counted and cleared as any other
+// link until unwatched. A link to nullptr is not watched, and only a watched link is unwatched.
+void WatchObjectLink(TcxObjectLink& link);
+void UnwatchObjectLink(TcxObjectLink& link);
+
+// Takes a link for the length of a scope: Alive() says whether the object still exists. Guards
+// are taken at every message a control handles: the link lives in the guard, not on the heap.
 class TcxObjectLinkGuard
 {
 public:
-    explicit TcxObjectLinkGuard(TObject* object) : FLink(AddObjectLink(object)) {}
-    ~TcxObjectLinkGuard() { RemoveObjectLink(FLink); }
+    explicit TcxObjectLinkGuard(TObject* object) : FLink(object), FWatched(object != nullptr)
+    {
+        if (FWatched)
+            WatchObjectLink(FLink);
+    }
+    ~TcxObjectLinkGuard()
+    {
+        if (FWatched)
+            UnwatchObjectLink(FLink);
+    }
     TcxObjectLinkGuard(const TcxObjectLinkGuard&) = delete;
     TcxObjectLinkGuard& operator=(const TcxObjectLinkGuard&) = delete;
-    bool Alive() const { return FLink != nullptr && FLink->Ref != nullptr; }
+    bool Alive() const { return FLink.Ref != nullptr; }
 
 private:
-    TcxObjectLink* FLink;  // owned
+    TcxObjectLink FLink;
+    bool FWatched;
 };

@@ -658,7 +658,6 @@ void TcxBarEditItemControl::MouseMoveAt(const TPoint& p)
     TdxBarCustomEditControl::MouseMoveAt(p);
     if (!FollowsPointerByLook())
         return;
-    TcxCustomBarEditItem* item = GetEditItem();
     TCustomdxBarControl* bar = GetBarControl();
     const TRect bounds = GetEditContentRect();
     const LookInputs inputs = CurrentLookInputs(bounds);

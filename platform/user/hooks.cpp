@@ -34,7 +34,6 @@ struct HookTable
 {
     std::vector<Hook> Hooks;
     std::uintptr_t NextId = kFirstHookId;
-    int RunningChains = 0;
 };
 
 std::mutex gHookMutex;
@@ -43,6 +42,23 @@ std::unique_ptr<HookTable> gHooks;
 // How many live filters of each kind there are, of any thread: every message sent asks whether
 // its kind has one, and with none installed the answer needs neither the lock nor the list.
 std::array<std::atomic<int>, WH_MOUSE_LL - WH_MSGFILTER + 1> gLiveHooks{};
+
+// Chains running in any thread. A removal marks its filter and leaves it for the last chain to end
+// (gPurgePending), which takes the lock only then.
+std::atomic<int> gRunningChains{0};
+std::atomic<bool> gPurgePending{false};
+
+// Changed, under the lock, at every filter installed or removed. Each thread keeps its own live
+// filters as they were at a generation: while nothing came or went since, a chain runs from that
+// copy, without the lock, as every message sent or taken runs one or two chains.
+std::atomic<unsigned> gHookGeneration{1};
+
+struct OwnHooks
+{
+    unsigned Generation = 0;
+    std::vector<Hook> Live;  // this thread's filters not removed, in the order installed
+};
+thread_local OwnHooks tOwnHooks;
 
 std::atomic<int>& LiveHooks(int type)
 {
@@ -56,13 +72,20 @@ HookTable& Table()
     return *gHooks;
 }
 
+void BumpHookGeneration()
+{
+    gHookGeneration.fetch_add(1, std::memory_order_acq_rel);
+}
+
+// The caller holds the lock. A removal sets gPurgePending before asking whether chains run, and a
+// chain ending asks for it after counting itself out: one of the two always purges.
 void PurgeRemoved()
 {
-    HookTable& table = Table();
-    if (table.RunningChains > 0)
+    if (gRunningChains.load() > 0 || !gHooks)
         return;
-    table.Hooks.erase(std::remove_if(table.Hooks.begin(), table.Hooks.end(), [](const Hook& h) { return h.IsRemoved; }),
-                      table.Hooks.end());
+    gPurgePending.store(false);
+    std::vector<Hook>& hooks = gHooks->Hooks;
+    hooks.erase(std::remove_if(hooks.begin(), hooks.end(), [](const Hook& h) { return h.IsRemoved; }), hooks.end());
 }
 
 // The first live hook of the type and thread at or after position start; the caller holds the lock.
@@ -78,25 +101,54 @@ bool FindFrom(std::size_t start, int type, DWORD threadId, Hook& found)
     return false;
 }
 
-LRESULT RunFrom(std::size_t start, int type, int code, WPARAM wParam, LPARAM lParam)
+const std::vector<Hook>& OwnLiveHooks()
 {
-    if (type < WH_MSGFILTER || type > WH_MOUSE_LL || LiveHooks(type).load(std::memory_order_acquire) == 0)
-        return 0;
-    Hook hook;
-    {
-        // Found and counted as running under one taking of the lock.
+    if (tOwnHooks.Generation != gHookGeneration.load(std::memory_order_acquire)) {
         std::lock_guard lock(gHookMutex);
-        if (!FindFrom(start, type, GetCurrentThreadId(), hook))
-            return 0;
-        ++Table().RunningChains;
+        tOwnHooks.Live.clear();
+        const DWORD self = GetCurrentThreadId();
+        if (gHooks)
+            for (const Hook& h : gHooks->Hooks)
+                if (!h.IsRemoved && h.ThreadId == self)
+                    tOwnHooks.Live.push_back(h);
+        // Every change is counted under the lock: this is the generation of the list just read.
+        tOwnHooks.Generation = gHookGeneration.load(std::memory_order_relaxed);
     }
-    const LRESULT result = hook.Proc(code, wParam, lParam);
+    return tOwnHooks.Live;
+}
+
+LRESULT Run(const Hook& hook, int code, WPARAM wParam, LPARAM lParam)
+{
+    struct Running
     {
-        std::lock_guard lock(gHookMutex);
-        --Table().RunningChains;
-        PurgeRemoved();
-    }
-    return result;
+        Running() { gRunningChains.fetch_add(1); }
+        ~Running()
+        {
+            if (gRunningChains.fetch_sub(1) == 1 && gPurgePending.load()) {
+                std::lock_guard lock(gHookMutex);
+                PurgeRemoved();
+            }
+        }
+    } running;
+    return hook.Proc(code, wParam, lParam);
+}
+
+// Runs the first filter of the type at or after position start of own, a list of this thread's
+// live filters. The filter is copied out first: a chain it runs may make the list again.
+LRESULT RunOwnFrom(const std::vector<Hook>& own, std::size_t start, int type, int code, WPARAM wParam,
+                   LPARAM lParam)
+{
+    for (std::size_t i = start; i < own.size(); ++i)
+        if (own[i].Type == type) {
+            const Hook hook = own[i];
+            return Run(hook, code, wParam, lParam);
+        }
+    return 0;
+}
+
+bool IsLiveType(int type)
+{
+    return type >= WH_MSGFILTER && type <= WH_MOUSE_LL && LiveHooks(type).load(std::memory_order_acquire) != 0;
 }
 
 bool IsKnownType(int type)
@@ -111,19 +163,15 @@ namespace user_internal
 
 LRESULT CallHookChain(int idHook, int code, WPARAM wParam, LPARAM lParam)
 {
-    return RunFrom(0, idHook, code, wParam, lParam);
+    return IsLiveType(idHook) ? RunOwnFrom(OwnLiveHooks(), 0, idHook, code, wParam, lParam) : 0;
 }
 
 bool HasHooks(int idHook)
 {
-    if (idHook < WH_MSGFILTER || idHook > WH_MOUSE_LL || LiveHooks(idHook).load(std::memory_order_acquire) == 0)
+    if (!IsLiveType(idHook))
         return false;
-    std::lock_guard lock(gHookMutex);
-    if (!gHooks)
-        return false;
-    const DWORD self = GetCurrentThreadId();
-    return std::any_of(gHooks->Hooks.begin(), gHooks->Hooks.end(),
-                       [&](const Hook& h) { return !h.IsRemoved && h.Type == idHook && h.ThreadId == self; });
+    const std::vector<Hook>& own = OwnLiveHooks();
+    return std::any_of(own.begin(), own.end(), [&](const Hook& h) { return h.Type == idHook; });
 }
 
 int HookCount()
@@ -141,6 +189,9 @@ void ResetHooks()
     gHooks.reset();
     for (std::atomic<int>& count : gLiveHooks)
         count.store(0, std::memory_order_release);
+    gRunningChains.store(0);
+    gPurgePending.store(false);
+    BumpHookGeneration();
 }
 
 }  // namespace user_internal
@@ -168,6 +219,7 @@ HHOOK SetWindowsHookEx(int idHook, HOOKPROC proc, HINSTANCE /*module*/, DWORD th
     hook.ThreadId = threadId ? threadId : GetCurrentThreadId();
     table.Hooks.push_back(hook);
     LiveHooks(idHook).fetch_add(1, std::memory_order_release);
+    BumpHookGeneration();
     return hook.Handle;
 }
 
@@ -184,6 +236,8 @@ BOOL UnhookWindowsHookEx(HHOOK hook)
             if (h.Handle == hook && !h.IsRemoved) {
                 h.IsRemoved = true;
                 LiveHooks(h.Type).fetch_sub(1, std::memory_order_release);
+                BumpHookGeneration();
+                gPurgePending.store(true);
                 PurgeRemoved();
                 return TRUE;
             }
@@ -195,18 +249,22 @@ BOOL UnhookWindowsHookEx(HHOOK hook)
 
 LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam)
 {
-    std::size_t next = 0;
-    int type = 0;
+    const std::vector<Hook>& own = OwnLiveHooks();
+    for (std::size_t i = 0; i < own.size(); ++i)
+        if (own[i].Handle == hook)
+            return RunOwnFrom(own, i + 1, own[i].Type, code, wParam, lParam);
+    // A filter removed while it runs (still in the table until its chain ends), or one of another
+    // thread: its successor is found in the table.
+    Hook next;
     {
         std::lock_guard lock(gHookMutex);
         if (!gHooks)
             return 0;
         const auto& hooks = gHooks->Hooks;
         auto it = std::find_if(hooks.begin(), hooks.end(), [&](const Hook& h) { return h.Handle == hook; });
-        if (it == hooks.end())
+        if (it == hooks.end() || !IsLiveType(it->Type) ||
+            !FindFrom(std::size_t(it - hooks.begin()) + 1, it->Type, GetCurrentThreadId(), next))
             return 0;
-        next = std::size_t(it - hooks.begin()) + 1;
-        type = it->Type;
     }
-    return RunFrom(next, type, code, wParam, lParam);
+    return Run(next, code, wParam, lParam);
 }

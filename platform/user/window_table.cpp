@@ -50,7 +50,9 @@ std::atomic<unsigned> gWindowOrderGeneration{1};
 // Changed at every window record added or removed. A thread keeps the records it looked up last,
 // each with the generation it was found in: while the table has not changed since, the handle
 // still names that record (or none), and the lookup needs neither the lock nor the table. A
-// search of the window under the pointer looks up each window of its path several times.
+// search of the window under the pointer looks up each window of its path several times, and
+// every sibling it passes: a form with its docks, bars and editors asks for a few dozen windows a
+// move, so the records kept are enough for that many.
 std::atomic<unsigned> gTableGeneration{1};
 
 struct FoundWindow
@@ -59,7 +61,7 @@ struct FoundWindow
     Window* Object = nullptr;
     unsigned Generation = 0;
 };
-thread_local std::array<FoundWindow, 8> tFound;
+thread_local std::array<FoundWindow, 64> tFound;
 
 FoundWindow& FoundSlot(HWND wnd)
 {
@@ -204,6 +206,23 @@ void BumpWindowOrder()
 
 }  // namespace user_internal
 
+namespace
+{
+
+// Out of line, so that a lookup answered from the slot saves no registers for the lock.
+[[gnu::noinline]] Window* FindAndKeep(HWND wnd, FoundWindow& slot, unsigned generation)
+{
+    Window* found = nullptr;
+    {
+        std::lock_guard lock(TableMutex());
+        found = FindUnlocked(wnd);
+    }
+    slot = {wnd, found, generation};
+    return found;
+}
+
+}  // namespace
+
 Window* FindWindowObject(HWND wnd)
 {
     if (!wnd)
@@ -213,13 +232,7 @@ Window* FindWindowObject(HWND wnd)
     const unsigned generation = gTableGeneration.load(std::memory_order_acquire);
     if (slot.Wnd == wnd && slot.Generation == generation)
         return slot.Object;
-    Window* found = nullptr;
-    {
-        std::lock_guard lock(TableMutex());
-        found = FindUnlocked(wnd);
-    }
-    slot = {wnd, found, generation};
-    return found;
+    return FindAndKeep(wnd, slot, generation);
 }
 
 Window* CheckWindowObject(HWND wnd)

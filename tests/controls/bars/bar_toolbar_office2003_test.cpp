@@ -1,10 +1,12 @@
 #include "controls/bars/bar_office2003_colors.h"
 #include "controls/bars/bar_painter.h"
+#include "platform/gdi/drawing.h"
 #include "platform/user/test_driver.h"
 #include "tests/controls/bars/bar_toolbar_test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -71,6 +73,18 @@ std::vector<COLORREF> windowPicture(HWND wnd)
     return pixels;
 }
 
+// The client area as the window's surface holds it, row by row.
+std::vector<COLORREF> clientPicture(HWND wnd)
+{
+    RECT r;
+    GetClientRect(wnd, &r);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < r.Bottom; ++y)
+        for (int x = 0; x < r.Right; ++x)
+            pixels.push_back(test_driver::ReadWindowPixel(wnd, {x, y}));
+    return pixels;
+}
+
 // The mark's hot and idle looks come and go by repainting the mark alone: the window then shows
 // what a repaint of the whole window, frame and client, shows in the same state.
 TEST_F(Office2003Toolbar, MarkStateChangeShowsWhatAWholeRepaintShows)
@@ -105,15 +119,7 @@ TEST_F(Office2003Toolbar, EachControlShowsInAWholeRepaintAsInItsOwn)
     test_driver::PumpUntilIdle();
     ASSERT_GT(window->GetViewInfo()->GetSeparatorCount(), 0);
     const HWND wnd = window->Handle();
-    auto client = [&] {
-        RECT r;
-        GetClientRect(wnd, &r);
-        std::vector<COLORREF> pixels;
-        for (int y = 0; y < r.Bottom; ++y)
-            for (int x = 0; x < r.Right; ++x)
-                pixels.push_back(test_driver::ReadWindowPixel(wnd, {x, y}));
-        return pixels;
-    };
+    auto client = [&] { return clientPicture(wnd); };
     InvalidateRect(wnd, nullptr, FALSE);
     test_driver::PumpUntilIdle();
     const std::vector<COLORREF> whole = client();
@@ -123,6 +129,65 @@ TEST_F(Office2003Toolbar, EachControlShowsInAWholeRepaintAsInItsOwn)
         InvalidateRect(wnd, &r, FALSE);
         test_driver::PumpUntilIdle();
         EXPECT_EQ(client(), whole);
+    }
+}
+
+// A repaint queued for rectangles far apart (an item and the mark, the items at both ends) has a
+// clip box spanning everything between them. Over a window blacked out beforehand, such a repaint
+// shows within its rectangles what a whole repaint shows and leaves the rest as it was.
+TEST_F(Office2003Toolbar, RepaintOfRectanglesFarApartShowsWithinThemWhatAWholeRepaintShows)
+{
+    TdxBarControl* window = NewToolbarWithMark();
+    ASSERT_NE(window, nullptr);
+    TdxBar* bar = window->GetBar();
+    for (const AnsiString& caption : {"Печать"_cp, "Выход"_cp})
+        bar->GetItemLinks()->AddItem(NewButton(caption));
+    test_driver::PumpUntilIdle();
+    const HWND wnd = window->Handle();
+    RECT client;
+    GetClientRect(wnd, &client);
+    auto picture = [&] { return clientPicture(wnd); };
+    InvalidateRect(wnd, nullptr, FALSE);
+    test_driver::PumpUntilIdle();
+    const std::vector<COLORREF> whole = picture();
+    auto item = [&](int i) { return bar->GetItemLinks()->GetLink(i)->GetControl()->GetItemRect(); };
+    TRect mark;
+    window->GetPainter()->CalcBarInnerRect(window, mark);
+    ASSERT_FALSE(IsRectEmpty(mark));
+    const TRect first = item(0), second = item(1), last = item(3);
+    ASSERT_GT(last.Left, first.Right) << "an item lies between";
+    const std::vector<std::vector<TRect>> cases = {
+        {first, last},
+        {first, mark},
+        {second, mark},
+        {{first.Left + 2, first.Top + 2, first.Left + 6, first.Bottom - 2}, {last.Right - 4, last.Top, last.Right, last.Top + 5}},
+    };
+    const COLORREF black = RGB(0, 0, 0);
+    for (std::size_t c = 0; c < cases.size(); ++c) {
+        SCOPED_TRACE(c);
+        HDC dc = GetDC(wnd);
+        const TRect all{0, 0, client.Right, client.Bottom};
+        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        ReleaseDC(wnd, dc);
+        for (const TRect& r : cases[c])
+            InvalidateRect(wnd, &r, FALSE);
+        test_driver::PumpUntilIdle();
+        const std::vector<COLORREF> shown = picture();
+        int repainted = 0, left = 0;
+        for (int y = 0; y < client.Bottom; ++y)
+            for (int x = 0; x < client.Right; ++x) {
+                const std::size_t at = std::size_t(y) * std::size_t(client.Right) + std::size_t(x);
+                const bool inside = std::any_of(cases[c].begin(), cases[c].end(),
+                                                [&](const TRect& r) { return PtInRect(r, TPoint{x, y}); });
+                repainted += inside && shown[at] == whole[at] ? 1 : 0;
+                left += !inside && shown[at] == black ? 1 : 0;
+                if (inside ? shown[at] != whole[at] : shown[at] != black) {
+                    ADD_FAILURE() << "pixel " << x << "," << y << (inside ? " not as in a whole repaint" : " repainted");
+                    return;
+                }
+            }
+        EXPECT_GT(repainted, 0);
+        EXPECT_GT(left, 0);
     }
 }
 

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -129,6 +130,62 @@ TEST_F(Toolbars, ButtonsMeasureTheirCaptionsAgainWhenTheTextOrTheFontChanges)
     font->SetSize(size);
     relayout();
     EXPECT_EQ(width(), first);
+}
+
+// The control at a point is kept for the next question about the same point (the hit test and
+// the move ask in turn). After each change of the layout the same points find what a search of
+// the controls' bounds finds.
+TEST_F(Toolbars, TheControlAtAPointFollowsEveryChangeOfTheLayout)
+{
+    TdxBar* bar = NewToolbar("Tools", {"Open", "Save", "Close"});
+    TdxBarControl* window = WindowOf(bar);
+    ASSERT_NE(window, nullptr);
+    auto searched = [&](const TPoint& p) -> TdxBarItemControl* {
+        TCustomdxBarControlViewInfo* info = window->GetViewInfo();
+        for (int i = 0; i < info->GetItemControlViewInfoCount(); ++i)
+            if (PtInRect(info->GetItemControlViewInfo(i)->GetBounds(), p))
+                return info->GetItemControlViewInfo(i)->GetControl();
+        return nullptr;
+    };
+    // Points near the edges of the controls shown, added to those asked about before the change.
+    std::vector<TPoint> points;
+    auto addEdges = [&] {
+        for (int i = 0; i < bar->GetItemLinks()->Count(); ++i) {
+            TdxBarItemControl* control = bar->GetItemLinks()->GetLink(i)->GetControl();
+            if (control == nullptr)
+                continue;
+            const TRect r = control->GetItemRect();
+            points.push_back({r.Left + 1, (r.Top + r.Bottom) / 2});
+            points.push_back({r.Right - 2, (r.Top + r.Bottom) / 2});
+        }
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"as it was", [] {}},
+        {"a longer caption first", [&] { bar->GetItemLinks()->GetLink(0)->GetItem()->SetCaption("Open every file"); }},
+        {"a button in front",
+         [&] {
+             TdxBarItemLinks* links = bar->GetItemLinks();
+             links->AddItem(NewButton("New"));
+             links->MoveLink(links->Count() - 1, 0);
+         }},
+        {"the first hidden", [&] { bar->GetItemLinks()->GetLink(0)->SetVisible(false); }},
+        {"the bar floating", [&] { bar->SetDockingStyle(dsNone); }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        change();
+        test_driver::PumpUntilIdle();
+        window = WindowOf(bar);
+        ASSERT_NE(window, nullptr);
+        addEdges();
+        int found = 0;
+        for (const TPoint& p : points) {
+            for (int ask = 0; ask < 2; ++ask)
+                EXPECT_EQ(window->ItemControlAtPos(p), searched(p)) << p.X << "," << p.Y << " ask " << ask;
+            found += searched(p) != nullptr ? 1 : 0;
+        }
+        EXPECT_GT(found, 0);
+    }
 }
 
 TEST_F(Toolbars, AFloatingBarShowsItsTranslucencyAndADockedOneIsOpaque)

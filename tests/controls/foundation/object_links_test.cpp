@@ -43,6 +43,41 @@ TEST(ObjectLinks, GuardTellsAHandlerThatItsObjectWasFreedWhileItRan)
     EXPECT_FALSE(guard.Alive());
 }
 
+// Guards hold their links in place: counted while they last, beside links on the heap, and each
+// cleared when its own object goes, whatever the order the guards were taken in.
+TEST(ObjectLinks, GuardsAreCountedWhileTheyLastAndClearedWithTheirObjectAlone)
+{
+    struct SelfFreeing : TObject
+    {
+        ~SelfFreeing() override { ClearObjectLinks(this); }
+    };
+    auto first = std::make_unique<SelfFreeing>();
+    auto second = std::make_unique<SelfFreeing>();
+    {
+        const TcxObjectLinkGuard none(nullptr);
+        EXPECT_FALSE(none.Alive());
+        EXPECT_EQ(ObjectLinkCount(), 0);
+        const TcxObjectLinkGuard outer(first.get());
+        TcxObjectLink* onHeap = AddObjectLink(second.get());
+        {
+            const TcxObjectLinkGuard inner(second.get());
+            const TcxObjectLinkGuard again(first.get());
+            EXPECT_EQ(ObjectLinkCount(), 4);
+            first.reset();
+            EXPECT_FALSE(outer.Alive());
+            EXPECT_FALSE(again.Alive());
+            EXPECT_TRUE(inner.Alive());
+        }
+        EXPECT_EQ(ObjectLinkCount(), 2);
+        EXPECT_EQ(onHeap->Ref, second.get());
+        second.reset();
+        EXPECT_EQ(onHeap->Ref, nullptr);
+        RemoveObjectLink(onHeap);
+        EXPECT_EQ(ObjectLinkCount(), 1);
+    }
+    EXPECT_EQ(ObjectLinkCount(), 0);
+}
+
 TEST(FreeNotificator, ReportsSubscribedComponentsOnlyUntilUnsubscribed)
 {
     std::vector<TComponent*> freed;
