@@ -1,18 +1,28 @@
 #include "controls/foundation/object_links.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <vector>
 
 namespace
 {
 
-// The links whose objects are alive. It exists exactly while links exist.
+// The links whose objects are alive, most recent last. Made with the first link and kept, with
+// its room and the links given back, after the last one goes: a control takes a link for each
+// message it handles, hundreds a repaint, and making and freeing the list and the link on the
+// heap each time cost more than the check the link serves.
 class TcxObjectLinkController
 {
 public:
     void AddLink(TcxObjectLink* link) { FLinks.push_back(link); }
-    void RemoveLink(TcxObjectLink* link) { std::erase(FLinks, link); }
+    // Links mostly go in the reverse order of their coming: looked for from the end.
+    void RemoveLink(TcxObjectLink* link)
+    {
+        const auto found = std::find(FLinks.rbegin(), FLinks.rend(), link);
+        if (found != FLinks.rend())
+            FLinks.erase(std::next(found).base());
+    }
     void ClearLinks(TObject* object)
     {
         std::erase_if(FLinks, [object](TcxObjectLink* link) {
@@ -22,27 +32,43 @@ public:
             return true;
         });
     }
+    TcxObjectLink* NewLink(TObject* object)
+    {
+        if (FSpare.empty())
+            return new TcxObjectLink(object);
+        TcxObjectLink* link = FSpare.back().release();
+        FSpare.pop_back();
+        link->Ref = object;
+        return link;
+    }
+    void FreeLink(TcxObjectLink* link)
+    {
+        std::unique_ptr<TcxObjectLink> owned(link);
+        if (FSpare.size() < kMaxSpareLinks)
+            FSpare.push_back(std::move(owned));
+    }
 
 private:
+    // Links are nested as deep as messages are: a few dozen cover any depth seen. Under the
+    // address sanitizer none is kept, so that a link used after its removal is still reported.
+#if defined(__SANITIZE_ADDRESS__)
+    static constexpr std::size_t kMaxSpareLinks = 0;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    static constexpr std::size_t kMaxSpareLinks = 0;
+#else
+    static constexpr std::size_t kMaxSpareLinks = 64;
+#endif
+#else
+    static constexpr std::size_t kMaxSpareLinks = 64;
+#endif
     std::vector<TcxObjectLink*> FLinks;  // links; their holders own them
+    std::vector<std::unique_ptr<TcxObjectLink>> FSpare;  // given back, for the next ones
 };
 
-TcxObjectLinkController* gController = nullptr;  // owned; see AcquireObjectLinkController
+// Made with the first link and never freed: links may still come and go while the program ends.
+TcxObjectLinkController* gController = nullptr;
 int gLinkCount = 0;
-
-void AcquireObjectLinkController()
-{
-    if (gLinkCount++ == 0)
-        gController = new TcxObjectLinkController;
-}
-
-void ReleaseObjectLinkController()
-{
-    if (--gLinkCount == 0) {
-        delete gController;
-        gController = nullptr;
-    }
-}
 
 }  // namespace
 
@@ -50,10 +76,12 @@ TcxObjectLink* AddObjectLink(TObject* object)
 {
     if (object == nullptr)
         return nullptr;
-    AcquireObjectLinkController();
-    auto link = std::make_unique<TcxObjectLink>(object);
-    gController->AddLink(link.get());
-    return link.release();
+    if (gController == nullptr)
+        gController = new TcxObjectLinkController;
+    TcxObjectLink* link = gController->NewLink(object);
+    gController->AddLink(link);
+    ++gLinkCount;
+    return link;
 }
 
 void RemoveObjectLink(TcxObjectLink* link)
@@ -62,8 +90,8 @@ void RemoveObjectLink(TcxObjectLink* link)
         return;
     if (link->Ref != nullptr)
         gController->RemoveLink(link);
-    delete link;
-    ReleaseObjectLinkController();
+    --gLinkCount;
+    gController->FreeLink(link);
 }
 
 void ClearObjectLinks(TObject* object)
