@@ -25,7 +25,10 @@ constexpr std::size_t kLargePageListBytes = std::size_t(32) << 20;
 // about two and a half gigabytes, and a bound below that gave back the largest list at every
 // switch, whose fresh pages the next load faulted in and had zeroed again (most of the load's
 // time, and more the busier the machine). It is the most the lists held at once, less what they
-// hold now.
+// hold now, and an eighth of that most: a load gathers each file's compressed blocks in a buffer
+// of its own and frees it once the file has inflated, so the most held at once can miss one
+// file's buffer while another list fills, and the pool would give it back at every switch. The
+// files store their records about ten to one; an eighth covers them.
 struct RecordMemoryPool
 {
     std::mutex Lock;
@@ -156,7 +159,7 @@ void KeepRecordMemory(RecordMemory block)
         pool.LetGo(block.CommittedBytes);
         pool.Blocks.push_back(block);
         pool.CommittedBytes += block.CommittedBytes;
-        const std::size_t maxKept = pool.MostHeldBytes - pool.HeldBytes;
+        const std::size_t maxKept = pool.MostHeldBytes - pool.HeldBytes + pool.MostHeldBytes / 8;
         const auto byCommitted = [](const RecordMemory& a, const RecordMemory& b) {
             return a.CommittedBytes < b.CommittedBytes;
         };

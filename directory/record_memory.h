@@ -40,9 +40,10 @@ bool DecommitRecordMemory(Byte* at, std::size_t bytes);
 
 // Keeps a freed list's block for the next list. The pool holds a few blocks, and no more
 // committed memory than brings what the lists in use hold and the pool together to the most the
-// lists ever held at once: every list of the largest region loaded so far is kept through a
-// switch, whatever its size, and the program never holds more record memory than it once needed.
-// What the pool cannot hold is released. Safe from any thread.
+// lists ever held at once, and an eighth of that: every list of the largest region loaded so far
+// is kept through a switch, whatever its size, with the buffers its files were gathered in, and
+// the program never holds much more record memory than it once needed. What the pool cannot hold
+// is released. Safe from any thread.
 void KeepRecordMemory(RecordMemory block);
 
 // Releases every kept block and takes what the lists hold now as the most they held; for tests

@@ -178,8 +178,8 @@ TEST(RecordMemory, ThePoolKeepsWhatTheListsHeldAtOnceAndNoMore)
         EXPECT_EQ(KeptRecordMemoryBytes(), 0u) << "the next region's lists left kept pages unused";
         EXPECT_EQ(HeldRecordMemoryBytes(), held + regionBytes);
     }
-    // Past the most the lists held at once, the block kept longest goes: a list of 256 MB freed,
-    // then one of 512 MB that cannot use its block.
+    // Past the most the lists held at once (and an eighth), the block kept longest goes: a list of
+    // 256 MB freed, then one of 512 MB that cannot use its block.
     ReleaseKeptRecordMemory();
     committedList(256 * mb).reset();
     EXPECT_EQ(KeptRecordMemoryBytes(), 256 * mb);
