@@ -37,6 +37,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -201,28 +202,34 @@ constexpr RecordFile kRecordFiles[] = {
     {"comms.dat", TCommRecord::kSize},            {"payed.dat", TPayedRecord::kSize},
 };
 
-// Reads a record file and inflates its blocks; what follows them is copied as it is.
-void InflateRecordFile(const std::string& path, std::size_t recordSize, std::vector<Byte>& records,
-                       std::vector<Byte>& rest)
+// Reads a record file whole into bytes with one read and inflates its blocks; what follows them
+// is copied as it is.
+void InflateRecordFile(const std::string& path, std::size_t recordSize, std::string& bytes,
+                       std::vector<Byte>& records, std::vector<Byte>& rest)
 {
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    bytes.resize(std::size_t(std::max<std::streamoff>(0, in.tellg())));
+    in.seekg(0);
+    in.read(bytes.data(), std::streamsize(bytes.size()));
     const std::size_t end = record_file_bench::InflateRecordBlocks(bytes, recordSize, records);
     rest.assign(bytes.begin() + std::ptrdiff_t(end), bytes.end());
 }
 
-// One output buffer for each file, kept from one run to the next as the store keeps its record
-// memory: both sides write into warm pages.
+// One output buffer for each file and one for the files' bytes, kept from one run to the next as
+// the store keeps its record memory and the pages of the blocks it gathers: both sides read and
+// write into warm pages.
 struct InflatedFiles
 {
     std::vector<Byte> Records[std::size(kRecordFiles)];
+    std::string Bytes;
     std::vector<Byte> Rest;
 };
 
 void InflateRegionFolder(const std::string& folder, InflatedFiles& out)
 {
     for (std::size_t i = 0; i < std::size(kRecordFiles); ++i) {
-        InflateRecordFile(folder + kRecordFiles[i].Name, kRecordFiles[i].RecordSize, out.Records[i], out.Rest);
+        InflateRecordFile(folder + kRecordFiles[i].Name, kRecordFiles[i].RecordSize, out.Bytes, out.Records[i],
+                          out.Rest);
         benchmark::DoNotOptimize(out.Records[i].data());
         benchmark::DoNotOptimize(out.Rest.data());
     }

@@ -149,7 +149,7 @@ void TLinearStorage::CommitUpTo(std::size_t bytes, Fill fill)
         return;
     // One call for the whole range: the same pages as committing them one by one, far fewer calls
     // when a large list loads.
-    if (!VirtualAlloc(FBase + committed, pages * FPageSize, MEM_COMMIT, PAGE_READWRITE))
+    if (!CommitRecordMemory(FBase + committed, pages * FPageSize))
         MemoryError();
     FCommittedPages += Cardinal(pages);
 }
@@ -167,7 +167,7 @@ void TLinearStorage::DecommitDownTo(std::size_t bytes)
     const Cardinal committed = FCommittedPages + FKeptPages;
     if (keep == committed)
         return;
-    if (!VirtualFree(FBase + keptEnd, std::size_t(committed - keep) * FPageSize, MEM_DECOMMIT))
+    if (!DecommitRecordMemory(FBase + keptEnd, std::size_t(committed - keep) * FPageSize))
         MemoryError();
     FCommittedPages = keep;
     FKeptPages = 0;
@@ -304,6 +304,27 @@ void TLinearStorage::LoadCompressed(TStream* stream, Cardinal count)
         std::rethrow_exception(blocks.ReadFailure);
 }
 
+void TLinearStorage::GatheredBlocks::Reserve(std::size_t capacity)
+{
+    InPool = Pooled.Reserve(capacity);
+    if (!InPool)
+        Spilled.reserve(capacity);
+}
+
+void TLinearStorage::GatheredBlocks::Resize(std::size_t size)
+{
+    if (InPool && size > Pooled.Capacity()) {
+        // A block announcing more than the stream holds: its read fails, and as before.
+        Spilled.assign(Pooled.Data(), Pooled.Data() + Pooled.Size());
+        Pooled = RecordMemoryBuffer();
+        InPool = false;
+    }
+    if (!InPool)
+        Spilled.resize(size);
+    else if (!Pooled.Resize(size))
+        throw std::bad_alloc();
+}
+
 TLinearStorage::GatheredBlocks TLinearStorage::GatherBlocks(TStream* stream, Cardinal count) const
 {
     GatheredBlocks blocks;
@@ -312,22 +333,22 @@ TLinearStorage::GatheredBlocks TLinearStorage::GatherBlocks(TStream* stream, Car
     // Never more than the stream holds: the announced count is checked against the file's size,
     // but the blocks' own lengths are not known until they are read.
     const Int64 left = std::max<Int64>(0, stream->Size() - stream->Position());
-    blocks.Bytes.reserve(std::min<std::size_t>(std::size_t(left), (blocks.Runs + 1) * maxBlock));
+    blocks.Reserve(std::min<std::size_t>(std::size_t(left), (blocks.Runs + 1) * maxBlock));
     try {
         while (blocks.Ends.size() < blocks.Runs + 1) {
             const Integer length = stream->ReadI32LE();
             if (length < 0 || std::size_t(length) > maxBlock)
                 PackError();
-            const std::size_t at = blocks.Bytes.size();
-            blocks.Bytes.resize(at + std::size_t(length));
+            const std::size_t at = blocks.Size();
+            blocks.Resize(at + std::size_t(length));
             if (length)
-                stream->ReadBuffer(blocks.Bytes.data() + at, length);
-            blocks.Ends.push_back(blocks.Bytes.size());
+                stream->ReadBuffer(blocks.Bytes() + at, length);
+            blocks.Ends.push_back(blocks.Size());
             AddLoadProgress(Int64(length) + 4);
         }
     } catch (...) {
         // A block cut short leaves bytes never written behind the last whole one.
-        blocks.Bytes.resize(blocks.Ends.empty() ? 0 : blocks.Ends.back());
+        blocks.Resize(blocks.Ends.empty() ? 0 : blocks.Ends.back());
         blocks.ReadFailure = std::current_exception();
     }
     return blocks;
@@ -341,10 +362,10 @@ bool TLinearStorage::InflateWhole(const GatheredBlocks& blocks, Cardinal count)
         MemoryError();
     GrowCount(count, Fill::Overwritten);
     const std::size_t bytes = std::size_t(count) * std::size_t(FItemSize);
-    const bool whole = libdeflate_zlib_decompress(inflater.get(), blocks.Bytes.data(), blocks.Bytes.size(), FBase,
+    const bool whole = libdeflate_zlib_decompress(inflater.get(), blocks.Bytes(), blocks.Size(), FBase,
                                                   bytes, nullptr) == LIBDEFLATE_SUCCESS;
     if (whole)
-        AddLoadProgress(Int64(blocks.Bytes.size()));
+        AddLoadProgress(Int64(blocks.Size()));
     return whole;
 }
 
@@ -356,7 +377,7 @@ void TLinearStorage::InflateRuns(const GatheredBlocks& blocks, Cardinal count)
     std::size_t block = 0;
     auto nextBlock = [&]() {
         const std::size_t from = block == 0 ? 0 : blocks.Ends[block - 1];
-        z->next_in = const_cast<Byte*>(blocks.Bytes.data()) + from;
+        z->next_in = const_cast<Byte*>(blocks.Bytes()) + from;
         z->avail_in = uInt(blocks.Ends[block] - from);
         ++block;
     };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "directory/record_memory.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/object.h"
 #include "platform/rtl/types.h"
@@ -118,7 +119,17 @@ private:
     };
     struct GatheredBlocks
     {
-        std::vector<Byte, UninitializedAllocator<Byte>> Bytes;
+        // In record memory, whose pages the blocks of the last load left warm; in a vector when
+        // the pool cannot serve a reservation that large.
+        RecordMemoryBuffer Pooled;
+        std::vector<Byte, UninitializedAllocator<Byte>> Spilled;
+        bool InPool = false;
+        void Reserve(std::size_t capacity);
+        // Within the capacity reserved; raises std::bad_alloc when the pages cannot be had.
+        void Resize(std::size_t size);
+        Byte* Bytes() { return InPool ? Pooled.Data() : Spilled.data(); }
+        const Byte* Bytes() const { return InPool ? Pooled.Data() : Spilled.data(); }
+        std::size_t Size() const { return InPool ? Pooled.Size() : Spilled.size(); }
         std::vector<std::size_t> Ends; // where each block ends in Bytes
         std::size_t Runs = 0;          // record runs announced; one closing block follows them
         std::exception_ptr ReadFailure; // what stopped the reading before the closing block

@@ -5,17 +5,13 @@
 #include <algorithm>
 #include <bit>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 namespace
 {
 // A region has ten record lists; a few more leave room for lists freed outside a switch.
 constexpr std::size_t kMaxKeptBlocks = 16;
-// Beyond this the pool gives memory back rather than keep it for a list that may never come. The
-// records of a region of a million organisations come to well over a gigabyte; below that the
-// largest list of such a region was given back at every switch and its pages faulted in afresh,
-// which cost the load a third of its time.
-constexpr std::size_t kMaxKeptCommittedBytes = std::size_t(2) << 30;
 // A list may keep this much committed memory past its own size: the same list of the next region
 // is often larger, and pages given back now would be asked for again at the next switch.
 constexpr std::size_t kMaxSpareBytes = std::size_t(64) << 20;
@@ -25,11 +21,27 @@ constexpr std::size_t kSmallestReservation = std::size_t(1) << 20;
 // past a list's end are little beside the list.
 constexpr std::size_t kLargePageListBytes = std::size_t(32) << 20;
 
+// The pool's bound is no fixed size: the records of a region of a million organisations come to
+// about two and a half gigabytes, and a bound below that gave back the largest list at every
+// switch, whose fresh pages the next load faulted in and had zeroed again (most of the load's
+// time, and more the busier the machine). It is the most the lists held at once, less what they
+// hold now, and an eighth of that most: a load gathers each file's compressed blocks in a buffer
+// of its own and frees it once the file has inflated, so the most held at once can miss one
+// file's buffer while another list fills, and the pool would give it back at every switch. The
+// files store their records about ten to one; an eighth covers them.
 struct RecordMemoryPool
 {
     std::mutex Lock;
     std::vector<RecordMemory> Blocks;
     std::size_t CommittedBytes = 0;
+    std::size_t HeldBytes = 0;     // committed in the blocks of the lists in use
+    std::size_t MostHeldBytes = 0; // the most HeldBytes has been
+    void Hold(std::size_t bytes)
+    {
+        HeldBytes += bytes;
+        MostHeldBytes = std::max(MostHeldBytes, HeldBytes);
+    }
+    void LetGo(std::size_t bytes) { HeldBytes -= std::min(bytes, HeldBytes); }
 };
 
 RecordMemoryPool& Pool()
@@ -110,7 +122,30 @@ RecordMemory TakeKeptRecordMemory(std::size_t bytes)
         pool.Blocks.erase(best);
         pool.CommittedBytes -= taken.CommittedBytes;
     }
-    return TrimmedFor(taken, bytes);
+    taken = TrimmedFor(taken, bytes);
+    std::lock_guard<std::mutex> guard(pool.Lock);
+    pool.Hold(taken.CommittedBytes);
+    return taken;
+}
+
+bool CommitRecordMemory(Byte* at, std::size_t bytes)
+{
+    if (!VirtualAlloc(at, bytes, MEM_COMMIT, PAGE_READWRITE))
+        return false;
+    RecordMemoryPool& pool = Pool();
+    std::lock_guard<std::mutex> guard(pool.Lock);
+    pool.Hold(bytes);
+    return true;
+}
+
+bool DecommitRecordMemory(Byte* at, std::size_t bytes)
+{
+    if (!VirtualFree(at, bytes, MEM_DECOMMIT))
+        return false;
+    RecordMemoryPool& pool = Pool();
+    std::lock_guard<std::mutex> guard(pool.Lock);
+    pool.LetGo(bytes);
+    return true;
 }
 
 void KeepRecordMemory(RecordMemory block)
@@ -121,8 +156,10 @@ void KeepRecordMemory(RecordMemory block)
     std::vector<RecordMemory> released;
     {
         std::lock_guard<std::mutex> guard(pool.Lock);
+        pool.LetGo(block.CommittedBytes);
         pool.Blocks.push_back(block);
         pool.CommittedBytes += block.CommittedBytes;
+        const std::size_t maxKept = pool.MostHeldBytes - pool.HeldBytes + pool.MostHeldBytes / 8;
         const auto byCommitted = [](const RecordMemory& a, const RecordMemory& b) {
             return a.CommittedBytes < b.CommittedBytes;
         };
@@ -132,11 +169,12 @@ void KeepRecordMemory(RecordMemory block)
             pool.Blocks.erase(doomed);
         };
         // Too many blocks: the one with the fewest committed pages saves the least. Too much
-        // memory: the largest block gives the most back.
+        // memory: the block kept longest goes first, as the lists loaded since did not want it,
+        // where the lists just freed are those the next region's are most like.
         while (pool.Blocks.size() > kMaxKeptBlocks)
             drop(std::min_element(pool.Blocks.begin(), pool.Blocks.end(), byCommitted));
-        while (pool.CommittedBytes > kMaxKeptCommittedBytes)
-            drop(std::max_element(pool.Blocks.begin(), pool.Blocks.end(), byCommitted));
+        while (pool.CommittedBytes > maxKept)
+            drop(pool.Blocks.begin());
     }
     for (const RecordMemory& doomed : released)
         Release(doomed);
@@ -150,9 +188,17 @@ void ReleaseKeptRecordMemory()
         std::lock_guard<std::mutex> guard(pool.Lock);
         released.swap(pool.Blocks);
         pool.CommittedBytes = 0;
+        pool.MostHeldBytes = pool.HeldBytes;
     }
     for (const RecordMemory& doomed : released)
         Release(doomed);
+}
+
+std::size_t HeldRecordMemoryBytes()
+{
+    RecordMemoryPool& pool = Pool();
+    std::lock_guard<std::mutex> guard(pool.Lock);
+    return pool.HeldBytes;
 }
 
 std::size_t KeptRecordMemoryBytes()
@@ -160,4 +206,65 @@ std::size_t KeptRecordMemoryBytes()
     RecordMemoryPool& pool = Pool();
     std::lock_guard<std::mutex> guard(pool.Lock);
     return pool.CommittedBytes;
+}
+
+RecordMemoryBuffer::~RecordMemoryBuffer()
+{
+    Free();
+}
+
+RecordMemoryBuffer::RecordMemoryBuffer(RecordMemoryBuffer&& other) noexcept
+    : FBlock(std::exchange(other.FBlock, {})), FCapacity(std::exchange(other.FCapacity, 0)),
+      FSize(std::exchange(other.FSize, 0))
+{
+}
+
+RecordMemoryBuffer& RecordMemoryBuffer::operator=(RecordMemoryBuffer&& other) noexcept
+{
+    if (this != &other) {
+        Free();
+        FBlock = std::exchange(other.FBlock, {});
+        FCapacity = std::exchange(other.FCapacity, 0);
+        FSize = std::exchange(other.FSize, 0);
+    }
+    return *this;
+}
+
+void RecordMemoryBuffer::Free()
+{
+    KeepRecordMemory(FBlock);
+    FBlock = {};
+    FCapacity = 0;
+    FSize = 0;
+}
+
+bool RecordMemoryBuffer::Reserve(std::size_t capacity)
+{
+    Free();
+    if (capacity == 0)
+        return true;
+    if (capacity > kMaxReservationBytes)
+        return false;
+    RecordMemory block = TakeKeptRecordMemory(capacity);
+    if (!block.Base)
+        block = ReserveRecordMemory(capacity);
+    if (!block.Base)
+        return false;
+    FBlock = block;
+    FCapacity = capacity;
+    return true;
+}
+
+bool RecordMemoryBuffer::Resize(std::size_t size)
+{
+    if (size > FCapacity)
+        return false;
+    const std::size_t needed = PageRounded(size);
+    if (needed > FBlock.CommittedBytes) {
+        if (!CommitRecordMemory(FBlock.Base + FBlock.CommittedBytes, needed - FBlock.CommittedBytes))
+            return false;
+        FBlock.CommittedBytes = needed;
+    }
+    FSize = size;
+    return true;
 }

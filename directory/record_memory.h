@@ -33,11 +33,50 @@ RecordMemory ReserveRecordMemory(std::size_t bytes);
 // An empty block (Base nullptr) when none fits.
 RecordMemory TakeKeptRecordMemory(std::size_t bytes);
 
-// Keeps a freed list's block for the next list. The pool holds a few blocks and a bounded amount
-// of committed memory; what it cannot hold is released. Safe from any thread.
+// Commits or gives back pages of a list's block (VirtualAlloc MEM_COMMIT, VirtualFree
+// MEM_DECOMMIT), counting them as held by the lists in use. The same answers as those calls.
+bool CommitRecordMemory(Byte* at, std::size_t bytes);
+bool DecommitRecordMemory(Byte* at, std::size_t bytes);
+
+// Keeps a freed list's block for the next list. The pool holds a few blocks, and no more
+// committed memory than brings what the lists in use hold and the pool together to the most the
+// lists ever held at once, and an eighth of that: every list of the largest region loaded so far
+// is kept through a switch, whatever its size, with the buffers its files were gathered in, and
+// the program never holds much more record memory than it once needed. What the pool cannot hold
+// is released. Safe from any thread.
 void KeepRecordMemory(RecordMemory block);
 
-// Releases every kept block; for tests that count the pool's pages.
+// Releases every kept block and takes what the lists hold now as the most they held; for tests
+// that count the pool's pages.
 void ReleaseKeptRecordMemory();
+// The committed bytes the lists in use hold.
+std::size_t HeldRecordMemoryBytes();
 // The committed bytes the pool holds.
 std::size_t KeptRecordMemoryBytes();
+
+// A growing buffer of bytes in record memory, for what is as large as a region's lists and made
+// afresh at every load (a record file's compressed blocks, gathered for the inflate): its pages
+// come from the pool and go back to it, instead of being faulted in and zeroed at every load.
+// Bytes it grows by hold whatever the pages held: the owner writes them before reading them.
+class RecordMemoryBuffer
+{
+public:
+    RecordMemoryBuffer() = default;
+    ~RecordMemoryBuffer();
+    RecordMemoryBuffer(RecordMemoryBuffer&& other) noexcept;
+    RecordMemoryBuffer& operator=(RecordMemoryBuffer&& other) noexcept;
+
+    // Room for capacity bytes; false when the memory cannot be had, and the buffer stays empty.
+    bool Reserve(std::size_t capacity);
+    // Within the capacity; false when pages cannot be committed, and the size stays.
+    bool Resize(std::size_t size);
+    Byte* Data() const { return FBlock.Base; }
+    std::size_t Size() const { return FSize; }
+    std::size_t Capacity() const { return FCapacity; }
+
+private:
+    void Free();
+    RecordMemory FBlock;
+    std::size_t FCapacity = 0;
+    std::size_t FSize = 0;
+};

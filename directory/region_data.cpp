@@ -473,10 +473,17 @@ struct StepOutcome
     std::exception_ptr Escaped;
 };
 
-// Runs each step on a thread of its own and waits for all of them, telling the caller how far they
-// are (every byte counts twice: once read, once inflated).
+// A file smaller than this shares one thread with the other small ones: starting a thread (its
+// stack's pages faulted in, its creation and join) costs about what inflating such a file does,
+// and a small region's ten files took more time to start threads for than to load.
+constexpr Int64 kOwnThreadBytes = Int64(1) << 20;
+
+// Runs each large step on a thread of its own and the small ones one after another on one more,
+// and waits for all of them, telling the caller how far they are (every byte counts twice: once
+// read, once inflated).
 template <std::size_t kSteps, typename Step>
-void RunOnWorkers(Step runStep, Int64 totalBytes, const RegionLoadProgress& progress)
+void RunOnWorkers(Step runStep, const std::array<Int64, kSteps>& stepBytes, Int64 totalBytes,
+                  const RegionLoadProgress& progress)
 {
     std::atomic<Int64> doneBytes{0};
     std::mutex lock;
@@ -501,13 +508,26 @@ void RunOnWorkers(Step runStep, Int64 totalBytes, const RegionLoadProgress& prog
                 thread.join();
         }
     } joinAll{workers};
-    for (std::size_t i = 0; i < kSteps; ++i) {
+    std::vector<std::size_t> small;
+    const auto start = [&](auto&& job, auto&& alone) {
         try {
-            workers.emplace_back(work, i);
+            workers.emplace_back(job);
         } catch (const std::system_error&) {
-            work(i); // no thread to be had: this one loads the file itself
+            alone(); // no thread to be had: this one loads the files itself
         }
+    };
+    for (std::size_t i = 0; i < kSteps; ++i) {
+        if (stepBytes[i] < kOwnThreadBytes)
+            small.push_back(i);
+        else
+            start([&work, i] { work(i); }, [&] { work(i); });
     }
+    const auto smallOnes = [&work, &small] {
+        for (std::size_t i : small)
+            work(i);
+    };
+    if (!small.empty())
+        start(smallOnes, smallOnes);
     std::unique_lock<std::mutex> waiting(lock);
     while (!finishedOne.wait_for(waiting, kProgressInterval, [&] { return finished == kSteps; })) {
         if (!progress)
@@ -528,10 +548,12 @@ bool LoadRecordFiles(const RegionLoadProgress& progress)
 {
     constexpr std::size_t kSteps = std::size(kRecordSteps);
     std::array<AnsiString, kSteps> paths;
+    std::array<Int64, kSteps> stepBytes{};
     Int64 totalBytes = 0;
     for (std::size_t i = 0; i < kSteps; ++i) {
         paths[i] = ChooseExistingFile(UserFolder() + kRecordSteps[i].Name, DataFolder() + kRecordSteps[i].Name);
-        totalBytes += std::max<Int64>(0, FileSize(paths[i]));
+        stepBytes[i] = std::max<Int64>(0, FileSize(paths[i]));
+        totalBytes += stepBytes[i];
     }
     std::array<StepOutcome, kSteps> outcomes;
     {
@@ -545,7 +567,7 @@ bool LoadRecordFiles(const RegionLoadProgress& progress)
                     outcomes[i].Escaped = std::current_exception();
                 }
             },
-            totalBytes, progress);
+            stepBytes, totalBytes, progress);
     }
     for (const StepOutcome& outcome : outcomes) {
         for (const AnsiString& error : outcome.Errors)

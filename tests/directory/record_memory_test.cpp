@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace
@@ -136,4 +137,58 @@ TEST(RecordMemory, ASmallListKeepsABoundedSpareOfALargeBlock)
     EXPECT_LT(KeptRecordMemoryBytes(), largeBytes / 2) << "the small list held on to the large one's pages";
     ReleaseKeptRecordMemory();
     EXPECT_EQ(KeptRecordMemoryBytes(), 0u);
+}
+
+// Lists are committed and never written here: their pages take address space, not memory.
+TEST(RecordMemory, ThePoolKeepsWhatTheListsHeldAtOnceAndNoMore)
+{
+    ReleaseKeptRecordMemory();
+    const std::size_t mb = std::size_t(1) << 20;
+    const auto committedList = [](std::size_t bytes) {
+        auto list = std::make_unique<TLinearStorage>(kRecordMemoryItemSize);
+        list->Reserve(Cardinal(bytes / kRecordMemoryItemSize));
+        list->SetCount(list->GetCapacity());
+        return list;
+    };
+    // Taking a kept block is enough to count it: committing its pages again would zero them.
+    const auto reservedList = [](std::size_t bytes) {
+        auto list = std::make_unique<TLinearStorage>(kRecordMemoryItemSize);
+        list->Reserve(Cardinal(bytes / kRecordMemoryItemSize));
+        return list;
+    };
+    const std::size_t held = HeldRecordMemoryBytes();
+    // A region whose lists together pass any fixed bound a pool might set: all of them come back
+    // for the next load, none faulted in afresh.
+    const std::size_t regionLists[] = {1700 * mb, 700 * mb, 300 * mb, 1 * mb};
+    std::size_t regionBytes = 0;
+    {
+        std::vector<std::unique_ptr<TLinearStorage>> lists;
+        for (std::size_t bytes : regionLists) {
+            lists.push_back(committedList(bytes));
+            regionBytes += std::size_t(lists.back()->GetCommittedPages()) * VirtualPageSize();
+        }
+        EXPECT_EQ(HeldRecordMemoryBytes(), held + regionBytes);
+    }
+    EXPECT_EQ(HeldRecordMemoryBytes(), held);
+    EXPECT_EQ(KeptRecordMemoryBytes(), regionBytes) << "a freed list of the region was given back";
+    {
+        std::vector<std::unique_ptr<TLinearStorage>> lists;
+        for (std::size_t bytes : regionLists)
+            lists.push_back(reservedList(bytes));
+        EXPECT_EQ(KeptRecordMemoryBytes(), 0u) << "the next region's lists left kept pages unused";
+        EXPECT_EQ(HeldRecordMemoryBytes(), held + regionBytes);
+    }
+    // Past the most the lists held at once (and an eighth), the block kept longest goes: a list of
+    // 256 MB freed, then one of 512 MB that cannot use its block.
+    ReleaseKeptRecordMemory();
+    committedList(256 * mb).reset();
+    EXPECT_EQ(KeptRecordMemoryBytes(), 256 * mb);
+    committedList(512 * mb).reset();
+    EXPECT_EQ(KeptRecordMemoryBytes(), 512 * mb) << "the pool holds more than the lists ever did, or the older block";
+    {
+        const auto list = reservedList(512 * mb);
+        EXPECT_EQ(KeptRecordMemoryBytes(), 0u);
+    }
+    ReleaseKeptRecordMemory();
+    EXPECT_EQ(HeldRecordMemoryBytes(), held);
 }

@@ -78,6 +78,41 @@ TEST(ObjectLinks, GuardsAreCountedWhileTheyLastAndClearedWithTheirObjectAlone)
     EXPECT_EQ(ObjectLinkCount(), 0);
 }
 
+TEST(ObjectLinks, NestedGuardsAndLinksSeeOnlyTheirObjectGoAndLeaveNoLinkBehind)
+{
+    const int before = ObjectLinkCount();
+    auto freed = std::make_unique<TObject>();
+    TObject kept;
+    TcxObjectLink* heapLink = nullptr;
+    {
+        TcxObjectLinkGuard none(nullptr);
+        EXPECT_FALSE(none.Alive());
+        TcxObjectLinkGuard outer(freed.get());
+        {
+            TcxObjectLinkGuard other(&kept);
+            heapLink = AddObjectLink(freed.get());
+            TcxObjectLinkGuard inner(freed.get());
+            EXPECT_EQ(ObjectLinkCount(), before + 4);
+            ClearObjectLinks(freed.get());
+            freed.reset();
+            EXPECT_FALSE(inner.Alive());
+            EXPECT_TRUE(other.Alive());
+        }
+        EXPECT_FALSE(outer.Alive());
+        EXPECT_EQ(heapLink->Ref, nullptr);
+        // A guard taken after a link it outlives, on an object that stays.
+        TcxObjectLinkGuard late(&kept);
+        RemoveObjectLink(heapLink);
+        ClearObjectLinks(&kept);
+        EXPECT_FALSE(late.Alive());
+    }
+    EXPECT_EQ(ObjectLinkCount(), before);
+    // A link left in the list after its removal would be written here (the sanitizer's report).
+    ClearObjectLinks(&kept);
+    TcxObjectLinkGuard again(&kept);
+    EXPECT_TRUE(again.Alive());
+}
+
 TEST(FreeNotificator, ReportsSubscribedComponentsOnlyUntilUnsubscribed)
 {
     std::vector<TComponent*> freed;
