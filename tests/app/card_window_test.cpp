@@ -731,7 +731,7 @@ TEST_F(CardWindowTest, TheFileListAddsOpensAndRemovesFilesFromTheKeyboard)
         auto* files = CardComponent<TcxListBox>("lbFiles");
         files->SetFocus();
         // Each file added is the chosen one: Enter and Delete act on it without a pick.
-        for (const AnsiString name : {"Схема.txt"_cp, "Прайс.txt"_cp}) {
+        for (const AnsiString& name : {"Схема.txt"_cp, "Прайс.txt"_cp}) {
             SetNextDialogAnswer(AnswerFileDialog(Path(name)));
             test_driver::PressKey(VK_INSERT);
             ASSERT_GE(files->GetItemIndex(), 0) << name;
