@@ -104,6 +104,7 @@ X11Backend::X11Backend(Display* display) : FDisplay(display), FSelection(*this)
     // Held keys repeat as presses alone, so a repeat never looks like the key going up.
     XkbSetDetectableAutoRepeat(FDisplay, 1, nullptr);
     FWakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    FKeyWatcher = std::make_unique<KeyWatcher>(DisplayString(FDisplay));
     SetClipboardBridge(&FSelection);
     XFlush(FDisplay);
 }

@@ -144,6 +144,9 @@ void X11Backend::HandleEvent(XEvent& event)
     case MapNotify:
         if (NativeRecord* record = FindRecord(FindHandle(event.xmap.window))) {
             record->IsMapped = true;
+            // Only a shown window takes keys, and once the server told us it shows, the watcher's
+            // request about it cannot come before the window.
+            FKeyWatcher->Watch(event.xmap.window);
             if (record->WantsFocus)
                 TakeFocus(*record);
             // The desktop brought an iconified window back: the window restores itself, as
@@ -215,12 +218,18 @@ bool X11Backend::IsFocusStillOurs()
 
 void X11Backend::HandleKey(XKeyEvent& event)
 {
-    char typed[16];
-    KeySym typedSym = NoSymbol;
-    XLookupString(&event, typed, int(sizeof(typed)), &typedSym, nullptr);
-    const KeySym baseSym = XLookupKeysym(&event, 0);
-    KeyInput key = TranslateKey(baseSym, typedSym, event.state, event.keycode);
     const bool isDown = event.type == KeyPress;
+    KeySym typedSym = NoSymbol;
+    KeySym baseSym = NoSymbol;
+    if (const std::optional<WatchedKey> watched = FKeyWatcher->Take(event.time, event.keycode, isDown)) {
+        typedSym = watched->TypedSym;
+        baseSym = watched->BaseSym;
+    } else {
+        char typed[16];
+        XLookupString(&event, typed, int(sizeof(typed)), &typedSym, nullptr);
+        baseSym = XLookupKeysym(&event, 0);
+    }
+    KeyInput key = TranslateKey(baseSym, typedSym, event.state, event.keycode);
     if (isDown) {
         if (key.VirtualKey != 0)
             FPressedKeys[event.keycode] = key;

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +30,8 @@
 #include <X11/keysym.h>
 #undef Window
 #undef Region
+
+#include "platform/user/x11_key_watcher.h"
 
 namespace x11 {
 
@@ -287,6 +290,7 @@ private:
     // a letter for one press and maps it away again, and the release read after that translates
     // to nothing; it must still let go of the key its press held.
     std::map<unsigned, KeyInput> FPressedKeys;
+    std::unique_ptr<KeyWatcher> FKeyWatcher;
     GC FGc = nullptr;
     XWindow FHelper = 0;
     int FWakeFd = -1; // an eventfd other threads write to end a wait

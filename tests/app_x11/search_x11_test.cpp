@@ -18,6 +18,9 @@
 #include "platform/rtl/variant.h"
 #include "utilctl/rx_draw_grid.h"
 
+#include <chrono>
+#include <thread>
+
 namespace
 {
 class SearchX11Test : public X11ProgramTest
@@ -294,18 +297,21 @@ TEST_F(SearchX11Test, AfterTheSettlementPickerTheStreetPickerTakesTheTypedName)
     EXPECT_EQ(searched, settlement + ", *" + picked + "*") << "Return after the picker did not search";
 }
 
-// Typing tools type a letter the keyboard lacks through a spare key code mapped to it for the
-// press only: the release, read once the code is mapped away, must still let go of the letter's
-// key, or the next Alt alone finds a key held and opens nothing.
-TEST_F(SearchX11Test, ALetterTypedThroughASpareKeyCodeIsLetGoOf)
+// Typing tools type a letter the keyboard lacks through a spare key code mapped to it for a few
+// milliseconds around the press. The program reads both events only once the code is mapped away
+// again (its thread is busy with this step, as it may be painting): the letter still lands, and
+// its release still lets go of the key, or the next Alt alone would find a key held.
+TEST_F(SearchX11Test, ALetterTypedThroughASpareKeyCodeLandsAndIsLetGoOf)
 {
     unsigned spare = 0;
     AnsiString name;
     std::vector<int> held;
     RunOnCity({[this] { Hands().Click(ItemPoint("beSearchName")); },
-               [&] { spare = Hands().PressThroughSpareKeycode(XK_Cyrillic_te); },
                [&] {
+                   spare = Hands().PressThroughSpareKeycode(XK_Cyrillic_te);
                    ASSERT_NE(spare, 0u) << "the keyboard has no spare key code";
+                   // The tool's pause before it maps the code away.
+                   std::this_thread::sleep_for(std::chrono::milliseconds(100));
                    Hands().ReleaseSpareKeycode(spare);
                },
                [&] {
