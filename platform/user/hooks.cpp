@@ -53,10 +53,16 @@ std::atomic<bool> gPurgePending{false};
 // copy, without the lock, as every message sent or taken runs one or two chains.
 std::atomic<unsigned> gHookGeneration{1};
 
+// Set when the thread's copy is destroyed. A thread's own storage goes before the process's exit
+// handlers run on it, and those may still destroy windows and send messages: they read the
+// filters from the table instead. Plain data, so it outlives the copy.
+thread_local bool tOwnHooksGone = false;
+
 struct OwnHooks
 {
     unsigned Generation = 0;
     std::vector<Hook> Live;  // this thread's filters not removed, in the order installed
+    ~OwnHooks() { tOwnHooksGone = true; }
 };
 thread_local OwnHooks tOwnHooks;
 
@@ -101,19 +107,29 @@ bool FindFrom(std::size_t start, int type, DWORD threadId, Hook& found)
     return false;
 }
 
-const std::vector<Hook>& OwnLiveHooks()
+// Reads this thread's live filters from the table into live; answers the generation read.
+unsigned ReadOwnLiveHooks(std::vector<Hook>& live)
 {
-    if (tOwnHooks.Generation != gHookGeneration.load(std::memory_order_acquire)) {
-        std::lock_guard lock(gHookMutex);
-        tOwnHooks.Live.clear();
-        const DWORD self = GetCurrentThreadId();
-        if (gHooks)
-            for (const Hook& h : gHooks->Hooks)
-                if (!h.IsRemoved && h.ThreadId == self)
-                    tOwnHooks.Live.push_back(h);
-        // Every change is counted under the lock: this is the generation of the list just read.
-        tOwnHooks.Generation = gHookGeneration.load(std::memory_order_relaxed);
+    std::lock_guard lock(gHookMutex);
+    live.clear();
+    const DWORD self = GetCurrentThreadId();
+    if (gHooks)
+        for (const Hook& h : gHooks->Hooks)
+            if (!h.IsRemoved && h.ThreadId == self)
+                live.push_back(h);
+    // Every change is counted under the lock: this is the generation of the list just read.
+    return gHookGeneration.load(std::memory_order_relaxed);
+}
+
+// This thread's live filters: its kept copy, or, once that is gone, a fresh one in scratch.
+const std::vector<Hook>& OwnLiveHooks(std::vector<Hook>& scratch)
+{
+    if (tOwnHooksGone) {
+        ReadOwnLiveHooks(scratch);
+        return scratch;
     }
+    if (tOwnHooks.Generation != gHookGeneration.load(std::memory_order_acquire))
+        tOwnHooks.Generation = ReadOwnLiveHooks(tOwnHooks.Live);
     return tOwnHooks.Live;
 }
 
@@ -163,14 +179,16 @@ namespace user_internal
 
 LRESULT CallHookChain(int idHook, int code, WPARAM wParam, LPARAM lParam)
 {
-    return IsLiveType(idHook) ? RunOwnFrom(OwnLiveHooks(), 0, idHook, code, wParam, lParam) : 0;
+    std::vector<Hook> scratch;
+    return IsLiveType(idHook) ? RunOwnFrom(OwnLiveHooks(scratch), 0, idHook, code, wParam, lParam) : 0;
 }
 
 bool HasHooks(int idHook)
 {
     if (!IsLiveType(idHook))
         return false;
-    const std::vector<Hook>& own = OwnLiveHooks();
+    std::vector<Hook> scratch;
+    const std::vector<Hook>& own = OwnLiveHooks(scratch);
     return std::any_of(own.begin(), own.end(), [&](const Hook& h) { return h.Type == idHook; });
 }
 
@@ -249,7 +267,8 @@ BOOL UnhookWindowsHookEx(HHOOK hook)
 
 LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam)
 {
-    const std::vector<Hook>& own = OwnLiveHooks();
+    std::vector<Hook> scratch;
+    const std::vector<Hook>& own = OwnLiveHooks(scratch);
     for (std::size_t i = 0; i < own.size(); ++i)
         if (own[i].Handle == hook)
             return RunOwnFrom(own, i + 1, own[i].Type, code, wParam, lParam);

@@ -1,8 +1,11 @@
 #include "window_test_support.h"
 
 #include "platform/user/timers.h"
+#include "platform/user/user_internal.h"
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -90,6 +93,36 @@ TEST_F(HookChain, FiltersChangedWhileTheirChainRunsAreMetAsTheyAreWhenReached)
         EXPECT_EQ(live, int(std::string(c.Second).size()));
     }
     DestroyWindow(wnd);
+}
+
+// A thread's own storage is destroyed before what runs on it last (the process's exit handlers,
+// other thread-local objects made earlier) has finished, and that may still destroy windows and
+// send messages: asked then, the thread's filters are read from the table, not from the copy
+// that went (the sanitizer reports the read of the freed copy).
+TEST(HookChainAtThreadEnd, FiltersAskedAfterTheThreadsCopyWentAreReadFromTheTable)
+{
+    std::atomic<int> answers{0};
+    HHOOK filter = nullptr;
+    std::thread([&] {
+        struct AskAtThreadEnd
+        {
+            std::atomic<int>* Answers;
+            ~AskAtThreadEnd()
+            {
+                if (user_internal::HasHooks(WH_GETMESSAGE))
+                    Answers->fetch_add(1);
+            }
+        };
+        // Made before the thread's copy of its filters, so destroyed after it.
+        thread_local AskAtThreadEnd askAtEnd{&answers};
+        (void)askAtEnd;
+        filter = SetWindowsHookEx(
+            WH_GETMESSAGE, [](int code, WPARAM w, LPARAM l) { return CallNextHookEx(nullptr, code, w, l); },
+            nullptr, GetCurrentThreadId());
+        EXPECT_TRUE(user_internal::HasHooks(WH_GETMESSAGE));
+    }).join();
+    EXPECT_EQ(answers.load(), 1);
+    EXPECT_TRUE(UnhookWindowsHookEx(filter));
 }
 
 }  // namespace
