@@ -44,15 +44,16 @@ extern "C" const char* __ubsan_default_options()
 namespace
 {
 // A gesture must be handled within 2 s of an optimised build's time. The sanitizers run the
-// program about three times slower, so that a slow paint of the print preview would pass for a
-// hang there.
+// program three times slower where it draws, and up to fifteen times where a library it calls
+// allocates a lot (printing the sample's whole list to PDF: 0.7 s optimised, 6 to 8 s
+// sanitized, most of it Cairo's allocations through the sanitizer's allocator).
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define MONKEY_UNDER_SANITIZER 1
 #endif
 #endif
 #ifdef MONKEY_UNDER_SANITIZER
-constexpr double kDefaultHangSeconds = 2 * 3;
+constexpr double kDefaultHangSeconds = 2 * 6;
 #else
 constexpr double kDefaultHangSeconds = 2;
 #endif
