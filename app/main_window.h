@@ -119,6 +119,7 @@ public:
     void dgOrgListDblClick(TObject* sender);
     void dgOrgListMouseDown(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
     void dgOrgListMouseUp(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
+    void dgOrgListContextPopup(TObject* sender, TPoint mousePos, bool& handled);
     void dgOrgListSelectCell(TObject* sender, Integer col, Integer row, bool& canSelect);
     void bbListViewClick(TObject* sender);
     void bbListSortByNameDescClick(TObject* sender);
@@ -256,6 +257,11 @@ private:
     SearchFieldValues ReadSearchFields() const;
     void WireSearchLists();
     void ReenterSearchFieldLater(WPARAM field);
+    // A region just loaded gives the keys to the shown search field as soon as the window is the
+    // active one and nothing else has taken them.
+    void KeysToSearchFieldWhenActive();
+    bool FSearchFieldKeysPending = false;
+    HWND FFocusAtLoad = nullptr;  // what had the keys as the region loaded: not the user's new choice
     OrgListPainter FoundListPainter() const;
     void ShowFoundList();
     void ShowHistoryTop();

@@ -140,6 +140,7 @@ bool TfmMain::SwitchRegion(Integer code, const AnsiString& name)
     ActivateTab("rtCatalog");
     SetCaption(AnsiString(kCaptionPrefix) + name);
     TellPictureFailure();
+    KeysToSearchFieldWhenActive();
     return true;
 }
 

@@ -32,6 +32,7 @@
 #include "utilctl/rx_draw_grid.h"
 
 #include <typeinfo>
+#include <utility>
 
 // The search panel, the quick search and the one road every search of the window takes.
 
@@ -284,14 +285,24 @@ namespace
 {
 // The drop-down lists come first.
 constexpr const char* kReenteredSearchFields[] = {"bcSearchDistrict", "bcSearchMetroSt", "bcSearchSimpleType",
-                                                  "beSearchCity", "beSearchStreet"};
+                                                  "beSearchCity", "beSearchStreet", "beSearchName"};
 constexpr WPARAM kSearchListCount = 3;
 constexpr WPARAM kCityField = 3;
 constexpr WPARAM kStreetField = 4;
+// Not reentered but entered first: the name field leads the rubricator's bar shown after a load.
+constexpr WPARAM kNameField = 5;
 } // namespace
 
 void TfmMain::WireSearchLists()
 {
+    OnActivate = TNotifyEvent([this](TObject*) {
+        if (FSearchFieldKeysPending)
+            ReenterSearchFieldLater(kNameField);
+    });
+    Part<TRxDrawGrid>("dgOrgList")->OnContextPopup =
+        TContextPopupEvent([this](TObject* sender, TPoint mousePos, bool& handled) {
+            dgOrgListContextPopup(sender, mousePos, handled);
+        });
     for (WPARAM index = 0; index < kSearchListCount; ++index) {
         auto* properties = dynamic_cast<TcxCustomDropDownEditProperties*>(
             Part<TcxBarEditItem>(kReenteredSearchFields[index])->GetProperties());
@@ -305,6 +316,16 @@ void TfmMain::WireSearchLists()
     }
 }
 
+void TfmMain::KeysToSearchFieldWhenActive()
+{
+    // At start-up or after a region switch no control had the keys until one was clicked or Tab
+    // pressed. The window may not be active yet (the window manager activates it later, or the
+    // region dialog is still closing), so the field is entered on the activation that follows.
+    FSearchFieldKeysPending = true;
+    FFocusAtLoad = GetFocus();
+    ReenterSearchFieldLater(kNameField);
+}
+
 void TfmMain::ReenterSearchFieldLater(WPARAM field)
 {
     if (HandleAllocated())
@@ -315,6 +336,14 @@ void TfmMain::WMReenterSearchField(TMessage& message)
 {
     if (message.WParam >= std::size(kReenteredSearchFields) || !Active())
         return;
+    if (message.WParam == kNameField) {
+        if (!std::exchange(FSearchFieldKeysPending, false))
+            return;
+        // A control the user has reached since the load keeps the keys; the one that had them
+        // before (the list the region dialog was opened from) gives them up with the old region.
+        if (HWND focus = GetFocus(); focus != nullptr && focus != GetHandle() && focus != FFocusAtLoad)
+            return;
+    }
     auto* item = Part<TcxBarEditItem>(kReenteredSearchFields[message.WParam]);
     for (Integer i = 0; i < item->GetLinkCount(); ++i) {
         TdxBarItemLink* link = item->GetLink(i);
@@ -330,6 +359,9 @@ void TfmMain::WMReenterSearchField(TMessage& message)
         }
         return;
     }
+    // With the ribbon minimised the field is not shown: the rubricator's list takes the keys.
+    if (auto* rubrics = Part<TRxDrawGrid>("dgRubrics"); message.WParam == kNameField && rubrics->CanFocus())
+        rubrics->SetFocus();
 }
 
 // --- The pickers ---------------------------------------------------------------------------------

@@ -172,6 +172,24 @@ void TfmMain::dgOrgListMouseUp(TObject*, TMouseButton button, TShiftState, int, 
         Part<TdxBarPopupMenu>("pmOrgList")->PopupAtCursor();
 }
 
+void TfmMain::dgOrgListContextPopup(TObject*, TPoint mousePos, bool& handled)
+{
+    // A right click has its menu from the button's release; the keyboard's request (Shift+F10,
+    // the menu key) comes without a point and opens it under the current row, where the user looks.
+    if (mousePos.X != -1 || mousePos.Y != -1)
+        return;
+    handled = true;
+    auto* grid = Part<TRxDrawGrid>("dgOrgList");
+    const TRect client = grid->GetClientRect();
+    TPoint at{client.Left, client.Top};
+    if (grid->GetRow() >= grid->GetTopRow() && grid->GetRow() < grid->GetTopRow() + grid->GetVisibleRowCount()) {
+        const TRect cell = grid->CellRect(1, grid->GetRow());
+        at = {cell.Left, std::min(cell.Bottom, client.Bottom)};
+    }
+    const TPoint screen = grid->ClientToScreen(at);
+    Part<TdxBarPopupMenu>("pmOrgList")->Popup(screen.X, screen.Y);
+}
+
 void TfmMain::dgOrgListDblClick(TObject*)
 {
     bbListOpenCardClick(nullptr);

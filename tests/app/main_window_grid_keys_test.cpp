@@ -1,6 +1,10 @@
 #include "tests/app/main_window_lists_test_support.h"
 
+#include "app/card_window.h"
 #include "controls/bars/bar.h"
+#include "controls/bars/bar_item_kinds.h"
+#include "controls/bars/bar_popup_menu.h"
+#include "controls/bars/bar_sub_menu_control.h"
 #include "controls/pagecontrol/page_control.h"
 #include "controls/ribbon/ribbon.h"
 #include "directory/org_list.h"
@@ -276,5 +280,64 @@ TEST_F(GridKeysTest, AFarJumpInCardViewKeepsTheSelectedRowInView)
                    CloseMainWindow()}),
               0);
     EXPECT_TRUE(checked);
+}
+
+// The found list's menu opens from the keyboard, in card view by Shift+F10 and in the table by
+// the menu key, under the current row, and stays open for its own keys: Escape closes it and
+// leaves the list the keys, Down and Return run its first command on the current row.
+TEST_F(GridKeysTest, TheFoundListsMenuOpensFromTheKeyboardAtTheCurrentRowInBothViews)
+{
+    const auto menuAtRow = [](TRxDrawGrid* grid) {
+        auto* menu = Find<TdxBarPopupMenu>("pmOrgList");
+        TdxBarSubMenuControl* control = menu->GetBarControl();
+        if (!menu->GetIsPoppedUp() || control == nullptr || !control->HandleAllocated() ||
+            !IsWindowVisible(control->GetHandle()))
+            return false;
+        const TRect cell = grid->CellRect(1, grid->GetRow());
+        const TPoint at = grid->ClientToScreen({cell.Left, cell.Bottom});
+        const TPoint shown = control->ClientToScreen({0, 0});
+        EXPECT_LE(std::abs(shown.X - at.X), 4);
+        EXPECT_LE(std::abs(shown.Y - at.Y), 4);
+        return true;
+    };
+    bool inCards = false, closed = false, inTable = false;
+    Integer row = 0, cardRow = -1;
+    EXPECT_EQ(Run({PickRegion("nbiNorvel"),
+                   [] {
+                       TRxDrawGrid* grid = Grid("dgOrgList");
+                       PressInto(grid, VK_DOWN);
+                       PressInto(grid, VK_DOWN);
+                       form_test_driver::PressKey(VK_F10, test_driver::kShift);
+                   },
+                   [&] {
+                       inCards = menuAtRow(Grid("dgOrgList"));
+                       form_test_driver::PressKey(VK_ESCAPE);
+                   },
+                   [&] {
+                       TRxDrawGrid* grid = Grid("dgOrgList");
+                       closed = !Find<TdxBarPopupMenu>("pmOrgList")->GetIsPoppedUp() && grid->Focused();
+                       Find<TdxBarButton>("bbListViewGrid")->Click();
+                       PressInto(grid, VK_DOWN);
+                       row = grid->GetRow();
+                       form_test_driver::PressKey(VK_APPS);
+                   },
+                   [&] {
+                       inTable = menuAtRow(Grid("dgOrgList"));
+                       form_test_driver::PressKey(VK_DOWN);
+                       form_test_driver::PressKey(VK_RETURN);
+                   },
+                   [&] {
+                       if (CardWindow() != nullptr && CardWindow()->GetVisible()) {
+                           cardRow = CardWindow()->GetOrgRow();
+                           CardWindow()->Close();
+                       }
+                   },
+                   CloseMainWindow()}),
+              0);
+    EXPECT_TRUE(inCards) << "Shift+F10 opened no menu, or it closed at once";
+    EXPECT_TRUE(closed) << "Escape closes the menu and leaves the list the keys";
+    EXPECT_TRUE(inTable) << "the menu key opened no menu, or it closed at once";
+    EXPECT_EQ(row, 4);
+    EXPECT_EQ(cardRow, row - 1) << "Down and Return in the menu open the current row's card";
 }
 } // namespace

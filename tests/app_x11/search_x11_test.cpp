@@ -2,9 +2,12 @@
 // with a district and a metro station chosen from their drop-down lists, the found list's keys.
 #include "tests/app_x11/x11_program_test.h"
 
+#include "app/card_window.h"
 #include "app/settlement_picker.h"
 #include "app/street_picker.h"
 #include "controls/bars/bar_item_kinds.h"
+#include "controls/bars/bar_popup_menu.h"
+#include "controls/bars/bar_sub_menu_control.h"
 #include "controls/editors/combo_box_properties.h"
 #include "controls/editors/edit_list_box.h"
 #include "controls/ribbon/bar_edit_item.h"
@@ -240,6 +243,80 @@ TEST_F(SearchX11Test, TheFoundListTakesArrowKeysAndIncrementalSearch)
     EXPECT_GT(afterTyping, 1);
     EXPECT_EQ(typedName.compare(0, 3, "апт"_cp), 0) << Cp1251ToUtf8(typedName);
 }
+// Right after the region is picked the name field has the keys: a name typed at once and Return
+// search by it (no control had the keys until one was clicked), and so after a switch to another
+// region made while the found list had them. The found list's menu opens from
+// the keyboard under the current row, by Shift+F10 and by the menu key, and stays open for its
+// own keys: Escape closes it, Down and Return open the card of that row.
+TEST_F(SearchX11Test, TheKeysStartInTheNameFieldAndTheFoundListsMenuOpensFromTheKeyboard)
+{
+    AnsiString searched, searchedAfterSwitch;
+    Integer found = 0, row = 0, cardRow = -1;
+    bool openAfterShiftF10 = false, closedByEscape = false, openAfterMenuKey = false;
+    TPoint menuAt{}, rowBottomLeft{};
+    const auto shownMenu = [] {
+        auto* menu = Find<TdxBarPopupMenu>("pmOrgList");
+        TdxBarSubMenuControl* control = menu->GetBarControl();
+        return menu->GetIsPoppedUp() && control != nullptr && control->HandleAllocated() &&
+               IsWindowVisible(control->GetHandle());
+    };
+    RunOnCity({[this] {
+                   Hands().Type("аптека");
+                   Hands().Key(XK_Return);
+               },
+               [&] {
+                   searched = MainWindow()->GetSearchDescription();
+                   found = FoundCount();
+                   Hands().Click(CellPoint(1, 1));
+                   Hands().Key(XK_Down);
+               },
+               [this] { Hands().Key(XK_F10, xtest::kShift); },
+               [&] {
+                   row = FoundList()->GetRow();
+                   openAfterShiftF10 = shownMenu();
+                   if (openAfterShiftF10) {
+                       const TRect cell = FoundList()->CellRect(1, row);
+                       rowBottomLeft = PointOf(FoundList(), {cell.Left, cell.Bottom});
+                       menuAt = Find<TdxBarPopupMenu>("pmOrgList")->GetBarControl()->ClientToScreen({0, 0});
+                   }
+                   Hands().Key(XK_Escape);
+               },
+               [&] {
+                   closedByEscape = !shownMenu();
+                   Hands().Key(XK_Menu);
+               },
+               [&] {
+                   openAfterMenuKey = shownMenu();
+                   Hands().Key(XK_Down);
+                   Hands().Key(XK_Return);
+               },
+               WaitUntil("the card of the row", [] { return CardWindow() != nullptr && CardWindow()->GetVisible(); }),
+               [&] {
+                   cardRow = CardWindow()->GetOrgRow();
+                   Hands().Key(XK_Escape);
+               },
+               WaitUntil("the card closed", [] { return !CardWindow()->GetVisible(); }),
+               [this] { Hands().Click(ApplicationButtonPoint()); },
+               [this] { Hands().Click(ItemPoint("bbRegionSelect")); },
+               ClickRegion("nbiNorvel"),
+               [this] {
+                   Hands().Type("кафе");
+                   Hands().Key(XK_Return);
+               },
+               [&] { searchedAfterSwitch = MainWindow()->GetSearchDescription(); }});
+    EXPECT_EQ(searched, "название: *аптека*"_cp) << Cp1251ToUtf8(searched);
+    EXPECT_GT(found, 0);
+    EXPECT_EQ(row, 2);
+    EXPECT_TRUE(openAfterShiftF10) << "Shift+F10 opened no menu, or it closed at once";
+    EXPECT_LE(std::abs(menuAt.X - rowBottomLeft.X), 4) << "the menu opens at the current row";
+    EXPECT_LE(std::abs(menuAt.Y - rowBottomLeft.Y), 4);
+    EXPECT_TRUE(closedByEscape);
+    EXPECT_TRUE(openAfterMenuKey) << "the menu key opened no menu, or it closed at once";
+    EXPECT_EQ(cardRow, row - 1) << "Down and Return in the menu open the current row's card";
+    EXPECT_EQ(searchedAfterSwitch, "название: *кафе*"_cp)
+        << "after a region switch from the list the name field has the keys: " << Cp1251ToUtf8(searchedAfterSwitch);
+}
+
 // The street picker opens the settlement picker from its "Город" field; when that closes, the keys
 // are the street list's again: a street's name typed at once goes to "Улица" and filters the list.
 // Return picks the street, and the keys are the search field's again: Return searches the street
