@@ -11,21 +11,30 @@ void OrgNameIndex::Build(const TLinearStorage& orgs)
     Clear();
     const Cardinal count = orgs.GetCount();
     const auto& upper = AnsiUpperTable();
-    FStarts.reserve(std::size_t(count) + 1);
+    // Each name's start first, then the names folded straight into a buffer of their exact size:
+    // grown a name at a time, the buffer of a million names was copied whole at every doubling
+    // and once more when shrunk, a tenth of a large region's load.
+    FStarts.resize(std::size_t(count) + 1);
+    std::size_t size = 0;
     for (Cardinal i = 0; i < count; ++i) {
-        const std::string_view name = GetRecordText(orgs.GetItemPtr(i), org_field::Name, org_field::NameWidth);
+        const std::size_t length = GetRecordText(orgs.GetItemPtr(i), org_field::Name, org_field::NameWidth).size();
         // Offsets are 32-bit: a list whose names would pass 4 GB is searched record by record.
-        if (FNames.size() + name.size() + 1 > UINT32_MAX) {
+        if (size + length + 1 > UINT32_MAX) {
             Clear();
             return;
         }
-        FStarts.push_back(std::uint32_t(FNames.size()));
-        for (char c : name)
-            FNames.push_back(char(upper[Byte(c)]));
-        FNames.push_back('\0');
+        FStarts[i] = std::uint32_t(size);
+        size += length + 1;
     }
-    FStarts.push_back(std::uint32_t(FNames.size()));
-    FNames.shrink_to_fit();
+    FStarts[count] = std::uint32_t(size);
+    FNames.resize(size);  // zeros: each name's terminator is in place
+    for (Cardinal i = 0; i < count; ++i) {
+        const Byte* name = orgs.GetItemPtr(i) + org_field::Name;
+        char* to = FNames.data() + FStarts[i];
+        const std::size_t length = FStarts[i + 1] - FStarts[i] - 1;
+        for (std::size_t k = 0; k < length; ++k)
+            to[k] = char(upper[name[k]]);
+    }
 }
 
 void OrgNameIndex::Clear()

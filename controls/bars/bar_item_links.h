@@ -8,6 +8,7 @@
 #include "platform/rtl/delegate.h"
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 // What owns a collection of links: a bar, a sub-item, a popup menu, a ribbon part.
@@ -74,12 +75,19 @@ public:
     void RestoreRecentLinkCount();
     Integer CalcRecentLinkCount() const;
     Integer RecentIndexOf(const TdxBarItemLink* link) const;
+    // Every link's place in the recent order, for asking many links theirs: RecentPlaceIn answers
+    // what RecentIndexOf does without walking the order each time.
+    std::vector<std::pair<const TdxBarItemLink*, Integer>> RecentPlaces() const;
+    static Integer RecentPlaceIn(const std::vector<std::pair<const TdxBarItemLink*, Integer>>& places,
+                                 const TdxBarItemLink* link);
     TdxBarItemLink* GetRecentLink(Integer index) const { return FRecentOrder[std::size_t(index)]; }
     void ResetRecentState(TdxBarItemLink* link);
     void BringToTopInRecentList(TdxBarItemLink* link, bool countUse);
     void MoveInRecentList(TdxBarItemLink* link, Integer index);
     void MoveToEndOfRecentList(TdxBarItemLink* link);
     void ApplyLoadedRecentData(bool applyVisible);
+    // ResetRecentOrder for every link with an item, the last first, without rebuilding the lists.
+    void ResetLoadedRecentOrder();
     void CompactRecentOrder();
 
     // Keyboard searches.

@@ -262,17 +262,18 @@ class LinksLayoutWriter
 {
 public:
     LinksLayoutWriter(TdxBarItemLinks* links, TCustomIniFile* store, const AnsiString& linksSection, Integer kind)
-        : FLinks(links), FStore(store), FLinksSection(linksSection), FKind(kind),
+        : FStore(store), FLinksSection(linksSection), FKind(kind),
           FRegistryStore(dynamic_cast<TRegistryIniFile*>(store) != nullptr), FBarLinks(IsBarLinks(links)),
           FUsageData(KeepsUsageData(links)),
           FMostRecentlyUsed(links->GetBarManager() != nullptr && links->GetBarManager()->IsSavingDefaultLayout())
     {
+        if (FUsageData)
+            FRecentPlaces = links->RecentPlaces();
     }
 
     void Write(TdxBarItemLink* link, Integer k) const;
 
 private:
-    TdxBarItemLinks* FLinks;
     TCustomIniFile* FStore;
     const AnsiString& FLinksSection;
     Integer FKind;
@@ -280,6 +281,7 @@ private:
     bool FBarLinks;          // position, view levels and visibility are written
     bool FUsageData;         // use count and recent index are written
     bool FMostRecentlyUsed;  // the default layout keeps each link's flag too
+    std::vector<std::pair<const TdxBarItemLink*, Integer>> FRecentPlaces;  // with usage data
 };
 
 void LinksLayoutWriter::Write(TdxBarItemLink* link, Integer k) const
@@ -311,7 +313,7 @@ void LinksLayoutWriter::Write(TdxBarItemLink* link, Integer k) const
     }
     if (FUsageData) {
         WriteInteger(out, FKind, "UseCount", link->UseCount);
-        WriteInteger(out, FKind, "RecentIndex", FLinks->RecentIndexOf(link));
+        WriteInteger(out, FKind, "RecentIndex", TdxBarItemLinks::RecentPlaceIn(FRecentPlaces, link));
     }
     if (FMostRecentlyUsed)
         out.WriteBool("MostRecentlyUsed", link->GetMostRecentlyUsed());

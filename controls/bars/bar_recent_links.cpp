@@ -120,12 +120,70 @@ void TdxBarItemLinks::RestoreRecentLinkCount()
     RebuildLists();
 }
 
+std::vector<std::pair<const TdxBarItemLink*, Integer>> TdxBarItemLinks::RecentPlaces() const
+{
+    std::vector<std::pair<const TdxBarItemLink*, Integer>> places;
+    places.reserve(FRecentOrder.size());
+    for (std::size_t i = 0; i < FRecentOrder.size(); ++i)
+        places.emplace_back(FRecentOrder[i], Integer(i));
+    // The first place of a link wins, as RecentIndexOf finds it.
+    std::stable_sort(places.begin(), places.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return places;
+}
+
+Integer TdxBarItemLinks::RecentPlaceIn(const std::vector<std::pair<const TdxBarItemLink*, Integer>>& places,
+                                      const TdxBarItemLink* link)
+{
+    const auto it = std::lower_bound(places.begin(), places.end(), link,
+                                     [](const auto& place, const TdxBarItemLink* l) { return place.first < l; });
+    return it != places.end() && it->first == link ? it->second : -1;
+}
+
+void TdxBarItemLinks::ResetLoadedRecentOrder()
+{
+    // What ResetRecentOrder does to each link with an item, from the last link to the first,
+    // done in one pass: the most recently used links come to the front (the first link first),
+    // the others go to the end (the last link first), and the links it leaves keep their order
+    // between them. Moving one link at a time searched the order for each: square in a bar's links.
+    std::vector<TdxBarItemLink*> ordered(FRecentOrder);
+    std::sort(ordered.begin(), ordered.end());
+    if (std::adjacent_find(ordered.begin(), ordered.end()) != ordered.end()) {
+        for (Integer i = Count() - 1; i >= 0; --i)  // a link twice in the order: moved as it always was
+            if (GetLink(i)->GetItem() != nullptr)
+                ResetRecentOrder(GetLink(i));
+        return;
+    }
+    const Integer size = Integer(FRecentOrder.size());
+    std::vector<TdxBarItemLink*> front, back, moved;
+    for (Integer i = Count() - 1; i >= 0; --i) {
+        TdxBarItemLink* link = GetLink(i);
+        if (link->GetItem() == nullptr)
+            continue;
+        const bool recent = link->GetMostRecentlyUsed();
+        link->UseCount = recent && FBarManager != nullptr ? FBarManager->GetRecentItemsThreshold() : 0;
+        if (!std::binary_search(ordered.begin(), ordered.end(), link)) {
+            link->PrevRecentIndex = recent ? 0 : size;
+            continue;
+        }
+        (recent ? front : back).push_back(link);
+        moved.push_back(link);
+    }
+    if (moved.empty())
+        return;
+    std::sort(moved.begin(), moved.end());
+    std::vector<TdxBarItemLink*> order(front.rbegin(), front.rend());
+    order.reserve(FRecentOrder.size());
+    for (TdxBarItemLink* link : FRecentOrder)
+        if (!std::binary_search(moved.begin(), moved.end(), link))
+            order.push_back(link);
+    order.insert(order.end(), back.begin(), back.end());
+    FRecentOrder = std::move(order);
+}
+
 void TdxBarItemLinks::ApplyLoadedRecentData(bool applyVisible)
 {
     // The lists are rebuilt once at the end, not at every move.
-    for (Integer i = Count() - 1; i >= 0; --i)
-        if (GetLink(i)->GetItem() != nullptr)
-            ResetRecentOrder(GetLink(i));
+    ResetLoadedRecentOrder();
     if (applyVisible)
         for (Integer i = Count() - 1; i >= 0; --i) {
             TdxBarItemLink* link = GetLink(i);

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cassert>
 #include <charconv>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -256,8 +257,13 @@ IniSection* IniText::FindSection(std::string_view name)
     // one, when it has the name, is the one the index would find.
     if (FLastSection < Sections.size() && SameName(Sections[FLastSection].Name, name))
         return &Sections[FLastSection];
-    const std::size_t found = FSectionIndex.Find(NameIndex::HashOf(name),
-                                                 [&](std::size_t at) { return SameName(Sections[at].Name, name); });
+    return FindSection(name, NameIndex::HashOf(name));
+}
+
+IniSection* IniText::FindSection(std::string_view name, std::uint32_t hash)
+{
+    const std::size_t found =
+        FSectionIndex.Find(hash, [&](std::size_t at) { return SameName(Sections[at].Name, name); });
     if (found == NameIndex::npos)
         return nullptr;
     FLastSection = found;
@@ -273,11 +279,15 @@ IniSection& IniText::AddSection(std::string_view name)
 IniSection& IniText::AddSection(std::string_view name, bool& added)
 {
     added = false;
-    if (IniSection* found = FindSection(name))
+    if (FLastSection < Sections.size() && SameName(Sections[FLastSection].Name, name))
+        return Sections[FLastSection];
+    // Hashed once for the look-up and the index: a stored layout adds sections by the thousand.
+    const std::uint32_t hash = NameIndex::HashOf(name);
+    if (IniSection* found = FindSection(name, hash))
         return *found;
     added = true;
     Sections.emplace_back(AnsiString(name));
-    FSectionIndex.Append(NameIndex::HashOf(name));
+    FSectionIndex.Append(hash);
     FLastSection = Sections.size() - 1;
     return Sections.back();
 }
@@ -312,7 +322,7 @@ void IniText::IndexSections()
         FSectionIndex.Append(NameIndex::HashOf(section.Name));
 }
 
-void IniSection::AddLine(AnsiString line)
+void IniSection::NoteLine(std::string_view line)
 {
     if (FIndexed)
         FKeys.Append(LineHash(line));
@@ -322,7 +332,34 @@ void IniSection::AddLine(AnsiString line)
         FBriefed = false;  // too long to walk: looked up through the index from now on
     if (FLines.empty())
         FLines.reserve(kFirstReservedLines);
+}
+
+void IniSection::AddLine(AnsiString line)
+{
+    NoteLine(line);
     FLines.push_back(std::move(line));
+}
+
+void IniSection::AddKeyLine(std::string_view key, std::string_view value)
+{
+    // A short line is joined on the stack and made once where it is kept: a saved layout writes
+    // its keys by the hundred thousand, and building each in a string of its own first (reserved,
+    // appended in three pieces, moved in) cost more than the rest of the write.
+    char joined[64];
+    const std::size_t size = key.size() + 1 + value.size();
+    if (size > sizeof joined) {
+        AnsiString line;
+        line.reserve(size);
+        line.append(key).append(1, '=').append(value);
+        AddLine(std::move(line));
+        return;
+    }
+    std::memcpy(joined, key.data(), key.size());
+    joined[key.size()] = '=';
+    std::memcpy(joined + key.size() + 1, value.data(), value.size());
+    const std::string_view line(joined, size);
+    NoteLine(line);
+    FLines.emplace_back(line);
 }
 
 void IniSection::SetValueAt(std::size_t index, std::string_view value)
@@ -737,11 +774,8 @@ void TIniSectionWriter::WriteMemory(std::string_view ident, std::string_view val
     // Another write to the file may have moved the section or given it keys: from then on each
     // key is looked up as WriteString looks it up.
     if (FAdded != nullptr && FAddedAtChange == FMemory->FChanges) {
-        AnsiString line;
-        line.reserve(ident.size() + 1 + value.size());
-        line.append(ident).append(1, '=').append(value);
         assert(FAdded->FindKey(ident) < 0 && "a key is written once into a section this writer added");
-        FAdded->AddLine(std::move(line));
+        FAdded->AddKeyLine(ident, value);
     } else {
         FAdded = nullptr;
         SetValue(FMemory->FText, FSection, ident, value);

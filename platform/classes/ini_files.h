@@ -71,6 +71,8 @@ public:
     // keep the key index in step.
     const std::vector<AnsiString>& Lines() const { return FLines; }
     void AddLine(AnsiString line);
+    // Adds the line key=value, made once in place: what AddLine(key + "=" + value) adds.
+    void AddKeyLine(std::string_view key, std::string_view value);
     // Gives the key line at index a new value; the key keeps its spelling (trimmed).
     void SetValueAt(std::size_t index, std::string_view value);
     void EraseLine(std::size_t index);
@@ -81,6 +83,7 @@ public:
     int FindKey(std::string_view key);
 
 private:
+    void NoteLine(std::string_view line);  // keeps the briefs and the index in step with a line to add
     std::size_t FindWalking(std::string_view wanted);
     std::size_t FindIndexed(std::string_view wanted);
 
@@ -121,6 +124,7 @@ struct IniText
 
 private:
     void IndexSections();
+    IniSection* FindSection(std::string_view name, std::uint32_t hash);
 
     // Section positions by name, ignoring case, so that finding one neither walks the file nor
     // makes an upper-cased copy of the name.

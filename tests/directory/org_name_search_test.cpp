@@ -85,6 +85,31 @@ TEST(OrgNameSearch, FindsWhatEachNameMatchesFoldingCyrillicCase)
     }
 }
 
+// Names that fill their field to its last byte (no terminator in the record) sit in the folded
+// buffer beside short and empty ones without running into their neighbours.
+TEST(OrgNameSearch, NamesFillingTheirFieldAreFoundWhole)
+{
+    TOrgList list;
+    const std::string full(org_field::NameWidth - 1, 'a');
+    const std::string names[] = {full + "z", "", "za", full + "b", "zaa"};
+    list.Reserve(Cardinal(std::size(names)));
+    Integer code = 1;
+    for (const std::string& name : names) {
+        const TOrgRecord r = NamedOrg(code++, name);
+        list.Append(r.Bytes.data(), 1);
+    }
+    struct Case
+    {
+        const char* Mask;
+        TIndexArray Expected;
+    };
+    const Case cases[] = {{"*Z", {0}}, {"*za*", {2, 4}}, {"*ab", {3}}, {"*aaz", {0}}, {"", {1}}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(FoundByName(list, c.Mask), c.Expected) << c.Mask;
+        EXPECT_EQ(FoundByName(list, c.Mask), FoundRecordByRecord(list, c.Mask)) << c.Mask;
+    }
+}
+
 TEST(OrgNameSearch, OtherConstraintsStillApplyToTheNamesFound)
 {
     TOrgList list;

@@ -1,5 +1,7 @@
 #include "tests/controls/bars/bars_test_support.h"
 
+#include <algorithm>
+
 namespace
 {
 class Recent : public BarsTest
@@ -103,6 +105,61 @@ TEST_F(Recent, UsesCountAndStandardStyleShowsAll)
     EXPECT_EQ(links->CalcRecentLinkCount(), -1);
     links->SetRecentLinkCount(1);
     EXPECT_EQ(links->GetRecentLinkCount(), -1);
+}
+
+// Applying loaded data resets every link's place in one pass: the same order, use counts and
+// remembered places as resetting the links one by one, the last first.
+TEST_F(Recent, ResettingTheLoadedOrderAtOnceMovesAsOneLinkAtATime)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<int> recent;  // links flagged most recently used
+        std::vector<int> order;   // the recent order before, by link
+    };
+    const Case cases[] = {
+        {"none flagged", {}, {0, 1, 2, 3, 4, 5}},
+        {"all flagged", {0, 1, 2, 3, 4, 5}, {5, 4, 3, 2, 1, 0}},
+        {"mixed, shuffled", {1, 4}, {3, 0, 5, 1, 2, 4}},
+        {"mixed, in order", {0, 2, 5}, {0, 1, 2, 3, 4, 5}},
+    };
+    struct State
+    {
+        std::vector<Integer> places, uses, previous;
+    };
+    for (const Case& c : cases) {
+        State states[2];
+        for (int way = 0; way < 2; ++way) {
+            TdxBarItemLinks* links = Build(6);
+            for (int i = 0; i < 6; ++i)
+                links->GetLink(i)->SetMostRecentlyUsed(
+                    std::find(c.recent.begin(), c.recent.end(), i) != c.recent.end());
+            for (int position = 0; position < 6; ++position)
+                links->MoveInRecentList(links->GetLink(c.order[std::size_t(position)]), position);
+            if (way == 0) {
+                links->ApplyLoadedRecentData(/*applyVisible=*/false);
+                // Places looked up in the sorted list, as a layout's save asks them, are the walk's.
+                const auto places = links->RecentPlaces();
+                for (Integer i = 0; i < links->Count(); ++i)
+                    EXPECT_EQ(TdxBarItemLinks::RecentPlaceIn(places, links->GetLink(i)),
+                              links->RecentIndexOf(links->GetLink(i)))
+                        << c.name;
+            } else {
+                for (Integer i = links->Count() - 1; i >= 0; --i)
+                    links->ResetRecentState(links->GetLink(i));
+            }
+            for (Integer i = 0; i < links->Count(); ++i) {
+                states[way].places.push_back(links->GetLink(i)->GetRecentIndex());
+                states[way].uses.push_back(links->GetLink(i)->UseCount);
+                states[way].previous.push_back(links->GetLink(i)->PrevRecentIndex);
+            }
+            delete Manager;
+            Manager = nullptr;
+        }
+        EXPECT_EQ(states[0].places, states[1].places) << c.name;
+        EXPECT_EQ(states[0].uses, states[1].uses) << c.name;
+        EXPECT_EQ(states[0].previous, states[1].previous) << c.name;
+    }
 }
 
 TEST_F(Recent, LoadedPositionsApplyInIncreasingOrder)

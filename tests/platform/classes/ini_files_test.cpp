@@ -381,6 +381,7 @@ TEST(IniFile, ASectionWriterLeavesTheFileAsTheFileCallsWould)
         {"a section there already", "[a]\r\n Text = old\r\nkept=1\r\n[B]\r\n", "A"},
         {"an empty file", "", "S"},
     };
+    const std::string kLongValue(100, 'x');
     for (const Case& c : cases) {
         TMemIniFile viaWriter(""), viaCalls("");
         TDerivedMemIniFile general("");
@@ -393,11 +394,21 @@ TEST(IniFile, ASectionWriterLeavesTheFileAsTheFileCallsWould)
             out->WriteInteger("Number", -2147483647 - 1);
             out->WriteBool("Flag", true);
             out->WriteInteger("Zero", 0);
+            // Lines longer than the writer joins on the stack, an empty value, and more keys than
+            // a section walks: those after them are found through the section's index.
+            out->WriteString("Long", kLongValue);
+            out->WriteString("Empty", "");
+            for (int k = 0; k < 20; ++k)
+                out->WriteInteger("K" + std::to_string(k), k);
         }
         viaCalls.WriteString(c.section, "Text", "value");
         viaCalls.WriteInteger(c.section, "Number", -2147483647 - 1);
         viaCalls.WriteBool(c.section, "Flag", true);
         viaCalls.WriteInteger(c.section, "Zero", 0);
+        viaCalls.WriteString(c.section, "Long", kLongValue);
+        viaCalls.WriteString(c.section, "Empty", "");
+        for (int k = 0; k < 20; ++k)
+            viaCalls.WriteInteger(c.section, "K" + std::to_string(k), k);
         EXPECT_EQ(viaWriter.GetText(), viaCalls.GetText()) << c.name;
         EXPECT_EQ(general.GetText(), viaCalls.GetText()) << c.name;
 
@@ -416,6 +427,9 @@ TEST(IniFile, ASectionWriterLeavesTheFileAsTheFileCallsWould)
         EXPECT_EQ(viaWriter.GetText(), viaCalls.GetText()) << c.name;
         EXPECT_EQ(viaWriter.ReadString(c.section, "late", "?"), "writer") << c.name;
         EXPECT_EQ(viaWriter.ReadInteger(c.section, "NUMBER", 0), -2147483647 - 1) << c.name;
+        EXPECT_EQ(viaWriter.ReadString(c.section, "long", "?"), kLongValue) << c.name;
+        EXPECT_EQ(viaWriter.ReadInteger(c.section, "k19", -1), 19) << c.name;
+        EXPECT_TRUE(viaWriter.ValueExists(c.section, "Empty")) << c.name;
     }
 
     // A writer that writes nothing adds no section.
