@@ -750,6 +750,30 @@ TEST_F(CardWindowTest, TheFileListAddsOpensAndRemovesFilesFromTheKeyboard)
     }});
 }
 
+// Entered by the keyboard, the list marks its first file with the focus but chooses none: Enter
+// and Delete act on the file marked, not on nothing.
+TEST_F(CardWindowTest, TheKeysOfTheFileListActOnTheFileItsFocusMarks)
+{
+    const AnsiString folder = OrgFolderOf(card_region::kMarked);
+    ASSERT_TRUE(ForceDirectories(folder));
+    std::ofstream(Native(folder + "/Прайс.txt"_cp), std::ios::binary) << "цены";
+    OpenCard(card_region::kMarked, {[&] {
+        CardComponent<TcxPageControl>("pcCard")->SetActivePageIndex(2);
+        auto* files = CardComponent<TcxListBox>("lbFiles");
+        files->SetFocus();
+        ASSERT_EQ(files->GetItemIndex(), -1) << "a card opens with no file chosen";
+        test_driver::PressKey(VK_RETURN);
+        ASSERT_EQ(ShellCalls.size(), 1u);
+        EXPECT_EQ(ShellCalls.back(), std::make_pair(AnsiString("open"), folder + "/Прайс.txt"_cp));
+        files->SetItemIndex(-1);
+        QueueMessageBoxAnswer(mrYes);
+        test_driver::PressKey(VK_DELETE);
+        EXPECT_EQ(ShownMessageBoxes().back().Text, "Удалить файл Прайс.txt ?"_cp);
+        EXPECT_FALSE(FileExists(folder + "/Прайс.txt"_cp));
+        Close();
+    }});
+}
+
 TEST_F(CardWindowTest, FilesWhoseNamesAreNoTextOfTheCodePageAreListedOpenedAndRemoved)
 {
     const AnsiString folder = OrgFolderOf(card_region::kMarked);
