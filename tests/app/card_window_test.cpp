@@ -498,6 +498,23 @@ TEST_F(CardWindowTest, ClickingTheRubricLinkSearchesItAndClosesTheCard)
     }});
     EXPECT_EQ(RubricSearches, std::vector<AnsiString>{"Аптеки и оптика"_cp});
     EXPECT_FALSE(CardWindow()->GetVisible());
+
+    // From the keyboard: the card opens with its page focused, Tab walks its links and Enter
+    // follows the rubric's.
+    RubricSearches.clear();
+    OpenCard(card_region::kPictured, {[&] {
+        auto* page = CardComponent<TWebBrowser>("wbOrgCard");
+        ASSERT_EQ(GetFocus(), page->GetHandle());
+        const std::vector<HtmlLinkBox> links = page->GetView().Links();
+        const auto rubric = std::find_if(links.begin(), links.end(),
+                                         [](const HtmlLinkBox& link) { return link.Href.starts_with("rubric://"); });
+        ASSERT_NE(rubric, links.end());
+        for (auto link = links.begin(); link <= rubric; ++link)
+            test_driver::PressKey(VK_TAB);
+        test_driver::PressKey(VK_RETURN);
+    }});
+    EXPECT_EQ(RubricSearches, std::vector<AnsiString>{"Аптеки и оптика"_cp});
+    EXPECT_FALSE(CardWindow()->GetVisible());
 }
 
 TEST_F(CardWindowTest, TheMailLinkMakesOneShellCall)
