@@ -136,6 +136,8 @@ private:
     // The chosen attached file: its name as shown, and its path as the file system holds it.
     AnsiString SelectedFileName() const;
     std::string SelectedNativePath() const;
+    // Chooses the file the list's focus marks when none is chosen.
+    void ChooseFocusedFile();
     // Copies the file into the organisation's folder; answers the copy's path, empty when none was made.
     std::string AddFile(const AnsiString& source);
 

@@ -19,6 +19,7 @@
 #include "platform/rtl/program_paths.h"
 #include "platform/rtl/string_list.h"
 #include "platform/user/edit_control.h"
+#include "platform/user/list_box_control.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -244,6 +245,8 @@ void TfmInfoPage::lbFilesKeyDown(TObject*, Word& key, TShiftState shift)
 {
     if (!shift.Empty())
         return;
+    if (key == VK_DELETE || key == VK_RETURN)
+        ChooseFocusedFile();
     switch (key) {
     case VK_INSERT: Label2Click(nullptr); break;
     case VK_DELETE: Label4Click(nullptr); break;
@@ -251,4 +254,18 @@ void TfmInfoPage::lbFilesKeyDown(TObject*, Word& key, TShiftState shift)
     default: return;
     }
     key = 0;
+}
+
+void TfmInfoPage::ChooseFocusedFile()
+{
+    if (lbFiles->GetItemIndex() >= 0)
+        return;
+    // Entered by Tab, the list marks a file with its focus without choosing it: the keys act on
+    // the file marked, as a user reads the list.
+    TWinControl* inner = lbFiles->GetInnerListBox();
+    if (!inner->HandleAllocated())
+        return;
+    const auto marked = Integer(SendMessage(inner->GetHandle(), LB_GETCARETINDEX, 0, 0));
+    if (marked >= 0 && marked < lbFiles->GetCount())
+        lbFiles->SetItemIndex(marked);
 }

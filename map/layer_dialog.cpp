@@ -31,6 +31,7 @@
 #include "utilctl/spin_edit.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 // The form descriptions of the map library, embedded at build time.
@@ -211,12 +212,28 @@ void TfmLayerDlg::FormHide(TObject*)
 {
     if (FModified)
         Apply();
+    ReturnFocus();
 }
 
 void TfmLayerDlg::FocusList()
 {
-    if (FGrid != nullptr && FGrid->CanFocus())
-        FGrid->SetFocus();
+    if (FGrid == nullptr || !FGrid->CanFocus())
+        return;
+    const HWND had = GetFocus();
+    if (had != nullptr && had != GetHandle() && !IsChild(GetHandle(), had))
+        FReturnFocus = had;
+    FGrid->SetFocus();
+}
+
+void TfmLayerDlg::ReturnFocus()
+{
+    const HWND target = std::exchange(FReturnFocus, nullptr);
+    if (target == nullptr || !IsWindow(target) || !IsWindowVisible(target) || !IsWindowEnabled(target))
+        return;
+    // Only keys the dialog holds are given back: a click elsewhere may have taken them already.
+    const HWND now = GetFocus();
+    if (now == nullptr || now == GetHandle() || IsChild(GetHandle(), now))
+        ::SetFocus(target);
 }
 
 void TfmLayerDlg::FormResize(TObject*)

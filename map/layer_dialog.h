@@ -43,7 +43,8 @@ public:
     // Hides what the dialog does not offer; runs once, when the instance is made.
     void PrepareOnce();
     // Gives the keys to the list of layers: shown inside another window, the dialog is not
-    // activated by being shown, and the keys would stay where the user opened it from.
+    // activated by being shown, and the keys would stay where the user opened it from. The
+    // control that had them gets them back when the dialog is hidden.
     void FocusList();
 
     // Handlers bound by the description.
@@ -94,7 +95,13 @@ private:
     void ToggleCurrentLayerFlag(Integer col);
     void FillImages();
 
+    // Gives the keys back to the control they were taken from by FocusList, when it can take them.
+    void ReturnFocus();
+
     ThsMap* FMap = nullptr; // link; the map belongs to the application and outlives the dialog
+    // The control the keys were taken from when the dialog was shown inside another window; hiding
+    // the list that has the keys leaves them with no control of the window at all.
+    HWND FReturnFocus = nullptr;
     bool FModified = false;
     bool FPrepared = false;
     TRxDrawGrid* FGrid = nullptr;

@@ -245,10 +245,14 @@ void ThsMapSurface::KeyDown(Word& key, TShiftState shift)
         if (ctrl)
             UndoView();
         break;
+    // The plus and minus of the main row zoom as the keypad's do: most keyboards of laptops
+    // have no keypad, and "+" there is Shift with the "=" key.
     case VK_ADD:
+    case VK_OEM_PLUS:
         ScaleMap(GetCenter(), 1, ctrl ? 4.0f : 2.0f);
         break;
     case VK_SUBTRACT:
+    case VK_OEM_MINUS:
         ScaleMap(GetCenter(), 1, ctrl ? 0.25f : 0.5f);
         break;
     default:

@@ -294,6 +294,54 @@ AnsiString HtmlView::LinkAt(const TPoint& page) const
     return {};
 }
 
+std::vector<HtmlLinkBox> HtmlView::Links() const
+{
+    std::vector<HtmlLinkBox> links;
+    if (!FNative->Document)
+        return links;
+    // A link's box is the union of its shown text: an inline element has no box of its own.
+    auto textBox = [](const litehtml::element::ptr& link) {
+        TRect box{};
+        std::vector<litehtml::element::ptr> pending{link};
+        while (!pending.empty()) {
+            litehtml::element::ptr element = std::move(pending.back());
+            pending.pop_back();
+            if (!element || !element->is_visible())
+                continue;
+            const std::size_t children = element->get_children_count();
+            if (children == 0) {
+                const TRect part = RectOf(element->get_placement());
+                if (part.Width() > 0 && part.Height() > 0) {
+                    if (box.Width() <= 0)
+                        box = part;
+                    else
+                        UnionRect(box, box, part);
+                }
+            }
+            for (std::size_t i = 0; i < children; ++i)
+                pending.push_back(element->get_child(int(i)));
+        }
+        return box;
+    };
+    std::vector<litehtml::element::ptr> pending{FNative->Document->root()};
+    while (!pending.empty()) {
+        litehtml::element::ptr element = std::move(pending.back());
+        pending.pop_back();
+        if (!element || !element->is_visible())
+            continue;
+        const char* href = std::string_view(element->get_tagName()) == "a" ? element->get_attr("href") : nullptr;
+        if (href != nullptr) {
+            const TRect box = textBox(element);
+            if (box.Width() > 0)
+                links.push_back({Utf8ToCp1251(href), box});
+            continue;
+        }
+        for (std::size_t i = element->get_children_count(); i-- > 0;)
+            pending.push_back(element->get_child(int(i)));
+    }
+    return links;
+}
+
 void HtmlView::SelectBetween(const TPoint& from, const TPoint& to)
 {
     // Both points are places between runs; a run is taken once the drag passes its middle.

@@ -16,6 +16,13 @@ struct HtmlLinkClick
     bool OpensWindow = false;
 };
 
+// A link of a laid-out page: its href as written and the page rectangle its text covers.
+struct HtmlLinkBox
+{
+    AnsiString Href;
+    TRect Box;
+};
+
 // One laid-out page: parsing, layout, drawing, hit-testing and text selection, with no window.
 // The browser control shows one on screen; printing lays out another at the paper's width.
 // Coordinates are page pixels (96 per inch) from the page's top left corner unless named
@@ -57,6 +64,8 @@ public:
     std::vector<TRect> MouseLeave();
     // The href, as written, of the link at a page point ("" for none).
     AnsiString LinkAt(const TPoint& page) const;
+    // The shown links with an href, in reading order: the keyboard walks them.
+    std::vector<HtmlLinkBox> Links() const;
 
     // Text selection, by whole words in reading order.
     void SelectBetween(const TPoint& from, const TPoint& to);

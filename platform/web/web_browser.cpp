@@ -6,6 +6,7 @@
 #include "platform/forms/menus.h"
 #include "platform/gdi/clipping.h"
 #include "platform/gdi/region.h"
+#include "platform/gdi/user_drawing.h"
 #include "platform/rtl/cp1251.h"
 #include "platform/user/clipboard.h"
 #include "platform/user/messages.h"
@@ -121,6 +122,7 @@ void TWebBrowser::ShowPage(const std::string& utf8Page, const AnsiString& addres
     FScroll = TPoint{};
     FHoverLink.clear();
     FSelecting = false;
+    FFocusedLink = -1;
     LayoutPage();
 }
 
@@ -131,6 +133,7 @@ void TWebBrowser::ShowErrorPage(const AnsiString& address, const AnsiString& rea
     FPageAddress = address;
     FView->Load(FPageUtf8, address);
     FScroll = TPoint{};
+    FFocusedLink = -1;
     LayoutPage();
 }
 
@@ -285,6 +288,10 @@ void TWebBrowser::Paint()
     if (GetClipBox(dc, &area) == NULLREGION || area.Width() <= 0 || area.Height() <= 0)
         area = GetClientRect();
     FView->Paint(dc, FScroll, area);
+    if (Focused() && FFocusedLink >= 0) {
+        const TRect box = FocusedLinkRect();
+        DrawFocusRect(dc, &box);
+    }
 }
 
 void TWebBrowser::WMEraseBkgnd(TWMEraseBkgnd& message)
@@ -329,6 +336,7 @@ template <> void ClassDescription<TWebBrowser>::Describe(TClassTables& t)
     t.Message(WM_ERASEBKGND, &TWebBrowser::WMEraseBkgnd);
     t.Message(WM_GETDLGCODE, &TWebBrowser::WMGetDlgCode);
     t.Message(CM_MOUSELEAVE, &TWebBrowser::CMMouseLeave);
+    t.Message(CM_WANTSPECIALKEY, &TWebBrowser::CMWantSpecialKey);
     // What a form description gives the windows' browsers: their place, whether they show, their
     // menu and their place in the tab order.
     t.Property("Align", &TControl::GetAlign, &TControl::SetAlign, AlignInfo).Default(alNone);

@@ -92,12 +92,16 @@ protected:
     void MouseUp(TMouseButton button, TShiftState shift, Integer x, Integer y) override;
     bool DoMouseWheel(TShiftState shift, Integer wheelDelta, TPoint mousePos) override;
     void KeyDown(Word& key, TShiftState shift) override;
+    void DoExit() override;
 
     void WMHScroll(TWMScroll& message);
     void WMVScroll(TWMScroll& message);
     void WMEraseBkgnd(TWMEraseBkgnd& message);
     void WMGetDlgCode(TWMGetDlgCode& message);
     void CMMouseLeave(TCMMouseEnterLeave& message);
+    // Tab is the browser's while a link lies ahead in its direction, Enter while a link has the
+    // focus; otherwise they go on to the window (its tab order, its default button).
+    void CMWantSpecialKey(TWMKey& message);
 
 private:
     friend class THTMLDocument;
@@ -121,6 +125,10 @@ private:
     void UpdateScrollBars();
     void ScrollByCode(const TWMScroll& message, bool horizontal);
     void SetHoverLink(const AnsiString& href);
+    // The keyboard's link: moves it by step (1 forward, -1 back) and brings it into sight.
+    void MoveLinkFocus(int step);
+    bool HasLinkAhead(int step) const;
+    TRect FocusedLinkRect() const; // client pixels; empty when no link has the focus
     void InvalidatePageRects(const std::vector<TRect>& rects);
     TPoint PagePoint(Integer x, Integer y) const { return TPoint{x + FScroll.X, y + FScroll.Y}; }
     void RaiseCommandState(Integer command, bool enable);
@@ -142,4 +150,5 @@ private:
     bool FSelecting = false;
     bool FDragged = false;
     TPoint FPressPoint; // page point of the left button press
+    int FFocusedLink = -1; // index in the page's links of the one Tab came to, -1 for none
 };

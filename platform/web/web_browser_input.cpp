@@ -132,6 +132,75 @@ void TWebBrowser::WMGetDlgCode(TWMGetDlgCode& message)
     message.Result = DLGC_WANTARROWS;
 }
 
+// ---- links from the keyboard -----------------------------------------------------------------------
+// Tab walks the page's links as a browser does, each framed with the focus rectangle; Enter
+// follows the one framed, as a click on it does. Past the last link (or before the first) Tab
+// leaves the browser for the window's next control.
+
+bool TWebBrowser::HasLinkAhead(int step) const
+{
+    const int count = int(FView->Links().size());
+    const int next = FFocusedLink + step;
+    return count > 0 && next >= 0 && next < count && !(step < 0 && FFocusedLink < 0);
+}
+
+TRect TWebBrowser::FocusedLinkRect() const
+{
+    const std::vector<HtmlLinkBox> links = FView->Links();
+    if (FFocusedLink < 0 || FFocusedLink >= int(links.size()))
+        return {};
+    TRect box = links[std::size_t(FFocusedLink)].Box;
+    InflateRect(box, 1, 1);
+    OffsetRect(box, -FScroll.X, -FScroll.Y);
+    return box;
+}
+
+void TWebBrowser::MoveLinkFocus(int step)
+{
+    if (HandleAllocated()) {
+        const TRect old = FocusedLinkRect();
+        InvalidateRect(FHandle, &old, FALSE);
+    }
+    FFocusedLink += step;
+    const std::vector<HtmlLinkBox> links = FView->Links();
+    if (FFocusedLink < 0 || FFocusedLink >= int(links.size())) {
+        FFocusedLink = -1;
+        return;
+    }
+    const TRect box = links[std::size_t(FFocusedLink)].Box;
+    const TRect client = GetClientRect();
+    TPoint scroll = FScroll;
+    if (box.Top < scroll.Y || box.Bottom > scroll.Y + client.Height())
+        scroll.Y = box.Top - kLineStep;
+    if (box.Left < scroll.X || box.Right > scroll.X + client.Width())
+        scroll.X = box.Left - kLineStep;
+    ScrollTo(scroll.X, scroll.Y);
+    if (HandleAllocated()) {
+        const TRect now = FocusedLinkRect();
+        InvalidateRect(FHandle, &now, FALSE);
+    }
+}
+
+void TWebBrowser::CMWantSpecialKey(TWMKey& message)
+{
+    message.Result = 0;
+    if (message.CharCode == VK_TAB && (GetKeyState(VK_CONTROL) & 0x8000) == 0)
+        message.Result = HasLinkAhead((GetKeyState(VK_SHIFT) & 0x8000) != 0 ? -1 : 1) ? 1 : 0;
+    else if (message.CharCode == VK_RETURN)
+        message.Result = FFocusedLink >= 0 ? 1 : 0;
+}
+
+void TWebBrowser::DoExit()
+{
+    // Entered again, Tab starts from the first link.
+    if (FFocusedLink >= 0 && HandleAllocated()) {
+        const TRect old = FocusedLinkRect();
+        InvalidateRect(FHandle, &old, FALSE);
+    }
+    FFocusedLink = -1;
+    TCustomControl::DoExit();
+}
+
 void TWebBrowser::KeyDown(Word& key, TShiftState shift)
 {
     TCustomControl::KeyDown(key, shift);
@@ -139,6 +208,20 @@ void TWebBrowser::KeyDown(Word& key, TShiftState shift)
     const Integer page = std::max(kLineStep, client.Height() - kLineStep);
     const bool ctrl = shift.Contains(ssCtrl);
     switch (key) {
+    case VK_TAB:
+        if (ctrl || shift.Contains(ssAlt))
+            return;
+        MoveLinkFocus(shift.Contains(ssShift) ? -1 : 1);
+        break;
+    case VK_RETURN: {
+        const std::vector<HtmlLinkBox> links = FView->Links();
+        if (FFocusedLink < 0 || FFocusedLink >= int(links.size()))
+            return;
+        const AnsiString href = links[std::size_t(FFocusedLink)].Href;
+        key = 0;
+        FollowLink(href, false);
+        return;
+    }
     case VK_UP:
         ScrollTo(FScroll.X, FScroll.Y - kLineStep);
         break;

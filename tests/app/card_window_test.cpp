@@ -498,6 +498,23 @@ TEST_F(CardWindowTest, ClickingTheRubricLinkSearchesItAndClosesTheCard)
     }});
     EXPECT_EQ(RubricSearches, std::vector<AnsiString>{"Аптеки и оптика"_cp});
     EXPECT_FALSE(CardWindow()->GetVisible());
+
+    // From the keyboard: the card opens with its page focused, Tab walks its links and Enter
+    // follows the rubric's.
+    RubricSearches.clear();
+    OpenCard(card_region::kPictured, {[&] {
+        auto* page = CardComponent<TWebBrowser>("wbOrgCard");
+        ASSERT_EQ(GetFocus(), page->GetHandle());
+        const std::vector<HtmlLinkBox> links = page->GetView().Links();
+        const auto rubric = std::find_if(links.begin(), links.end(),
+                                         [](const HtmlLinkBox& link) { return link.Href.starts_with("rubric://"); });
+        ASSERT_NE(rubric, links.end());
+        for (auto link = links.begin(); link <= rubric; ++link)
+            test_driver::PressKey(VK_TAB);
+        test_driver::PressKey(VK_RETURN);
+    }});
+    EXPECT_EQ(RubricSearches, std::vector<AnsiString>{"Аптеки и оптика"_cp});
+    EXPECT_FALSE(CardWindow()->GetVisible());
 }
 
 TEST_F(CardWindowTest, TheMailLinkMakesOneShellCall)
@@ -746,6 +763,30 @@ TEST_F(CardWindowTest, TheFileListAddsOpensAndRemovesFilesFromTheKeyboard)
         EXPECT_FALSE(FileExists(folder + "/Прайс.txt"_cp));
         EXPECT_EQ(ListedFiles(), std::vector<AnsiString>{"Схема.txt"_cp});
         EXPECT_TRUE(CardWindow()->GetVisible()) << "Enter opened the file, not closed the card";
+        Close();
+    }});
+}
+
+// Entered by the keyboard, the list marks its first file with the focus but chooses none: Enter
+// and Delete act on the file marked, not on nothing.
+TEST_F(CardWindowTest, TheKeysOfTheFileListActOnTheFileItsFocusMarks)
+{
+    const AnsiString folder = OrgFolderOf(card_region::kMarked);
+    ASSERT_TRUE(ForceDirectories(folder));
+    std::ofstream(Native(folder + "/Прайс.txt"_cp), std::ios::binary) << "цены";
+    OpenCard(card_region::kMarked, {[&] {
+        CardComponent<TcxPageControl>("pcCard")->SetActivePageIndex(2);
+        auto* files = CardComponent<TcxListBox>("lbFiles");
+        files->SetFocus();
+        ASSERT_EQ(files->GetItemIndex(), -1) << "a card opens with no file chosen";
+        test_driver::PressKey(VK_RETURN);
+        ASSERT_EQ(ShellCalls.size(), 1u);
+        EXPECT_EQ(ShellCalls.back(), std::make_pair(AnsiString("open"), folder + "/Прайс.txt"_cp));
+        files->SetItemIndex(-1);
+        QueueMessageBoxAnswer(mrYes);
+        test_driver::PressKey(VK_DELETE);
+        EXPECT_EQ(ShownMessageBoxes().back().Text, "Удалить файл Прайс.txt ?"_cp);
+        EXPECT_FALSE(FileExists(folder + "/Прайс.txt"_cp));
         Close();
     }});
 }

@@ -459,7 +459,8 @@ TEST_F(LayerDialogTest, EscapeClosesTheDialogAndAppliesAsItsCloseButtonDoes)
 }
 
 // The program shows the dialog inside its main window. The keys then start where the user opened
-// it from, and reach the dialog only as a child: it must take them all the same.
+// it from, and reach the dialog only as a child: it must take them all the same, and give them
+// back there once it is closed.
 TEST_F(LayerDialogTest, ShownInsideAWindowItHasTheKeysAndEscapeClosesIt)
 {
     AddThreeLayers();
@@ -487,6 +488,14 @@ TEST_F(LayerDialogTest, ShownInsideAWindowItHasTheKeysAndEscapeClosesIt)
     EXPECT_EQ(Order(FMap), "A,C,B");
     // Its keys were its own: the window around it saw the arrow, not the Escape that closed it.
     EXPECT_EQ(hostKeys, 1);
+    EXPECT_EQ(GetFocus(), opener->GetHandle()) << "the keys are back where the dialog was opened from";
+    // Opened again and closed by its close command, it gives them back all the same.
+    ShowLayerDlg(&FMap, host);
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(GetFocus(), Grid()->GetHandle());
+    dialog->siCloseClick(dialog);
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(GetFocus(), opener->GetHandle());
     FreeLayerDlg();
     delete host;
 }

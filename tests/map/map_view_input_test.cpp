@@ -246,6 +246,11 @@ TEST_F(MapViewInputTest, KeysScrollZoomUndoAndAreConsumed)
         {VK_ADD, test_driver::kCtrl, Scaled, 4},
         {VK_SUBTRACT, test_driver::kNoModifier, Scaled, 0.5},
         {VK_SUBTRACT, test_driver::kCtrl, Scaled, 0.25},
+        {VK_OEM_PLUS, test_driver::kShift, Scaled, 2},
+        {VK_OEM_PLUS, test_driver::kNoModifier, Scaled, 2},
+        {VK_OEM_PLUS, test_driver::kCtrl, Scaled, 4},
+        {VK_OEM_MINUS, test_driver::kNoModifier, Scaled, 0.5},
+        {VK_OEM_MINUS, test_driver::kCtrl, Scaled, 0.25},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "key " << c.key << " modifiers " << c.modifiers);

@@ -4,12 +4,15 @@
 
 #include "platform/forms/bitmap.h"
 #include "platform/forms/print_dialogs.h"
+#include "platform/forms/std_edit.h"
+#include "platform/forms/control_messages.h"
 #include "platform/gdi/region.h"
 #include "platform/rtl/cp1251.h"
 #include "platform/user/clipboard.h"
 #include "platform/forms/cups_printers.h"
 #include "platform/rtl/global_memory.h"
 #include "platform/user/scroll_bars.h"
+#include "platform/user/window_api.h"
 #include "platform/user/virtual_keys.h"
 
 namespace {
@@ -88,6 +91,52 @@ TEST_F(WebBrowserTest, ALinkClickRaisesBeforeNavigate2WithTheEscapedAddressAndCa
         test_driver::PumpUntilIdle();
         EXPECT_EQ(EventsStartingWith("before"), std::vector<AnsiString>{c.Reported});
     }
+}
+
+// From the keyboard Tab walks the links, each framed in turn (Shift+Tab back), Enter follows
+// the framed one as a click does, and on the last link Tab is left to the window.
+TEST_F(WebBrowserTest, TabWalksTheLinksAndEnterFollowsTheOneWithTheFocus)
+{
+    auto* next = new TEdit(Form);
+    next->SetParent(Form);
+    next->SetBounds(0, 310, 100, 20);
+    WriteDocument("<html><body><p>текст <a href=\"rubric://Аптеки\">первая</a></p>"
+                  "<p><a href=\"mailto:office@example.ru\">вторая</a> текст</p></body></html>"_cp);
+    Browser->SetFocus();
+    test_driver::PumpUntilIdle();
+    const std::vector<HtmlLinkBox> links = Browser->GetView().Links();
+    ASSERT_EQ(links.size(), 2u);
+    EXPECT_EQ(links[0].Href, "rubric://Аптеки"_cp);
+    EXPECT_LT(links[0].Box.Top, links[1].Box.Top);
+    CancelNavigation = true;
+    const auto followed = [&](unsigned modifiers, const char* key) {
+        Events.clear();
+        test_driver::PressKey(VK_TAB, modifiers);
+        test_driver::PressKey(VK_RETURN);
+        test_driver::PumpUntilIdle();
+        const std::vector<AnsiString> before = EventsStartingWith("before");
+        EXPECT_EQ(before.size(), 1u) << key;
+        return before.empty() ? AnsiString() : before.front();
+    };
+    EXPECT_EQ(followed(test_driver::kNoModifier, "first Tab"), "before rubric://Аптеки/"_cp);
+    EXPECT_EQ(followed(test_driver::kNoModifier, "second Tab"), "before mailto:office@example.ru");
+    EXPECT_EQ(followed(test_driver::kShift, "Shift+Tab"), "before rubric://Аптеки/"_cp);
+    EXPECT_EQ(GetFocus(), Browser->GetHandle());
+    // On the last link Tab is no longer the browser's: the window moves the focus on.
+    test_driver::PressKey(VK_TAB);
+    EXPECT_EQ(Browser->Perform(CM_WANTSPECIALKEY, VK_TAB, 0), 0);
+    EXPECT_EQ(Browser->Perform(CM_WANTSPECIALKEY, VK_RETURN, 0), 1);
+    next->SetFocus();
+    Browser->SetFocus();
+    test_driver::PumpUntilIdle();
+    EXPECT_NE(Browser->Perform(CM_WANTSPECIALKEY, VK_TAB, 0), 0) << "entered again, Tab starts at the first link";
+    EXPECT_EQ(Browser->Perform(CM_WANTSPECIALKEY, VK_RETURN, 0), 0);
+    // Without a framed link Enter follows nothing.
+    Events.clear();
+    Browser->SetFocus();
+    test_driver::PressKey(VK_RETURN);
+    test_driver::PumpUntilIdle();
+    EXPECT_TRUE(EventsStartingWith("before").empty());
 }
 
 TEST_F(WebBrowserTest, AnUncancelledLinkNavigatesToItsPage)
