@@ -27,6 +27,18 @@ Cardinal NextChangeStamp()
     return ++last;
 }
 
+// The colour a value names. The editor's own values are integers, asked for on every drop and
+// repaint: written out in decimal, no colour identifier matches them and the number reads back
+// as itself, so they are taken as they are instead of going through their text.
+bool ColorOfValue(const Variant& value, TColor& color)
+{
+    if (VarType(value) == varInteger) {
+        color = TColor(value.AsInteger());
+        return true;
+    }
+    return ParseColor(VarToStr(value), color);
+}
+
 } // namespace
 
 std::span<const TcxColorNameEntry> ColorNamesOf(TcxColorPrepareList list)
@@ -109,10 +121,22 @@ TcxColorComboBoxItem* TcxColorComboBoxItems::FindColorItem(TColor color) const
 
 Integer TcxColorComboBoxItems::IndexOfColor(TColor color) const
 {
-    for (Integer i = 0; i < Count(); ++i)
-        if (Item(i)->GetColor() == color)
-            return i;
-    return -1;
+    // Within an update bracket items may change without a word: they are asked themselves.
+    if (UpdateCount() > 0) {
+        for (Integer i = 0; i < Count(); ++i)
+            if (Item(i)->GetColor() == color)
+                return i;
+        return -1;
+    }
+    if (!FColorsKnown) {
+        FColors.clear();
+        FColors.reserve(std::size_t(Count()));
+        for (Integer i = 0; i < Count(); ++i)
+            FColors.push_back(Item(i)->GetColor());
+        FColorsKnown = true;
+    }
+    const auto found = std::find(FColors.begin(), FColors.end(), color);
+    return found != FColors.end() ? Integer(found - FColors.begin()) : -1;
 }
 
 TColor TcxColorComboBoxItems::ColorAt(Integer index, TColor defaultColor) const
@@ -167,8 +191,15 @@ void TcxColorComboBoxItems::ClearPreparedColors()
     EndUpdate();
 }
 
+void TcxColorComboBoxItems::Notify(TCollectionItem* item, TCollectionNotification action)
+{
+    FColorsKnown = false;
+    TOwnedCollection::Notify(item, action);
+}
+
 void TcxColorComboBoxItems::Update(TCollectionItem* item)
 {
+    FColorsKnown = false;
     TOwnedCollection::Update(item);
     if (OnUpdate)
         OnUpdate(this);
@@ -446,7 +477,7 @@ Integer TcxCustomColorComboBoxProperties::IndexOfColorValue(const Variant& value
     if (IsVarNullOrEmpty(value))
         return -1;
     TColor color = clNone;
-    if (!ParseColor(VarToStr(value), color))
+    if (!ColorOfValue(value, color))
         return -1;
     const Integer recent = FRecentColors->IndexOfColor(color);
     if (recent >= 0)
@@ -497,7 +528,7 @@ AnsiString TcxCustomColorComboBoxProperties::GetColorText(const Variant& value, 
                                      (index == -1 && FColorComboStyle == cxccsComboList)))
         return GetItemDescription(index);
     TColor parsed = clNone;
-    if (!IsVarNullOrEmpty(value) && ParseColor(VarToStr(value), parsed)) {
+    if (!IsVarNullOrEmpty(value) && ColorOfValue(value, parsed)) {
         color = parsed;
         return NameOf(color, AnsiString());
     }

@@ -6,6 +6,7 @@
 #include "platform/rtl/delegate.h"
 
 #include <memory>
+#include <vector>
 
 enum TcxColorBoxAlign : Byte
 {
@@ -97,7 +98,15 @@ public:
     TNotifyEvent OnUpdate;
 
 protected:
+    void Notify(TCollectionItem* item, TCollectionNotification action) override;
     void Update(TCollectionItem* item) override;
+
+private:
+    // The items' colours in order, for the search a drop and every repaint of the editor make (a
+    // walk over the items touches each one where it lies). Made on demand outside update
+    // brackets, dropped whenever an item comes, goes, moves or changes.
+    mutable std::vector<TColor> FColors;
+    mutable bool FColorsKnown = false;
 };
 
 using TcxGetDefaultColorEvent = TDelegate<void(TObject* sender, TColor& color)>;

@@ -1,8 +1,11 @@
 #include "controls/editors/specialised/color_combo_properties.h"
 
 #include "controls/editors/specialised/ext_edit_strings.h"
+#include "platform/rtl/int_text.h"
 #include "tests/controls/editors/specialised/specialised_test_support.h"
 
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -155,6 +158,75 @@ TEST_F(ColorComboPropertiesTest, TextsOfValuesPerComboStyleAndConvention)
     EXPECT_EQ(properties.GetColorText(Variant(Integer(0x010203)), color, true), "");
     properties.SetShowDescriptions(false);
     EXPECT_EQ(properties.GetItemDescription(0), "");
+}
+
+// An integer value is taken as the colour itself; its decimal text goes through the colour
+// parser. Both must find the same row and give the same text and colour, for listed, recent,
+// unlisted, system and extreme values.
+TEST_F(ColorComboPropertiesTest, IntegerValuesFindWhatTheirTextFinds)
+{
+    TcxColorComboBoxProperties properties(nullptr);
+    properties.SetPrepareList(cxplX11);
+    properties.AddMRUColor(TColor(0x00A5FF));
+    std::vector<Integer> values{0, 255, 0x908071, Integer(clNone), Integer(clBtnFace), Integer(clWindow), -1,
+                                std::numeric_limits<Integer>::min(), std::numeric_limits<Integer>::max()};
+    for (Integer i = 0; i < properties.GetColorItems()->Count(); ++i)
+        values.push_back(Integer(properties.GetColorItems()->Item(i)->GetColor()));
+    for (TcxColorComboStyle style : {cxccsComboList, cxccsComboEdit})
+        for (Integer value : values) {
+            properties.SetColorComboStyle(style);
+            const Variant number(value);
+            const Variant text(IntToStr(value));
+            EXPECT_EQ(properties.IndexOfColorValue(number), properties.IndexOfColorValue(text)) << value;
+            TColor fromNumber = clNone, fromText = clNone;
+            EXPECT_EQ(properties.GetColorText(number, fromNumber, true), properties.GetColorText(text, fromText, true))
+                << value;
+            EXPECT_EQ(fromNumber, fromText) << value;
+        }
+    EXPECT_EQ(properties.IndexOfColorValue(Variant(Integer(0x00A5FF))), 0) << "a recent colour leads";
+}
+
+// The search keeps the colours it found apart from the items: after every kind of change, and
+// within an update bracket, it must answer what a walk over the items answers.
+TEST_F(ColorComboPropertiesTest, ColourSearchFollowsEveryChangeOfTheItems)
+{
+    TcxColorComboBoxProperties properties(nullptr);
+    TcxColorComboBoxItems* items = properties.GetCustomColors();
+    const auto walked = [items](TColor color) {
+        for (Integer i = 0; i < items->Count(); ++i)
+            if (items->Item(i)->GetColor() == color)
+                return i;
+        return Integer(-1);
+    };
+    const TColor probes[] = {TColor(0x010101), TColor(0x020202), TColor(0x030303), TColor(0x040404), clRed};
+    const auto check = [&](const char* step) {
+        for (TColor probe : probes)
+            EXPECT_EQ(items->IndexOfColor(probe), walked(probe)) << step << " " << std::hex << probe;
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"empty", [] {}},
+        {"added", [&] { items->AddColor(probes[0], "a"); items->AddColor(probes[1], "b"); }},
+        {"inserted", [&] { items->InsertColor(0, probes[2], "c"); }},
+        {"recoloured", [&] { items->Item(1)->SetColor(probes[3]); }},
+        {"moved", [&] { items->MoveColor(0, 2); }},
+        {"index set", [&] { items->Item(2)->SetIndex(0); }},
+        {"assigned", [&] { items->Item(0)->Assign(items->Item(1)); items->Item(1)->SetColor(probes[0]); }},
+        {"deleted", [&] { items->Delete(0); }},
+        {"in a bracket", [&] {
+             items->BeginUpdate();
+             items->Item(0)->SetColor(clRed);
+             check("within the bracket");
+             items->AddColor(probes[2], "d");
+             check("added within the bracket");
+             items->EndUpdate();
+         }},
+        {"cleared", [&] { items->Clear(); }},
+    };
+    for (const auto& [name, change] : steps) {
+        check(name);  // asked before the change too, so that a kept answer could go stale
+        change();
+        check(name);
+    }
 }
 
 } // namespace
