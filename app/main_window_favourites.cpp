@@ -192,8 +192,13 @@ void TfmMain::bbListAddToFavoritesClick(TObject*)
         return;
     const Integer sectionsBefore = FavouriteSectionCount();
     Integer section = sectionsBefore > 0 ? 0 : -1;
-    if (!SelectFavoritesSection(section, /*addMode=*/true, TIndexArray(), AdvertisementColor()))
+    const bool chosen = SelectFavoritesSection(section, /*addMode=*/true, TIndexArray(), AdvertisementColor());
+    // A section made in the dialog stays made when the dialog is then cancelled: the grid shows it.
+    if (!chosen) {
+        if (FavouriteSectionCount() != sectionsBefore)
+            FavouriteSectionsChanged();
         return;
+    }
     Favourites()->AddOrg(section, recordIndex);
     FavouriteSectionsChanged();
     if (sectionsBefore == 0) {

@@ -11,6 +11,7 @@
 #include "controls/ribbon/ribbon_tabs.h"
 #include "platform/classes/watched_reference.h"
 #include "platform/forms/bitmap.h"
+#include "platform/user/window_api.h"
 
 namespace
 {
@@ -110,8 +111,13 @@ void TdxRibbonQuickAccessToolbar::SetToolbar(TdxBar* value)
 
 void TdxRibbonQuickAccessToolbar::UpdateDockControl()
 {
-    if (FVisible && FDockControl->GetVisible())
-        FDockControl->Invalidate();
+    if (!FVisible || !FDockControl->GetVisible())
+        return;
+    FDockControl->Invalidate();
+    // The toolbar's own window lies over the site and paints itself: a new colour scheme must
+    // reach it as well, or it keeps the look of the scheme it was painted in.
+    if (FDockControl->HandleAllocated())
+        RedrawWindow(FDockControl->Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void TdxRibbonQuickAccessToolbar::Changed()

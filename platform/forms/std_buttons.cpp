@@ -46,6 +46,7 @@ void TButton::SetDefault(bool value)
     if (FDefault == value)
         return;
     FDefault = value;
+    FActive = value;
     if (!HandleAllocated())
         return;
     // The form decides again which button shows the default frame.
@@ -67,7 +68,8 @@ void TButton::SetButtonStyle(bool isDefault)
 void TButton::CMFocusChanged(TMessage& message)
 {
     auto* sender = reinterpret_cast<TWinControl*>(message.LParam);
-    SetButtonStyle(dynamic_cast<TButton*>(sender) != nullptr ? sender == this : FDefault);
+    FActive = dynamic_cast<TButton*>(sender) != nullptr ? sender == this : FDefault;
+    SetButtonStyle(FActive);
     TWinControl::CMFocusChanged(reinterpret_cast<TCMFocusChanged&>(message));
 }
 
@@ -84,7 +86,7 @@ void TButton::Click()
 void TButton::CMDialogKey(TMessage& message)
 {
     const auto& key = reinterpret_cast<TCMDialogKey&>(message);
-    const bool hit = (key.CharCode == VK_RETURN && FDefault) || (key.CharCode == VK_ESCAPE && FCancel);
+    const bool hit = (key.CharCode == VK_RETURN && FActive) || (key.CharCode == VK_ESCAPE && FCancel);
     if (hit && KeyDataToShiftState(key.KeyData).Empty() && CanFocus()) {
         Click();
         message.Result = 1;

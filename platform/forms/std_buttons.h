@@ -37,8 +37,9 @@ protected:
     bool FClicksDisabled = false;
 };
 
-// A push button. Default answers Enter and Cancel answers Escape anywhere on its form; a
-// ModalResult other than mrNone closes a modal form with that result.
+// A push button. Enter clicks the focused button, or the Default one while no button has the
+// focus; Cancel answers Escape anywhere on its form. A ModalResult other than mrNone closes a
+// modal form with that result.
 class TButton : public TButtonControl
 {
     DECLARE_CLASS(TButton, TButtonControl)
@@ -67,6 +68,9 @@ protected:
 private:
     bool FDefault = false;
     bool FCancel = false;
+    // The button that answers Enter now: the one with the focus, or the Default one while no
+    // button has it (the one that shows the default frame).
+    bool FActive = false;
     TModalResult FModalResult = mrNone;
 };
 

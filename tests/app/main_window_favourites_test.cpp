@@ -259,6 +259,32 @@ TEST_F(FavouritesPageTest, AddingWithoutSectionsMakesOneAndShowsTheFavourites)
     EXPECT_GE(recordIndex, 0);
 }
 
+// A section made in the section dialog is made whatever the user then answers: cancelled, the
+// dialog adds no organisation, but the favourites page lists the new section at once.
+TEST_F(FavouritesPageTest, ASectionMadeInTheSectionDialogIsListedWhenTheDialogIsCancelled)
+{
+    Integer base = -1, after = -1, rows = -1;
+    std::size_t held = 1;
+    EXPECT_EQ(Run({PickRegion("nbiNorvel"),
+                   [&] {
+                       base = Sections().GetCount();
+                       PickTab("Найденное"_cp);
+                       ClickItem("bbListAddToFavorites");
+                       after = Sections().GetCount();
+                       rows = Grid("dgSelections")->GetRowCount();
+                       if (after > base)
+                           held = Sections().Item(after - 1).Orgs.size();
+                   },
+                   [&] { form_test_driver::Click(DialogPart<TButton>(Dialog("fmGetFavoritesGroupDlg"), "btnNew")); },
+                   NameSection("Почта"_cp),
+                   [&] { form_test_driver::Click(DialogPart<TButton>(Dialog("fmGetFavoritesGroupDlg"), "btnCancel")); },
+                   CloseMainWindow()}),
+              0);
+    EXPECT_EQ(after, base + 1);
+    EXPECT_EQ(held, 0u) << "cancelled: the organisation is not added";
+    EXPECT_EQ(rows, after + 1) << "the grid lists every section";
+}
+
 // A double click opens the section: its organisations become the found ones, its name the current
 // search, and the history gets its entry.
 // A section opens by a double click, or from the keyboard by Return on its row, as the search

@@ -1,4 +1,5 @@
 #include "controls/bars/bar_item_control.h"
+#include <cstring>
 #include <limits>
 #include "controls/foundation/control_routines.h"
 #include "controls/ribbon/ribbon_form_caption.h"
@@ -281,6 +282,35 @@ namespace
 // Pictures of the quick search on the quick-access toolbar in each scheme, to be looked at: in the
 // caption of the main window, below the ribbon, narrowed with the overflow popup open, and with
 // the customize menu open.
+// A scheme chosen while the form is shown repaints the toolbar's window as well: it went on
+// showing the scheme it was first painted in, over the caption painted in the new one.
+TEST_F(QuickAccessTest, AColourSchemeChosenWhileShownRepaintsTheToolbar)
+{
+    QuickSearchRibbon(1106, true);
+    RECT w;
+    GetWindowRect(Window()->GetHandle(), &w);
+    const TRect shown{w.Left, w.Top, w.Right, w.Bottom};
+    test_driver::MoveMouse({shown.Right + 300, shown.Bottom + 300});  // nothing hot in the picture
+    for (const bool below : {false, true}) {
+        Ribbon->GetQuickAccessToolbar()->SetPosition(below ? qtpBelowRibbon : qtpAboveRibbon);
+        for (const char* scheme : {"Black", "Silver", "Blue"}) {
+            Ribbon->SetColorSchemeName(scheme);
+            test_driver::PumpUntilIdle();
+            GetWindowRect(Window()->GetHandle(), &w);
+            const TRect rect{w.Left, w.Top, w.Right, w.Bottom};
+            TBitmap afterChange, repainted;
+            CaptureScreenRect(afterChange, rect);
+            RedrawWindow(Form->GetHandle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_FRAME);
+            test_driver::PumpUntilIdle();
+            CaptureScreenRect(repainted, rect);
+            bool same = true;
+            for (int y = 0; same && y < rect.Height(); ++y)
+                same = std::memcmp(afterChange.ScanLine(y), repainted.ScanLine(y), std::size_t(rect.Width()) * 4) == 0;
+            EXPECT_TRUE(same) << scheme << (below ? " below" : " above");
+        }
+    }
+}
+
 class QuickAccessScreenshot : public QuickAccessTest, public ::testing::WithParamInterface<const char*>
 {
 protected:

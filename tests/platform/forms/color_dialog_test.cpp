@@ -67,6 +67,8 @@ TEST_F(DialogsTest, ColorDialogEditorDefinesAndStoresACustomColour)
             form_test_driver::Click(Find("ColorDialogForm.AddCustomButton"));
             EXPECT_EQ(form_test_driver::ReadPixel(Find("ColorDialogForm.CustomColors"), CellCentre(0)),
                       RGB(255, 128, 255));
+            // Enter would press the clicked button again: from a field it answers OK.
+            form_test_driver::Click(Find("ColorDialogForm.RedEdit"));
             form_test_driver::PressKey(VK_RETURN);
         },
     });

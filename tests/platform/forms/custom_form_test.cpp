@@ -1,5 +1,6 @@
 #include "tests/platform/forms/forms_app_test_support.h"
 #include "platform/classes/form_writer.h"
+#include "platform/forms/std_buttons.h"
 #include "platform/forms/std_edit.h"
 #include "platform/forms/timer.h"
 
@@ -418,6 +419,58 @@ TEST_F(Forms, ShowModalAnswersByButtonEscapeAndCloseBox)
     }
     // A visible form cannot become modal.
     EXPECT_THROW(main->ShowModal(), EInvalidOperation);
+}
+
+// Enter clicks the button that has the focus; the Default one answers it only while the focus is
+// on something that is not a button. A dialog whose "New" button took Enter as "OK" chose for the
+// user what the user had not chosen.
+TEST_F(Forms, EnterClicksTheFocusedButtonAndTheDefaultOneOnlyWhenNoButtonHasTheFocus)
+{
+    TForm* main = nullptr;
+    Application()->CreateForm(main);
+    main->Show();
+    struct Case
+    {
+        const char* What;
+        int Focused;  // 0 the edit, 1 New, 2 OK, 3 Cancel
+        TModalResult Expected;
+        int NewClicks;
+    };
+    const Case cases[] = {
+        {"the edit", 0, mrOk, 0},
+        {"New", 1, mrNone, 1},
+        {"OK", 2, mrOk, 0},
+        {"Cancel", 3, mrCancel, 0},
+    };
+    for (const Case& c : cases) {
+        auto* dialog = new TForm(nullptr);
+        auto* edit = new TEdit(dialog);
+        edit->SetParent(dialog);
+        TButton* buttons[3] = {};
+        for (int i = 0; i < 3; ++i) {
+            buttons[i] = new TButton(dialog);
+            buttons[i]->SetParent(dialog);
+            buttons[i]->SetBounds(10 + 80 * i, 50, 75, 25);
+        }
+        int newClicks = 0;
+        buttons[0]->OnClick = [&newClicks](TObject*) { ++newClicks; };
+        buttons[1]->SetDefault(true);
+        buttons[1]->SetModalResult(mrOk);
+        buttons[2]->SetCancel(true);
+        buttons[2]->SetModalResult(mrCancel);
+        TWinControl* focused = c.Focused == 0 ? static_cast<TWinControl*>(edit) : buttons[c.Focused - 1];
+        test_driver::QueueIdleAction([&] {
+            focused->SetFocus();
+            test_driver::PumpUntilIdle();
+            form_test_driver::PressKey(VK_RETURN);
+            if (dialog->FormState().Contains(fsModal) && dialog->GetModalResult() == mrNone)
+                dialog->SetModalResult(mrAbort);
+        });
+        const TModalResult result = dialog->ShowModal();
+        EXPECT_EQ(result, c.Expected == mrNone ? mrAbort : c.Expected) << c.What;
+        EXPECT_EQ(newClicks, c.NewClicks) << c.What;
+        delete dialog;
+    }
 }
 
 TEST_F(Forms, AfterAModalFormAPopupHiddenMeanwhileGivesTheActivationToItsOwner)
