@@ -99,7 +99,6 @@ void TfmMain::FormCreate(TObject*)
     AlignUnpublishedControls();
     WirePaneLayout();
     ConnectCardWindow();
-    RestoreWindowPlace(this);
 
     if (const std::optional<AnsiString> scheme = ReadStoredColorScheme()) {
         FColorSchemeName = *scheme;
@@ -206,7 +205,6 @@ void TfmMain::WMUser1(TMessage&)
     // program would have no active window and its caption would stay drawn inactive.
     if (GetActiveWindow() == nullptr)
         SetActiveWindow(GetHandle());
-    NoteShownWindowPlace(this);
     UpdateOrgListRowHeights();
     AttachMapAtStartup(code);
     if (std::getenv("ORMILAN_EXIT_AT_FIRST_PAINT") != nullptr)
@@ -249,8 +247,6 @@ void TfmMain::FormCloseQuery(TObject*, bool& canClose)
         canClose = Application()->MessageBox(AnsiString(kCloseAnyway), AnsiString(kExitCaption),
                                              MB_YESNO | MB_ICONWARNING) == IDYES;
     FUserDataSavedOnClose = canClose;
-    if (canClose)
-        KeepWindowPlace(this);
 }
 
 void TfmMain::FormDestroy(TObject*)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/rtl/ansi_string.h"
-#include "platform/rtl/geometry.h"
 #include "platform/rtl/types.h"
 
 #include <optional>
@@ -29,25 +28,6 @@ std::optional<AnsiString> ReadStoredColorScheme();
 void ReadStartupSettings(ProgramSettings& settings);
 void WriteStartupSettings(const ProgramSettings& settings);
 void WriteColorScheme(const AnsiString& name);
-
-// Where the main window stood when the program was last closed: its bounds as a normal window,
-// and whether it was maximised. Kept in the sub-key "Окно" of the program's key.
-struct WindowPlace
-{
-    TRect Normal{};
-    bool Maximised = false;
-};
-// The stored place, when all of it is stored and its size is one a window can have.
-std::optional<WindowPlace> ReadWindowPlace();
-void WriteWindowPlace(const WindowPlace& place);
-
-class TCustomForm;
-// The form takes the stored place before it is first shown (a place off this screen is brought
-// back onto it). Once shown its place is noted; keeping writes the form's place as it stands when
-// the user changed it since (a run that moved nothing writes nothing).
-void RestoreWindowPlace(TCustomForm* form);
-void NoteShownWindowPlace(TCustomForm* form);
-void KeepWindowPlace(TCustomForm* form);
 
 // The key's path, for tests.
 AnsiString ProgramSettingsKey();

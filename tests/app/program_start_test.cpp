@@ -321,51 +321,6 @@ TEST_F(ProgramTest, ColourButtonsStoreTheSchemeForTheNextStart)
     EXPECT_EQ(second.Scheme, "Black");
 }
 
-// The window comes back where the user left it: its size and place, and maximised when it was
-// (its normal bounds kept under the maximised ones). A place stored beyond the screen is brought
-// back onto it.
-TEST_F(ProgramTest, TheWindowsSizePlaceAndMaximisedStateComeBackAtTheNextStart)
-{
-    struct Seen
-    {
-        TRect Normal{};
-        bool Maximised = false;
-    };
-    const auto read = [](Seen& seen) {
-        return [&seen] {
-            WINDOWPLACEMENT placement{};
-            ASSERT_TRUE(GetWindowPlacement(fmMain()->GetHandle(), &placement));
-            seen.Normal = placement.rcNormalPosition;
-            seen.Maximised = IsZoomed(fmMain()->GetHandle()) != FALSE;
-        };
-    };
-    const TRect placed{120, 80, 120 + 900, 80 + 640};
-    Seen first, second, third;
-    EXPECT_EQ(Run({PickRegion("nbiNorvel"), [&] { fmMain()->SetBoundsRect(placed); }, read(first), CloseMainWindow()}), 0);
-    EXPECT_EQ(Run({EscapeRegionDialog(), read(second),
-                   [] { ShowWindow(fmMain()->GetHandle(), SW_MAXIMIZE); }, CloseMainWindow()}),
-              0);
-    EXPECT_EQ(Run({EscapeRegionDialog(), read(third), CloseMainWindow()}), 0);
-    EXPECT_EQ(first.Normal, placed);
-    EXPECT_FALSE(first.Maximised);
-    EXPECT_EQ(second.Normal, placed) << "size and place kept";
-    EXPECT_FALSE(second.Maximised);
-    EXPECT_TRUE(third.Maximised) << "maximised kept";
-    EXPECT_EQ(third.Normal, placed) << "the normal bounds kept under the maximised ones";
-
-    // Stored far off the screen: shown on it.
-    StoreSettings([](TRegistry& r) {
-        ASSERT_TRUE(r.OpenKey(ProgramSettingsKey() + "\\Окно"_cp, true));
-        r.WriteInteger("Слева"_cp, 5000);
-        r.WriteInteger("Сверху"_cp, 4000);
-        r.WriteBool("Развёрнуто"_cp, false);
-    });
-    Seen offScreen;
-    EXPECT_EQ(Run({EscapeRegionDialog(), read(offScreen), CloseMainWindow()}), 0);
-    EXPECT_LT(offScreen.Normal.Left, ScreenWidth);
-    EXPECT_LT(offScreen.Normal.Top, ScreenHeight);
-}
-
 TEST_F(ProgramTest, TheExitQuestionKeepsTheWindowOnNoAndSavesFavouritesOnYes)
 {
     bool stillThere = false;
