@@ -2,12 +2,24 @@
 
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace x11 {
 namespace {
 // Keys the main thread has not asked for yet; a burst of typing is far shorter.
 constexpr std::size_t kMaxKeys = 512;
+
+// A typing tool maps its spare key code to the next letter a few milliseconds after the press, so
+// a key must be translated within that time of its arrival, which an ordinary thread on a busy
+// machine often is not (typing words at a load of 16 to 19 on eight cores lost a letter in one
+// word of ten; with this, in one of forty). The thread only translates keys, so it asks for a
+// higher priority where the process may raise one, and runs as it is where it may not.
+void AskForPromptScheduling()
+{
+    constexpr int kWatcherNice = -15;
+    setpriority(PRIO_PROCESS, unsigned(gettid()), kWatcherNice);
+}
 } // namespace
 
 KeyWatcher::KeyWatcher(const char* displayName)
@@ -72,6 +84,7 @@ void KeyWatcher::Wake()
 
 void KeyWatcher::Run()
 {
+    AskForPromptScheduling();
     pollfd waits[2] = {{ConnectionNumber(FDisplay), POLLIN, 0}, {FWakeFd, POLLIN, 0}};
     for (;;) {
         {
