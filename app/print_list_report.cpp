@@ -20,6 +20,7 @@ bool IsFaxKind(Integer kind)
     return kind == 2 || kind == 6;
 }
 constexpr Integer kEMailKind = 8;
+constexpr std::string_view kWholeListTitle = "Все организации"_cpv;
 
 // The organisation's records in the communication list, every rubric together, in their order.
 std::vector<TCommRecord> OrgComms(const TOrgRecord& org)
@@ -63,7 +64,7 @@ ListComms ChooseListComms(std::span<const ListCommEntry> records)
 
 void ListReportSource::SetTexts(const AnsiString& title, const AnsiString& footer)
 {
-    FTitle = title;
+    FTitle = title.empty() ? AnsiString(kWholeListTitle) : title;
     FFooter = footer;
 }
 

@@ -34,6 +34,8 @@ class ListReportSource
 {
 public:
     // The title and footer texts of this print: the search description and the window's caption.
+    // Where no search narrowed the list (none ran, or one with every field empty) the description
+    // is empty and the list holds every organisation of the region: the title says so.
     void SetTexts(const AnsiString& title, const AnsiString& footer);
 
     void First();

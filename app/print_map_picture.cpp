@@ -70,7 +70,11 @@ void DrawPrintMap(TfrView* picture, ThsMap* map, const PrintMapPlacement& place)
     auto* pictureView = dynamic_cast<TfrPictureView*>(picture);
     if (!pictureView || !map)
         return;
-    auto view = std::make_unique<ThsMapSurface>(nullptr, picture->Width * 2, picture->Height * 2);
+    auto view = std::make_unique<ThsMapSurface>(nullptr, picture->Width * kPrintMapPixelRatio,
+                                                picture->Height * kPrintMapPixelRatio);
+    // The picture is shrunk onto the page: its labels, signs and lines are drawn as much larger,
+    // or house numbers come out as specks.
+    view->SetPixelRatio(kPrintMapPixelRatio);
     view->SetMap(map);
     place(*view);
     pictureView->Picture()->Assign(view->GetBitmap());

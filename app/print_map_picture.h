@@ -34,8 +34,11 @@ private:
 // Where a print map looks, set on the temporary view once it shows the map.
 using PrintMapPlacement = std::function<void(ThsMapSurface& view)>;
 
-// Draws the map on a temporary view twice the picture object's size and gives the picture object a
-// copy of it. The view needs no window: its picture is its own from the start, the size asked for
+// How many times the picture object's size a print map is drawn at, for a sharper page.
+inline constexpr Integer kPrintMapPixelRatio = 2;
+
+// Draws the map on a temporary view twice the picture object's size, with what has a size in
+// pixels drawn twice as large, and gives the picture object a copy of it. The view needs no window: its picture is its own from the start, the size asked for
 // (a window would give it its client size inside the bevel). It is freed on every way out.
 void DrawPrintMap(TfrView* picture, ThsMap* map, const PrintMapPlacement& place);
 

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <numbers>
 
 IMPLEMENT_CLASS(ThsMapSurface)
@@ -535,7 +536,7 @@ Extended ThsMapSurface::GetScale()
     const double millimetres = GetDeviceCaps(dc, HORZSIZE);
     const double screenPixels = GetDeviceCaps(dc, HORZRES);
     const double bitmapMillimetres =
-        screenPixels == 0 ? 0.0 : FBitmap->GetWidth() * millimetres / screenPixels;
+        screenPixels == 0 ? 0.0 : double(FBitmap->GetWidth()) / FPixelRatio * millimetres / screenPixels;
     const TFloatRect& w = FView.Window;
     if (bitmapMillimetres == 0)
         FCachedScale = 0;
@@ -547,6 +548,23 @@ Extended ThsMapSurface::GetScale()
 AnsiString ThsMapSurface::GetScaleText()
 {
     return ScaleTextFor(GetScale());
+}
+
+Integer ThsMapSurface::PictureSize(Integer screenPixels) const
+{
+    // Sizes come from the map file unchecked: a huge one stays the largest there is.
+    return Integer(std::clamp<Int64>(Int64(screenPixels) * FPixelRatio, std::numeric_limits<Integer>::min(),
+                                     std::numeric_limits<Integer>::max()));
+}
+
+void ThsMapSurface::SetPixelRatio(Integer ratio)
+{
+    ratio = std::max(ratio, 1);
+    if (ratio == FPixelRatio)
+        return;
+    FPixelRatio = ratio;
+    FCachedScale = -1;
+    ApplyPen();
 }
 
 // ---- redrawing -----------------------------------------------------------------------------------
@@ -634,7 +652,8 @@ void ThsMapSurface::ApplyPen()
 {
     TPen* pen = PictureCanvas()->GetPen();
     pen->SetColor(FPen.Color);
-    pen->SetWidth(FPen.Width);
+    // A width of 0 draws one pixel: on a larger picture it is that line made larger too.
+    pen->SetWidth(FPixelRatio == 1 ? FPen.Width : PictureSize(std::max(FPen.Width, 1)));
     pen->SetStyle(TPenStyle(std::min<Byte>(FPen.Style, 6)));
 }
 
@@ -703,8 +722,10 @@ void ThsMapSurface::DrawPointSign(const TFloatPoint& point, Integer sign, const 
 {
     const TPoint p = MapPointToWindowPoint(point);
     TCanvas* canvas = GetCanvas();
+    const Integer half = PictureSize(1);
+    size = PictureSize(size);
     if (sign < 0) {
-        canvas->Rectangle(p.X - 1, p.Y - 1, p.X + 1, p.Y + 1);
+        canvas->Rectangle(p.X - half, p.Y - half, p.X + half, p.Y + half);
     } else {
         HDC dc = canvas->GetHandle();
         if (text.empty()) {
@@ -892,11 +913,12 @@ Integer ThsMapSurface::ReadableTextLayout(HDC dc, const TFloatRect& rect, const 
     NormalizeRect(box);
     // No line can get a font taller than nine tenths of the whole box, so a box that small holds
     // only texts too small to read: they are left out before any font is made or text measured.
-    if (std::nearbyint((box.Bottom - box.Top) * 0.9) < kMinReadableTextHeight)
+    const Integer readable = PictureSize(kMinReadableTextHeight);
+    if (std::nearbyint((box.Bottom - box.Top) * 0.9) < readable)
         return 0;
     const Integer height = LayoutTextLines(dc != nullptr ? dc : GetCanvas()->GetHandle(), FFont, box, lines, text);
     // Texts too small to read are left out: a street name of a few pixels is a smudge, not a name.
-    return height < kMinReadableTextHeight ? 0 : height;
+    return height < readable ? 0 : height;
 }
 
 bool ThsMapSurface::ShowsTextBlock(const TFloatRect& rect, const AnsiString& text)

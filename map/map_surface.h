@@ -129,6 +129,13 @@ public:
     void CalcWindow();
     Extended GetScale();
     AnsiString GetScaleText();
+    // Picture pixels per screen pixel, 1 on screen. A view drawn larger than it is shown (a print
+    // map drawn at twice its size on the page) draws what has a size in pixels, point signs and
+    // their names, pen widths and the smallest text worth drawing, that many times larger, and
+    // reckons its scale, and so each layer's scale range, as the screen does: shrunk onto the page,
+    // the picture reads as the screen view, house numbers included.
+    void SetPixelRatio(Integer ratio);
+    Integer GetPixelRatio() const { return FPixelRatio; }
 
     // Redrawing. UpdateView(true) draws the map now when the view is on screen or has no parent,
     // and otherwise marks the picture stale; the change is announced (OnChange) either way.
@@ -254,6 +261,8 @@ private:
     void DefaultView();
     void ApplyPen();
     void ApplyBrush();
+    // A size in screen pixels as drawn on the picture (see SetPixelRatio).
+    Integer PictureSize(Integer screenPixels) const;
     int PixelX(Single x) const;
     int PixelY(Single y) const;
     void ToPixels(const TFloatPoints& points); // into FPixels
@@ -281,6 +290,7 @@ private:
     Single FFullXScale = 0;
     Single FFullYScale = 0;
     Extended FCachedScale = -1;
+    Integer FPixelRatio = 1;
     ThsMap* FMap = nullptr; // link; the map tells us when it goes (MapDestroyed)
     std::unique_ptr<TBitmap> FBitmap;
     Integer FPaintLock = 0;

@@ -3,6 +3,7 @@
 #include "platform/forms/metafile.h"
 #include "platform/forms/std_buttons.h"
 #include "platform/forms/std_edit.h"
+#include "platform/forms/std_label.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/text_measure.h"
 #include "platform/rtl/char_case.h"
@@ -56,8 +57,9 @@ std::optional<PageTextMatch> FindTextOnPage(TfrEMFPages& pages, Integer pageInde
 TfrPreviewSearchForm::TfrPreviewSearchForm()
     : TDialogForm("frPreviewSearchForm", LoadReportString(kResFindCaption), 300, 160)
 {
-    AddLabel("Label1", LoadReportString(kResFindTextLabel), 8, 10);
+    TControl* label = AddLabel("Label1", LoadReportString(kResFindTextLabel), 8, 10);
     Edit1 = Add<TEdit>("Edit1", 8, 28, 284, 21);
+    static_cast<TLabel*>(label)->SetFocusControl(Edit1);
     CB1 = Add<TCheckBox>("CB1", 8, 58, 284, 17);
     CB1->SetText(LoadReportString(kResFindCaseSensitive));
     RB1 = Add<TRadioButton>("RB1", 8, 82, 284, 17);

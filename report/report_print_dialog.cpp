@@ -56,8 +56,9 @@ void TfrPrintForm::AddPrinterGroup()
 {
     auto* group = Add<TGroupBox>("PrinterGroup", 8, 6, kClientWidth - 16, 56);
     group->SetText(LoadReportString(kResPrinter));
-    AddLabel("NameLabel", LoadReportString(kResName), 10, 26, group);
+    TControl* nameLabel = AddLabel("NameLabel", LoadReportString(kResName), 10, 26, group);
     FPrinters = Add<TComboBox>("CB1", 60, 22, 220, 22, group);
+    static_cast<TLabel*>(nameLabel)->SetFocusControl(FPrinters);
     FPrinters->SetStyle(csOwnerDrawFixed);
     FPrinters->SetItemHeight(16);
     const TfrPrinter& printer = FrPrinter();
@@ -115,8 +116,9 @@ void TfrPrintForm::AddCopiesGroup(const PrintChoice& proposed)
 {
     auto* group = Add<TGroupBox>("CopiesGroup", 236, 68, kClientWidth - 244, 164);
     group->SetText(LoadReportString(kResCopies));
-    AddLabel("CopiesLabel", LoadReportString(kResNumberOfCopies), 10, 22, group);
+    TControl* copiesLabel = AddLabel("CopiesLabel", LoadReportString(kResNumberOfCopies), 10, 22, group);
     FCopies = Add<TEdit>("E1", 10, 40, 50, 21, group);
+    static_cast<TLabel*>(copiesLabel)->SetFocusControl(FCopies);
     FCopies->SetText(IntToStr(std::max<Integer>(1, proposed.Copies)));
     auto* up = Add<TSpeedButton>("UpButton", 61, 40, 17, 11, group);
     auto* down = Add<TSpeedButton>("DownButton", 61, 51, 17, 10, group);
@@ -138,6 +140,7 @@ void TfrPrintForm::AddCopiesGroup(const PrintChoice& proposed)
     FCollate->OnClick = [this](TObject*) { FCopiesPicture->Invalidate(); };
     TControl* collateLabel = AddLabel("Label3", LoadReportString(kResCollate), 28, 137, group);
     collateLabel->OnClick = [this](TObject*) { FCollate->SetChecked(!FCollate->GetChecked()); };
+    static_cast<TLabel*>(collateLabel)->SetFocusControl(FCollate);
 }
 
 void TfrPrintForm::AddPageKind()
@@ -145,6 +148,7 @@ void TfrPrintForm::AddPageKind()
     TControl* label = AddLabel("PrintLabel", LoadReportString(kResPrintKind), 10, 246);
     FPageKind = Add<TComboBox>("CB2", label->GetLeft() + label->GetWidth() + 11, 242, 150, 21);
     FPageKind->SetStyle(csDropDownList);
+    static_cast<TLabel*>(label)->SetFocusControl(FPageKind);
     for (Integer i = 0; i < 3; ++i)
         FPageKind->GetItems()->Add(LoadReportString(kResFirstPageKind + i));
     FPageKind->SetItemIndex(0);

@@ -1,7 +1,9 @@
 #include "platform/forms/std_buttons.h"
 
 #include "platform/classes/class_registry.h"
+#include "platform/forms/control_messages.h"
 #include "platform/forms/control_stored.h"
+#include "platform/forms/shortcuts.h"
 #include "platform/gdi/draw_text.h"
 #include "platform/user/button_control.h"
 #include "platform/user/messages.h"
@@ -21,10 +23,28 @@ void TButtonControl::CNCommand(TMessage& message)
         ButtonClicked();
 }
 
+void TButtonControl::CMDialogChar(TMessage& message)
+{
+    const auto& key = reinterpret_cast<TCMDialogChar&>(message);
+    if (!IsAccel(key.CharCode, GetText()) || !CanFocus())
+        return;
+    AcceleratorPressed();
+    message.Result = 1;
+}
+
+void TButtonControl::AcceleratorPressed()
+{
+    SetFocus();
+    // A radio button checked already stays so, and raises no click (SetChecked changes nothing).
+    if (Focused())
+        ButtonClicked();
+}
+
 template <>
 void ClassDescription<TButtonControl>::Describe(TClassTables& t)
 {
     t.Message(CN_COMMAND, &TButtonControl::CNCommand);
+    t.Message(CM_DIALOGCHAR, &TButtonControl::CMDialogChar);
 }
 IMPLEMENT_CLASS(TButtonControl)
 

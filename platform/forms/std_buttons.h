@@ -33,6 +33,10 @@ protected:
     void CNCommand(TMessage& message);
     // Reacts to the window's click; a check box toggles first, a push button just clicks.
     virtual void ButtonClicked() { Click(); }
+    // Alt with the letter marked in the caption ("&Все"): a push button clicks; a check box or a
+    // radio button takes the focus and is clicked as the mouse would.
+    void CMDialogChar(TMessage& message);
+    virtual void AcceleratorPressed();
     // Set while a change made from code must not raise OnClick a second time.
     bool FClicksDisabled = false;
 };
@@ -64,6 +68,7 @@ protected:
     // style follows. An owner-drawn button keeps its own style and only repaints.
     virtual void SetButtonStyle(bool isDefault);
     void CMFocusChanged(TMessage& message);
+    void AcceleratorPressed() override { Click(); }
 
 private:
     bool FDefault = false;

@@ -94,6 +94,16 @@ TEST_F(ListReportSourceTest, WalksTheShownRowsAndAnswersTheirValues)
     EXPECT_FALSE(Source.GetValue("PAGE#", other)) << "left to the engine";
 }
 
+TEST_F(ListReportSourceTest, AListNoSearchNarrowedIsTitledAsEveryOrganisation)
+{
+    // Before any search (or after one with every field empty) the description is empty and the
+    // list holds the whole region: the printed title says what the list is, not nothing.
+    Source.SetTexts("", "Ормилан"_cp);
+    EXPECT_EQ(Value("ListTitle"), "Все организации"_cp);
+    Source.SetTexts("рубрики Аптеки"_cp, "Ормилан"_cp);
+    EXPECT_EQ(Value("ListTitle"), "рубрики Аптеки"_cp);
+}
+
 TEST_F(ListReportSourceTest, AnEmptyListIsAtItsEndBeforeAnyRowIsRead)
 {
     OrgList()->SetSubset({});

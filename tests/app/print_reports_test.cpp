@@ -13,6 +13,8 @@
 #include "directory/org_list.h"
 #include "directory/region_data.h"
 #include "map/map.h"
+#include "map/map_layers.h"
+#include "map/map_objects.h"
 #include "map/map_surface.h"
 #include "platform/forms/cups_printers.h"
 #include "platform/forms/forms.h"
@@ -356,6 +358,47 @@ TEST_F(MapPrintTest, AFailedMapDrawingShowsTheHiddenLayersAgain)
     }
     EXPECT_TRUE(RegionMap()->GetLayerById(SearchAreaLayerId)->IsVisible());
     EXPECT_TRUE(RegionMap()->GetLayerById(FoundLayerId)->IsVisible());
+}
+
+// The height of what is drawn over the background of a picture (its top left pixel's colour).
+int InkHeight(TCanvas* canvas, int width, int height)
+{
+    const TColor background = canvas->GetPixels(0, 0);
+    int top = height, bottom = -1;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (canvas->GetPixels(x, y) != background) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    return bottom < top ? 0 : bottom - top + 1;
+}
+
+TEST_F(MapPrintTest, AHouseNumberOnThePrintedPageIsAsTallAsOnScreen)
+{
+    // The map is drawn at twice the picture's size and shrunk onto the page: the number must be
+    // drawn twice as tall, or it prints as a speck.
+    ThsMap map;
+    auto* numbers = new ThsMapLayer;
+    auto* house = new ThsNamedPointMapObject(1);
+    house->SetPoint({50, 40});
+    house->SetSign(159);
+    house->SetText("128");
+    house->SetShowName(true);
+    numbers->GetObjects()->Add(house, true);
+    map.AddLayer(numbers);
+    ThsMapSurface screen(nullptr, 200, 160);
+    screen.SetMap(&map);
+    screen.SetWindow({0, 0, 100, 80});
+    TfrPictureView picture;
+    picture.SetBounds(0, 0, 200, 160);
+    PrintScreenMapPicture(&picture, &map, &screen);
+    TBitmap* printed = picture.Picture()->GetBitmap();
+    ASSERT_EQ(printed->GetWidth(), 400);
+    const int onScreen = InkHeight(screen.GetCanvas(), 200, 160);
+    ASSERT_GT(onScreen, 3);
+    EXPECT_NEAR(InkHeight(printed->GetCanvas(), 400, 320) / 2.0, onScreen, 1.0) << "the number's height on the page";
+    screen.SetMap(nullptr);
 }
 
 // The card report as the card window feeds it.

@@ -616,3 +616,82 @@ TEST_F(MapSurfaceTest, NothingIsDrawnWhileTheMapUpdates)
     EXPECT_EQ(CallsNamed(*PeekRecording(dc), "Rectangle").size(), 1u);
     surface.SetMap(nullptr);
 }
+
+namespace {
+// The box of what is drawn over the background in the part of the picture given.
+TRect InkBox(ThsMapSurface& surface, const TRect& area)
+{
+    TCanvas* canvas = surface.GetCanvas();
+    const TColor background = canvas->GetPixels(0, 0);
+    TRect box{area.Right, area.Bottom, area.Left - 1, area.Top - 1};
+    for (int y = area.Top; y < area.Bottom; ++y)
+        for (int x = area.Left; x < area.Right; ++x)
+            if (canvas->GetPixels(x, y) != background) {
+                box.Left = std::min(box.Left, x);
+                box.Top = std::min(box.Top, y);
+                box.Right = std::max(box.Right, x + 1);
+                box.Bottom = std::max(box.Bottom, y + 1);
+            }
+    return box;
+}
+} // namespace
+
+// A picture drawn at twice the size it is shown at (a print map, shrunk onto the page) draws what
+// has a size in pixels twice as large, so that shrunk it reads as the screen view: a house number
+// of 8 pixels on screen is 16 on the picture, not a speck of 4 once shrunk. Its scale, and so the
+// layers its scale range shows, is the screen's.
+TEST_F(MapSurfaceTest, APictureDrawnLargerDrawsItsPixelSizesAsMuchLarger)
+{
+    ThsMapSurface screen(nullptr, 100, 100);
+    ThsMapSurface print(nullptr, 200, 200);
+    print.SetPixelRatio(2);
+    // A window of 1 : 1000 on screen, inside the house numbers' scale range.
+    HDC dc = screen.GetCanvas()->GetHandle();
+    const float width = float(100.0 * GetDeviceCaps(dc, HORZSIZE) / GetDeviceCaps(dc, HORZRES));
+    const auto windowOf = [](float w) { return TFloatRect{50 - w / 2, 50 - w / 2, 50 + w / 2, 50 + w / 2}; };
+
+    auto map = std::make_unique<ThsMap>();
+    auto* numbers = new ThsMapLayer;
+    numbers->SetUseScale(true);
+    numbers->SetScaleMin(0);
+    numbers->SetScaleMax(18);
+    auto* house = new ThsNamedPointMapObject(1);
+    house->SetPoint({50, 50});
+    house->SetSign(159);
+    house->SetText("128");
+    house->SetShowName(true);
+    numbers->GetObjects()->Add(house, true);
+    map->AddLayer(numbers);
+    auto* roads = new ThsMapLayer;
+    auto* road = new ThsPolyLineMapObject(2);
+    const float roadX = 50 + width * 0.4f; // in the picture's right fifth
+    road->SetParts({{{roadX, 0}, {roadX, 100}}});
+    roads->GetObjects()->Add(road, true);
+    map->AddLayer(roads);
+
+    struct Drawn
+    {
+        TRect Label, Road;
+    };
+    const auto draw = [&](ThsMapSurface& surface, TFloatRect window) {
+        surface.SetMap(map.get());
+        surface.SetWindow(window);
+        const int size = surface.GetBitmap()->GetWidth();
+        const Drawn drawn{InkBox(surface, {0, 0, size * 4 / 5, size}), InkBox(surface, {size * 4 / 5, 0, size, size})};
+        return drawn;
+    };
+    const Drawn small = draw(screen, windowOf(width));
+    const Drawn large = draw(print, windowOf(width));
+    EXPECT_NEAR(double(print.GetScale()), double(screen.GetScale()), 1e-6 * double(screen.GetScale()));
+    ASSERT_GT(small.Label.Bottom - small.Label.Top, 3) << "the number is drawn on screen";
+    EXPECT_NEAR(large.Label.Bottom - large.Label.Top, 2 * (small.Label.Bottom - small.Label.Top), 2);
+    EXPECT_NEAR(large.Label.Right - large.Label.Left, 2 * (small.Label.Right - small.Label.Left), 3);
+    ASSERT_GT(small.Road.Right - small.Road.Left, 0);
+    EXPECT_EQ(large.Road.Right - large.Road.Left, 2 * (small.Road.Right - small.Road.Left)) << "the line";
+    // Out of the layer's range on screen (1 : 3000) is out of it on the larger picture too.
+    roads->SetFlag(kLayerVisible, false);
+    EXPECT_LT(draw(screen, windowOf(3 * width)).Label.Right, 0);
+    EXPECT_LT(draw(print, windowOf(3 * width)).Label.Right, 0) << "the print shows the layers the screen shows";
+    screen.SetMap(nullptr);
+    print.SetMap(nullptr);
+}

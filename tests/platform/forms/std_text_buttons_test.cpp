@@ -179,6 +179,39 @@ TEST_F(StdTextButtons, CheckingARadioButtonUnchecksItsSiblingsOnly)
     EXPECT_TRUE(other->GetChecked());
 }
 
+// Alt with the marked letter of a caption, as the form hands it round (CM_DIALOGCHAR from the
+// root), Cyrillic letters in either case included: the push button clicks, the check box toggles
+// and takes the focus, the radio button is checked.
+TEST_F(StdTextButtons, TheMarkedLetterOfACaptionPressesTheButton)
+{
+    auto* button = Add<TButton>({10, 10, 85, 35});
+    button->SetText("&Печать"_cp);
+    auto* box = Add<TCheckBox>({10, 40, 110, 57});
+    box->SetText("&Учитывать регистр"_cp);
+    auto* all = Add<TRadioButton>({10, 60, 110, 77});
+    all->SetText("&Все"_cp);
+    all->SetChecked(true);
+    auto* numbers = Add<TRadioButton>({10, 80, 110, 97});
+    numbers->SetText("&Номера"_cp);
+    int clicks = 0;
+    button->OnClick = TNotifyEvent([&clicks](TObject*) { ++clicks; });
+    const auto press = [this](const AnsiString& letter) {
+        return FRoot->Perform(CM_DIALOGCHAR, WPARAM(Byte(letter[0])), 0);
+    };
+    EXPECT_EQ(press("п"_cp), 1);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(press("У"_cp), 1);
+    EXPECT_TRUE(box->GetChecked());
+    EXPECT_TRUE(box->Focused());
+    EXPECT_EQ(press("н"_cp), 1);
+    EXPECT_TRUE(numbers->GetChecked());
+    EXPECT_FALSE(all->GetChecked());
+    EXPECT_EQ(press("ж"_cp), 0) << "no caption marks it";
+    button->SetEnabled(false);
+    EXPECT_EQ(press("п"_cp), 0) << "a disabled button is passed over";
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(StdTextButtons, GroupBoxPlacesChildrenBelowItsCaption)
 {
     auto* group = Add<TGroupBox>({0, 0, 200, 120});
