@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 namespace {
 
@@ -65,14 +66,45 @@ AnsiString ReadLayoutString(TCustomIniFile* store, const AnsiString& section, co
     return ReadOrDefault(fallback, [&] { return store->ReadString(section, key, fallback); });
 }
 
-// Integers are DWORD values in the registry (text where text already stands), text elsewhere.
-void WriteInteger(TIniSectionWriter& out, Integer kind, std::string_view key, Integer value)
+// Keeps a default layout link's keys as values (see TdxBarDeferredLinkKeys): the calls of a
+// section writer, for the INI text the default layout is.
+class DeferredKeysOut
 {
-    if (IsRegistry(kind))
-        if (auto* registry = dynamic_cast<TRegistryIniFile*>(out.File())) {
-            registry->RegIniFile().WriteTypedInteger(out.Section(), AnsiString(key), value);
-            return;
-        }
+public:
+    DeferredKeysOut(TdxBarDeferredLinkKeys& keys, std::uint32_t links, Integer k) : FKeys(keys)
+    {
+        FKeys.Sections.push_back({links, k, std::uint32_t(FKeys.Keys.size())});
+    }
+
+    void WriteString(std::string_view ident, std::string_view value)
+    {
+        FKeys.Keys.push_back({ident, TdxBarDeferredLinkKeys::ValueType::String, Integer(FKeys.Texts.size()),
+                              std::uint32_t(value.size())});
+        FKeys.Texts.append(value);
+    }
+    void WriteInteger(std::string_view ident, Integer value)
+    {
+        FKeys.Keys.push_back({ident, TdxBarDeferredLinkKeys::ValueType::Integer, value, 0});
+    }
+    void WriteBool(std::string_view ident, bool value)
+    {
+        FKeys.Keys.push_back({ident, TdxBarDeferredLinkKeys::ValueType::Bool, Integer(value), 0});
+    }
+
+private:
+    TdxBarDeferredLinkKeys& FKeys;
+};
+
+// Integers are DWORD values in the registry (text where text already stands), text elsewhere.
+template <typename Out>
+void WriteInteger(Out& out, Integer kind, std::string_view key, Integer value)
+{
+    if constexpr (std::is_same_v<Out, TIniSectionWriter>)
+        if (IsRegistry(kind))
+            if (auto* registry = dynamic_cast<TRegistryIniFile*>(out.File())) {
+                registry->RegIniFile().WriteTypedInteger(out.Section(), AnsiString(key), value);
+                return;
+            }
     out.WriteInteger(key, value);
 }
 
@@ -83,9 +115,10 @@ void WriteInteger(TCustomIniFile* store, Integer kind, const AnsiString& section
 }
 
 // Hex text, or binary data in a registry store.
-void WriteBinary(TIniSectionWriter& out, bool registryStore, std::string_view key, std::string_view bytes)
+template <typename Out>
+void WriteBinary(Out& out, bool registryStore, std::string_view key, std::string_view bytes)
 {
-    if (!registryStore) {
+    if (!std::is_same_v<Out, TIniSectionWriter> || !registryStore) {
         // Hex text, two upper-case digits a byte; written here without a stream for the many
         // one-byte sets a layout holds.
         AnsiString text;
@@ -97,15 +130,18 @@ void WriteBinary(TIniSectionWriter& out, bool registryStore, std::string_view ke
         out.WriteString(key, text);
         return;
     }
-    TMemoryStream stream;
-    if (!bytes.empty())
-        stream.WriteBuffer(bytes.data(), Longint(bytes.size()));
-    stream.SetPosition(0);
-    out.File()->WriteBinaryStream(out.Section(), AnsiString(key), stream);
+    if constexpr (std::is_same_v<Out, TIniSectionWriter>) {
+        TMemoryStream stream;
+        if (!bytes.empty())
+            stream.WriteBuffer(bytes.data(), Longint(bytes.size()));
+        stream.SetPosition(0);
+        out.File()->WriteBinaryStream(out.Section(), AnsiString(key), stream);
+    }
 }
 
 // A set of up to eight flags: one byte.
-void WriteMask(TIniSectionWriter& out, bool registryStore, std::string_view key, UInt64 mask)
+template <typename Out>
+void WriteMask(Out& out, bool registryStore, std::string_view key, UInt64 mask)
 {
     const char byte = char(mask);
     WriteBinary(out, registryStore, key, std::string_view(&byte, 1));
@@ -265,15 +301,21 @@ public:
         : FStore(store), FLinksSection(linksSection), FKind(kind),
           FRegistryStore(dynamic_cast<TRegistryIniFile*>(store) != nullptr), FBarLinks(IsBarLinks(links)),
           FUsageData(KeepsUsageData(links)),
-          FMostRecentlyUsed(links->GetBarManager() != nullptr && links->GetBarManager()->IsSavingDefaultLayout())
+          FMostRecentlyUsed(links->GetBarManager() != nullptr && links->GetBarManager()->IsSavingDefaultLayout()),
+          FDeferred(FMostRecentlyUsed && !FRegistryStore ? links->GetBarManager()->DeferredDefaultLinkKeys(store)
+                                                         : nullptr)
     {
         if (FUsageData)
             FRecentPlaces = links->RecentPlaces();
     }
 
-    void Write(TdxBarItemLink* link, Integer k) const;
+    void Write(TdxBarItemLink* link, Integer k);
 
 private:
+    // The link's keys after its item's name.
+    template <typename Out>
+    void WriteRest(Out& out, TdxBarItemLink* link) const;
+
     TCustomIniFile* FStore;
     const AnsiString& FLinksSection;
     Integer FKind;
@@ -282,14 +324,33 @@ private:
     bool FUsageData;         // use count and recent index are written
     bool FMostRecentlyUsed;  // the default layout keeps each link's flag too
     std::vector<std::pair<const TdxBarItemLink*, Integer>> FRecentPlaces;  // with usage data
+    TdxBarDeferredLinkKeys* FDeferred;  // the default layout's kept keys, while it is saved
+    std::uint32_t FDeferredLinks = 0;   // this collection's entry there, once a link is kept
+    bool FDeferredNamed = false;
 };
 
-void LinksLayoutWriter::Write(TdxBarItemLink* link, Integer k) const
+void LinksLayoutWriter::Write(TdxBarItemLink* link, Integer k)
 {
     // A link's section is new to the store (the save erased the old layout first), so its keys go
     // in without a look-up each.
     TIniSectionWriter out(FStore, LinkSection(FLinksSection, FKind, k));
     out.WriteString("ItemName", link->GetItem()->Name());
+    if (FDeferred == nullptr) {
+        WriteRest(out, link);
+        return;
+    }
+    if (!FDeferredNamed) {
+        FDeferredLinks = std::uint32_t(FDeferred->LinksSections.size());
+        FDeferred->LinksSections.emplace_back(FLinksSection, FKind);
+        FDeferredNamed = true;
+    }
+    DeferredKeysOut kept(*FDeferred, FDeferredLinks, k);
+    WriteRest(kept, link);
+}
+
+template <typename Out>
+void LinksLayoutWriter::WriteRest(Out& out, TdxBarItemLink* link) const
+{
     out.WriteBool("BeginGroup", link->GetBeginGroupValue());
     const TdxBarUserDefines defines = link->GetUserDefine();
     WriteMask(out, FRegistryStore, "UserDefine", defines.Mask());
@@ -486,7 +547,7 @@ AnsiString BarLayoutComponentPath(const TComponent* component)
 
 void SaveLinksLayout(TdxBarItemLinks* links, TCustomIniFile* store, const AnsiString& section, Integer kind)
 {
-    const LinksLayoutWriter writer(links, store, section, kind);
+    LinksLayoutWriter writer(links, store, section, kind);
     Integer written = 0;
     for (Integer i = 0; i < links->Count(); ++i) {
         TdxBarItemLink* link = links->GetLink(i);
@@ -710,6 +771,9 @@ void TdxBarManager::SaveToIniFile(TCustomIniFile* store, const AnsiString& base,
             SaveBarLayout(FBars->GetBar(i), store, base, kind, i);
     for (Integer i = 0; i < GetItemCount(); ++i)
         SaveItemLayout(GetItem(i), store, base, kind);
+    // The handlers see the layout whole.
+    if (FAfterSaveHandlers.Count() > 0 && DeferredDefaultLinkKeys(store) != nullptr)
+        GetDefaultLayout();
     TdxBarLayoutEventArgs args{store, base, kind, BarLayoutDelimiter(kind)};
     FAfterSaveHandlers.CallHandlers(this, &args);
 }
@@ -819,23 +883,68 @@ void TdxBarManager::SaveToIniFileName(const AnsiString& fileName)
     store.UpdateFile();
 }
 
+void WriteDeferredLinkKeys(TCustomIniFile* store, const TdxBarDeferredLinkKeys& keys)
+{
+    using ValueType = TdxBarDeferredLinkKeys::ValueType;
+    for (std::size_t s = 0; s < keys.Sections.size(); ++s) {
+        const TdxBarDeferredLinkKeys::Section& section = keys.Sections[s];
+        const auto& [links, kind] = keys.LinksSections[section.Links];
+        TIniSectionWriter out(store, LinkSection(links, kind, section.Number));
+        const std::size_t end = s + 1 < keys.Sections.size() ? keys.Sections[s + 1].FirstKey : keys.Keys.size();
+        for (std::size_t i = section.FirstKey; i < end; ++i) {
+            const TdxBarDeferredLinkKeys::Key& key = keys.Keys[i];
+            switch (key.Type) {
+            case ValueType::String:
+                out.WriteString(key.Ident, std::string_view(keys.Texts).substr(std::size_t(key.Number), key.TextSize));
+                break;
+            case ValueType::Integer:
+                out.WriteInteger(key.Ident, key.Number);
+                break;
+            case ValueType::Bool:
+                out.WriteBool(key.Ident, key.Number != 0);
+                break;
+            }
+        }
+    }
+}
+
+TMemIniFile* TdxBarManager::GetDefaultLayout() const
+{
+    if (FDeferredDefaultKeys != nullptr) {
+        // Taken first: a failure while writing leaves nothing to write twice.
+        const std::unique_ptr<TdxBarDeferredLinkKeys> keys = std::move(FDeferredDefaultKeys);
+        WriteDeferredLinkKeys(FDefaultLayout.get(), *keys);
+    }
+    return FDefaultLayout.get();
+}
+
+TdxBarDeferredLinkKeys* TdxBarManager::DeferredDefaultLinkKeys(const TCustomIniFile* store) const
+{
+    return FSavingDefaultLayout && store != nullptr && store == FDefaultLayout.get() ? FDeferredDefaultKeys.get()
+                                                                                      : nullptr;
+}
+
 void TdxBarManager::SaveDefaultLayout()
 {
-    if (FDefaultLayout == nullptr)
+    TMemIniFile* layout = GetDefaultLayout();  // what an earlier save kept goes in first
+    if (layout == nullptr)
         return;
+    FDeferredDefaultKeys = std::make_unique<TdxBarDeferredLinkKeys>();
     FSavingDefaultLayout = true;
     try {
-        SaveToIniFile(FDefaultLayout.get(), GetLayoutBase(), kBarLayoutIniKind);
+        SaveToIniFile(layout, GetLayoutBase(), kBarLayoutIniKind);
     } catch (...) {
         FSavingDefaultLayout = false;
         throw;
     }
     FSavingDefaultLayout = false;
+    if (FDeferredDefaultKeys != nullptr && FDeferredDefaultKeys->Empty())
+        FDeferredDefaultKeys.reset();
 }
 
 Integer TdxBarManager::FindStoredBarIndex(const AnsiString& caption)
 {
-    if (FDefaultLayout == nullptr)
+    if (GetDefaultLayout() == nullptr)
         return -1;
     const AnsiString base = GetLayoutBase();
     const Integer count = FDefaultLayout->ReadInteger(base + "Main", "BarCount", 0);
@@ -848,7 +957,7 @@ Integer TdxBarManager::FindStoredBarIndex(const AnsiString& caption)
 
 void TdxBarManager::ResetUsageData()
 {
-    if (FDefaultLayout == nullptr)
+    if (GetDefaultLayout() == nullptr)
         return;
     const AnsiString base = GetLayoutBase();
     BeginUpdate();

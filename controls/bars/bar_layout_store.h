@@ -4,6 +4,12 @@
 #include "platform/rtl/ansi_string.h"
 #include "platform/rtl/types.h"
 
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
 class TComponent;
 
 class TCustomIniFile;
@@ -43,3 +49,36 @@ void LoadLinksRecentData(TdxBarItemLinks* links, TCustomIniFile* store, const An
 void SaveItemLayout(TdxBarItem* item, TCustomIniFile* store, const AnsiString& base, Integer kind);
 void LoadItemLinksLayout(TdxBarItem* item, TCustomIniFile* store, const AnsiString& base, Integer kind);
 void LoadItemRecentData(TdxBarItem* item, TCustomIniFile* store, const AnsiString& base);
+
+// The default layout taken at Loaded writes a section a link, thousands of them, and is read only
+// when a bar or the usage data is reset. So each link's section is made at once with its first key
+// (the sections keep their order), and its other keys are kept here as values, written into the
+// sections when the layout is first read: the same calls in the same order, so the text is the
+// one writing them at once gives.
+struct TdxBarDeferredLinkKeys
+{
+    enum class ValueType : std::uint8_t { String, Integer, Bool };
+    struct Key
+    {
+        std::string_view Ident;  // a literal of the writer
+        ValueType Type;
+        Integer Number;          // an integer or a Boolean, or the text's offset in Texts
+        std::uint32_t TextSize;
+    };
+    struct Section
+    {
+        std::uint32_t Links;  // the links' section, in LinksSections
+        Integer Number;       // the link's number in its section
+        std::uint32_t FirstKey;
+    };
+
+    std::vector<std::pair<AnsiString, Integer>> LinksSections;  // name and store kind
+    std::vector<Section> Sections;
+    std::vector<Key> Keys;
+    std::string Texts;
+
+    bool Empty() const { return Sections.empty(); }
+};
+
+// Writes the kept keys into their sections of store.
+void WriteDeferredLinkKeys(TCustomIniFile* store, const TdxBarDeferredLinkKeys& keys);

@@ -5,6 +5,7 @@
 
 #include "controls/bars/bar.h"
 #include "controls/bars/bar_hooks.h"
+#include "controls/bars/bar_layout_store.h"
 #include "controls/bars/bar_appearance.h"
 #include "controls/bars/bar_categories.h"
 #include "controls/bars/bar_design_controller.h"
@@ -296,6 +297,7 @@ TdxBarManager::~TdxBarManager()
             site = nullptr;
             delete going;
         }
+    FDeferredDefaultKeys.reset();
     FDefaultLayout.reset();
     FImageOptions.reset();
     FLookAndFeel.reset();

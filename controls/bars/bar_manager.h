@@ -19,6 +19,7 @@
 class TWinControl;
 class TMemIniFile;
 class TCustomIniFile;
+struct TdxBarDeferredLinkKeys;
 class TcxLookAndFeel;
 class TdxThemeChangedNotificator;
 class TdxBarPopupMenuLinks;
@@ -140,7 +141,8 @@ public:
     static void HideAll();
     bool CanReset() const { return FReadStateCount > 0 && FAllowReset; }
     TdxBar* GetMainMenuBar() const { return FMainMenuBar; }
-    TMemIniFile* GetDefaultLayout() const { return FDefaultLayout.get(); }
+    // The layout saved at Loaded, complete (see TdxBarDeferredLinkKeys).
+    TMemIniFile* GetDefaultLayout() const;
 
     // --- Stored layout (bar_layout_store.cpp) ------------------------------------------------
     // Nothing happens for an empty path or file name.
@@ -160,6 +162,9 @@ public:
     void ResetUsageData();
     void ResetUsageDataWithConfirmation();
     bool IsSavingDefaultLayout() const { return FSavingDefaultLayout; }
+    // While the default layout is saved into store: where its links' keys after the first are
+    // kept instead; nullptr otherwise.
+    TdxBarDeferredLinkKeys* DeferredDefaultLinkKeys(const TCustomIniFile* store) const;
     // While a layout loads: the items it did not know (commands added after it was saved).
     bool IsMissingFromLoadedLayout(const TdxBarItem* item) const;
     bool HasMissingItems() const { return FMissingItems != nullptr && !FMissingItems->empty(); }
@@ -472,6 +477,8 @@ private:
     std::unique_ptr<TcxLookAndFeel> FLookAndFeel;
     std::unique_ptr<TdxThemeChangedNotificator> FThemeNotificator;
     std::unique_ptr<TMemIniFile> FDefaultLayout;
+    // Keys of the default layout not yet written into it; written by the first read.
+    mutable std::unique_ptr<TdxBarDeferredLinkKeys> FDeferredDefaultKeys;
     bool FSavingDefaultLayout = false;
     std::vector<std::unique_ptr<TdxBarMergeData>> FMergeQueue;
     HWND FActiveMDIChild = nullptr;

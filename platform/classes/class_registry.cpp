@@ -2,19 +2,30 @@
 
 #include "platform/classes/classes_errors.h"
 #include "platform/classes/identifiers.h"
+#include "platform/classes/name_index.h"
 
 #include <memory>
 #include <vector>
 
 namespace
 {
-// Created by the first registration; a handful of dozen classes, so a vector searched in order.
-constinit std::unique_ptr<std::vector<TClass>> gClasses;
+// The registered classes in registration order, with their names hashed: hundreds of classes
+// register (every control and bar item kind), and a form's description names a class for each of
+// its components, so walking the list per component cost a read more than the components' own
+// properties.
+struct ClassList
+{
+    std::vector<TClass> List;
+    NameIndex Names;
+};
 
-std::vector<TClass>& Classes()
+// Created by the first registration.
+constinit std::unique_ptr<ClassList> gClasses;
+
+ClassList& Classes()
 {
     if (!gClasses)
-        gClasses = std::make_unique<std::vector<TClass>>();
+        gClasses = std::make_unique<ClassList>();
     return *gClasses;
 }
 }  // namespace
@@ -26,7 +37,9 @@ void RegisterClass(TClass cls)
         return;
     if (existing != nullptr)
         throw EFilerError(FormatMessage(SDuplicateClass, {cls->Name}));
-    Classes().push_back(cls);
+    ClassList& classes = Classes();
+    classes.List.push_back(cls);
+    classes.Names.Append(NameIndex::HashOf(cls->Name));
 }
 
 void RegisterClasses(std::initializer_list<TClass> classes)
@@ -37,8 +50,12 @@ void RegisterClasses(std::initializer_list<TClass> classes)
 
 void UnRegisterClass(TClass cls)
 {
-    std::vector<TClass>& list = Classes();
-    std::erase(list, cls);
+    ClassList& classes = Classes();
+    for (std::size_t i = classes.List.size(); i-- > 0;)
+        if (classes.List[i] == cls) {
+            classes.List.erase(classes.List.begin() + std::ptrdiff_t(i));
+            classes.Names.Erase(i);
+        }
 }
 
 void UnRegisterClasses(std::initializer_list<TClass> classes)
@@ -51,10 +68,11 @@ TClass GetClass(std::string_view className)
 {
     if (!gClasses)
         return nullptr;
-    for (TClass cls : *gClasses)
-        if (SameIdentifier(cls->Name, className))
-            return cls;
-    return nullptr;
+    // The first registered of the name, as a walk in order finds it.
+    const std::vector<TClass>& list = gClasses->List;
+    const std::size_t found = gClasses->Names.Find(
+        NameIndex::HashOf(className), [&](std::size_t at) { return SameIdentifier(list[at]->Name, className); });
+    return found == NameIndex::npos ? nullptr : list[found];
 }
 
 TClass FindClass(std::string_view className)
@@ -67,7 +85,7 @@ TClass FindClass(std::string_view className)
 
 std::vector<TClass> RegisteredClasses()
 {
-    return gClasses ? *gClasses : std::vector<TClass>();
+    return gClasses ? gClasses->List : std::vector<TClass>();
 }
 
 void ClearClassRegistry()

@@ -385,6 +385,42 @@ TEST_F(BarLayoutTest, ResettingUsageDataForgetsTheUsesSinceTheDesign)
     EXPECT_EQ(ItemNames(tools), (std::vector<std::string>{"bbOpen", "bbSave", "bbPrint"}));
 }
 
+// The default layout keeps its links' keys as values until it is read: a second save before any
+// read gives the text of one, and a full reset after changes to the links brings back the layout
+// a reset gave before them (a reset also forgets the uses counted since the design).
+TEST_F(BarLayoutTest, TheDefaultLayoutKeptUntilReadGivesTheDesignBack)
+{
+    BuildDesign();
+    Manager->SaveDefaultLayout();
+    Manager->FUseFullReset = true;
+    const auto resetAll = [this] {
+        for (Integer i = 0; i < Manager->GetBars()->GetCount(); ++i)
+            Manager->GetBars()->GetBar(i)->Reset();
+    };
+    resetAll();
+    const AnsiString design = SaveText();
+    Manager->SaveDefaultLayout();
+    const AnsiString once = Manager->GetDefaultLayout()->GetText();
+    EXPECT_NE(once.find("[MainForm.BarManager.Bar1.ItemLink1]\r\nItemName=bbSave\r\nBeginGroup=1\r\n"),
+              AnsiString::npos);
+    Manager->SaveDefaultLayout();
+    Manager->SaveDefaultLayout();
+    EXPECT_EQ(Manager->GetDefaultLayout()->GetText(), once);
+
+    TdxBarItemLinks* tools = Manager->GetBars()->GetBar(1)->GetItemLinks();
+    delete tools->GetLink(0);
+    tools->GetLink(0)->SetUserCaption("Other");
+    tools->GetLink(0)->SetBeginGroup(false);
+    tools->GetLink(1)->SetVisible(true);
+    tools->AddItem(Open);
+    tools->BringToTopInRecentList(tools->GetLink(1), true);
+    Manager->GetBars()->GetBar(0)->GetItemLinks()->AddItem(Print);
+    ASSERT_NE(SaveText(), design);
+    resetAll();
+    EXPECT_EQ(SaveText(), design);
+    EXPECT_EQ(Manager->GetDefaultLayout()->GetText(), once);
+}
+
 // A stored row far below the others, from INI text or a registry DWORD: the bar goes to the next
 // free row rather than making empty rows up to the one named.
 TEST_F(BarLayoutTest, AStoredRowFarBelowTheOthersTakesTheNextRow)

@@ -3,6 +3,7 @@
 #include "platform/classes/collection.h"
 #include "platform/classes/component.h"
 #include "platform/classes/component_list.h"
+#include "platform/classes/identifiers.h"
 #include "platform/classes/interfaces.h"
 #include "platform/classes/sibling_removals.h"
 #include "platform/classes/type_info.h"
@@ -220,6 +221,75 @@ TEST(ClassRegistry, FindsByNameIgnoringCaseAndReportsMissingClasses)
     UnRegisterClass(ClassOf<TProbe>());
     EXPECT_EQ(GetClass("TProbe"), nullptr);
     ClearClassRegistry();
+}
+
+// Hundreds of classes register in the program, so the registry finds names through a hash index.
+// Every look-up here is checked against a walk over the registered classes in order, through
+// registrations, removals from the middle and re-registrations.
+TEST(ClassRegistry, LookUpsMatchAWalkInOrderThroughRemovalsAndReRegistrations)
+{
+    ClearClassRegistry();
+    constexpr int kCount = 300;
+    std::vector<std::string> names;
+    for (int i = 0; i < kCount; ++i)
+        names.push_back("TItem" + std::to_string(i));
+    names.emplace_back("\xC0\xC1");  // non-ASCII: not folded by identifier comparison
+    std::vector<TMetaClass> records;
+    for (const std::string& name : names)
+        records.push_back(TMetaClass{name.c_str(), ClassOf<TObject>(), nullptr, nullptr});
+
+    const auto walk = [](std::string_view name) -> TClass {
+        for (TClass cls : RegisteredClasses())
+            if (SameIdentifier(cls->Name, name))
+                return cls;
+        return nullptr;
+    };
+    const auto checkAll = [&](const char* stage) {
+        std::vector<std::string> queries{"", "TItem", "TItem3000", "titem1x", "\xE0\xE1", "\xC0\xC1"};
+        for (const std::string& name : names) {
+            std::string lower = name, upper = name;
+            std::transform(lower.begin(), lower.end(), lower.begin(),
+                           [](char c) { return c >= 'A' && c <= 'Z' ? char(c + 32) : c; });
+            std::transform(upper.begin(), upper.end(), upper.begin(),
+                           [](char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; });
+            queries.insert(queries.end(), {name, lower, upper});
+        }
+        for (const std::string& query : queries)
+            EXPECT_EQ(GetClass(query), walk(query)) << stage << ": " << query;
+    };
+
+    for (const TMetaClass& record : records)
+        RegisterClass(&record);
+    ASSERT_EQ(RegisteredClasses().size(), records.size());
+    EXPECT_EQ(GetClass("titem299"), &records[299]);
+    checkAll("registered");
+
+    // Removals from the front, the middle and the end move the rest up.
+    for (int i = 0; i < kCount; i += 3)
+        UnRegisterClass(&records[std::size_t(i)]);
+    UnRegisterClass(&records[1]);
+    UnRegisterClass(&records[1]);  // not registered any more: no effect
+    EXPECT_EQ(GetClass("TItem0"), nullptr);
+    EXPECT_EQ(GetClass("TITEM2"), &records[2]);
+    checkAll("after removals");
+
+    // A removed class comes back at the end; registering a class again changes nothing; another
+    // class of a registered name (ignoring case) is refused and the first stays.
+    RegisterClass(&records[3]);
+    RegisterClass(&records[3]);
+    RegisterClass(&records[2]);
+    EXPECT_EQ(RegisteredClasses().back(), &records[3]);
+    const TMetaClass impostor{"titem2", ClassOf<TObject>(), nullptr, nullptr};
+    EXPECT_THROW(RegisterClass(&impostor), EFilerError);
+    EXPECT_EQ(GetClass("TItem2"), &records[2]);
+    EXPECT_EQ(GetClass("TItem3"), &records[3]);
+    checkAll("after re-registrations");
+
+    // The non-ASCII name is found as written only, as identifier comparison folds ASCII alone.
+    EXPECT_EQ(GetClass("\xC0\xC1"), &records.back());
+    EXPECT_EQ(GetClass("\xE0\xE1"), nullptr);
+    ClearClassRegistry();
+    EXPECT_EQ(GetClass("TItem2"), nullptr);
 }
 
 TEST(MessageDispatch, NearestClassHandlesElseDefaultHandler)
