@@ -46,6 +46,22 @@ bool Precedes(const TRect& run, const TPoint& point)
         return true;
     return run.Top <= point.Y && (run.Left + run.Right) / 2 < point.X;
 }
+
+// Visits the shown elements under root in document order (a stack of its own, children pushed in
+// reverse); visit answers whether to go on into the element's children.
+template <class Visit>
+void WalkShownElements(const litehtml::element::ptr& root, Visit visit)
+{
+    std::vector<litehtml::element::ptr> pending{root};
+    while (!pending.empty()) {
+        litehtml::element::ptr element = std::move(pending.back());
+        pending.pop_back();
+        if (!element || !element->is_visible() || !visit(element))
+            continue;
+        for (std::size_t i = element->get_children_count(); i-- > 0;)
+            pending.push_back(element->get_child(int(i)));
+    }
+}
 } // namespace
 
 struct HtmlView::Native
@@ -82,24 +98,15 @@ void HtmlView::Native::CollectRuns()
     Runs.clear();
     if (!Document)
         return;
-    // Walked with a stack of its own, children pushed in reverse to keep document order.
-    std::vector<litehtml::element::ptr> pending{Document->root()};
-    while (!pending.empty()) {
-        litehtml::element::ptr element = std::move(pending.back());
-        pending.pop_back();
-        if (!element || !element->is_visible())
-            continue;
-        const std::size_t children = element->get_children_count();
-        if (children == 0) {
+    WalkShownElements(Document->root(), [this](const litehtml::element::ptr& element) {
+        if (element->get_children_count() == 0) {
             litehtml::tstring text;
             element->get_text(text);
             if (!text.empty())
                 Runs.push_back({RectOf(element->get_placement()), Utf8ToCp1251(text)});
-            continue;
         }
-        for (std::size_t i = children; i-- > 0;)
-            pending.push_back(element->get_child(int(i)));
-    }
+        return true;
+    });
 }
 
 int HtmlView::Native::RunIndexAt(const TPoint& point) const
@@ -302,14 +309,8 @@ std::vector<HtmlLinkBox> HtmlView::Links() const
     // A link's box is the union of its shown text: an inline element has no box of its own.
     auto textBox = [](const litehtml::element::ptr& link) {
         TRect box{};
-        std::vector<litehtml::element::ptr> pending{link};
-        while (!pending.empty()) {
-            litehtml::element::ptr element = std::move(pending.back());
-            pending.pop_back();
-            if (!element || !element->is_visible())
-                continue;
-            const std::size_t children = element->get_children_count();
-            if (children == 0) {
+        WalkShownElements(link, [&box](const litehtml::element::ptr& element) {
+            if (element->get_children_count() == 0) {
                 const TRect part = RectOf(element->get_placement());
                 if (part.Width() > 0 && part.Height() > 0) {
                     if (box.Width() <= 0)
@@ -318,27 +319,19 @@ std::vector<HtmlLinkBox> HtmlView::Links() const
                         UnionRect(box, box, part);
                 }
             }
-            for (std::size_t i = 0; i < children; ++i)
-                pending.push_back(element->get_child(int(i)));
-        }
+            return true;
+        });
         return box;
     };
-    std::vector<litehtml::element::ptr> pending{FNative->Document->root()};
-    while (!pending.empty()) {
-        litehtml::element::ptr element = std::move(pending.back());
-        pending.pop_back();
-        if (!element || !element->is_visible())
-            continue;
+    WalkShownElements(FNative->Document->root(), [&](const litehtml::element::ptr& element) {
         const char* href = std::string_view(element->get_tagName()) == "a" ? element->get_attr("href") : nullptr;
-        if (href != nullptr) {
-            const TRect box = textBox(element);
-            if (box.Width() > 0)
-                links.push_back({Utf8ToCp1251(href), box});
-            continue;
-        }
-        for (std::size_t i = element->get_children_count(); i-- > 0;)
-            pending.push_back(element->get_child(int(i)));
-    }
+        if (href == nullptr)
+            return true;
+        const TRect box = textBox(element);
+        if (box.Width() > 0)
+            links.push_back({Utf8ToCp1251(href), box});
+        return false;
+    });
     return links;
 }
 
