@@ -57,9 +57,9 @@ std::optional<PageTextMatch> FindTextOnPage(TfrEMFPages& pages, Integer pageInde
 TfrPreviewSearchForm::TfrPreviewSearchForm()
     : TDialogForm("frPreviewSearchForm", LoadReportString(kResFindCaption), 300, 160)
 {
-    TControl* label = AddLabel("Label1", LoadReportString(kResFindTextLabel), 8, 10);
+    TLabel* label = AddLabel("Label1", LoadReportString(kResFindTextLabel), 8, 10);
     Edit1 = Add<TEdit>("Edit1", 8, 28, 284, 21);
-    static_cast<TLabel*>(label)->SetFocusControl(Edit1);
+    label->SetFocusControl(Edit1);
     CB1 = Add<TCheckBox>("CB1", 8, 58, 284, 17);
     CB1->SetText(LoadReportString(kResFindCaseSensitive));
     RB1 = Add<TRadioButton>("RB1", 8, 82, 284, 17);

@@ -56,9 +56,9 @@ void TfrPrintForm::AddPrinterGroup()
 {
     auto* group = Add<TGroupBox>("PrinterGroup", 8, 6, kClientWidth - 16, 56);
     group->SetText(LoadReportString(kResPrinter));
-    TControl* nameLabel = AddLabel("NameLabel", LoadReportString(kResName), 10, 26, group);
+    TLabel* nameLabel = AddLabel("NameLabel", LoadReportString(kResName), 10, 26, group);
     FPrinters = Add<TComboBox>("CB1", 60, 22, 220, 22, group);
-    static_cast<TLabel*>(nameLabel)->SetFocusControl(FPrinters);
+    nameLabel->SetFocusControl(FPrinters);
     FPrinters->SetStyle(csOwnerDrawFixed);
     FPrinters->SetItemHeight(16);
     const TfrPrinter& printer = FrPrinter();
@@ -106,7 +106,7 @@ void TfrPrintForm::AddRangeGroup()
         if (FPageText->CanFocus())
             FPageText->SetFocus();
     };
-    auto* hint = static_cast<TLabel*>(AddLabel("HintLabel", LoadReportString(kResPagesHint), 10, 94, group));
+    TLabel* hint = AddLabel("HintLabel", LoadReportString(kResPagesHint), 10, 94, group);
     hint->SetAutoSize(false);
     hint->SetWordWrap(true);
     hint->SetBounds(10, 94, 200, 60);
@@ -116,9 +116,9 @@ void TfrPrintForm::AddCopiesGroup(const PrintChoice& proposed)
 {
     auto* group = Add<TGroupBox>("CopiesGroup", 236, 68, kClientWidth - 244, 164);
     group->SetText(LoadReportString(kResCopies));
-    TControl* copiesLabel = AddLabel("CopiesLabel", LoadReportString(kResNumberOfCopies), 10, 22, group);
+    TLabel* copiesLabel = AddLabel("CopiesLabel", LoadReportString(kResNumberOfCopies), 10, 22, group);
     FCopies = Add<TEdit>("E1", 10, 40, 50, 21, group);
-    static_cast<TLabel*>(copiesLabel)->SetFocusControl(FCopies);
+    copiesLabel->SetFocusControl(FCopies);
     FCopies->SetText(IntToStr(std::max<Integer>(1, proposed.Copies)));
     auto* up = Add<TSpeedButton>("UpButton", 61, 40, 17, 11, group);
     auto* down = Add<TSpeedButton>("DownButton", 61, 51, 17, 10, group);
@@ -138,17 +138,17 @@ void TfrPrintForm::AddCopiesGroup(const PrintChoice& proposed)
     FCollate = Add<TCheckBox>("CollateCB", 10, 136, 16, 17, group);
     FCollate->SetChecked(proposed.Collate);
     FCollate->OnClick = [this](TObject*) { FCopiesPicture->Invalidate(); };
-    TControl* collateLabel = AddLabel("Label3", LoadReportString(kResCollate), 28, 137, group);
+    TLabel* collateLabel = AddLabel("Label3", LoadReportString(kResCollate), 28, 137, group);
     collateLabel->OnClick = [this](TObject*) { FCollate->SetChecked(!FCollate->GetChecked()); };
-    static_cast<TLabel*>(collateLabel)->SetFocusControl(FCollate);
+    collateLabel->SetFocusControl(FCollate);
 }
 
 void TfrPrintForm::AddPageKind()
 {
-    TControl* label = AddLabel("PrintLabel", LoadReportString(kResPrintKind), 10, 246);
+    TLabel* label = AddLabel("PrintLabel", LoadReportString(kResPrintKind), 10, 246);
     FPageKind = Add<TComboBox>("CB2", label->GetLeft() + label->GetWidth() + 11, 242, 150, 21);
     FPageKind->SetStyle(csDropDownList);
-    static_cast<TLabel*>(label)->SetFocusControl(FPageKind);
+    label->SetFocusControl(FPageKind);
     for (Integer i = 0; i < 3; ++i)
         FPageKind->GetItems()->Add(LoadReportString(kResFirstPageKind + i));
     FPageKind->SetItemIndex(0);

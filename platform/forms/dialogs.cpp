@@ -158,8 +158,8 @@ TDialogForm::TDialogForm(const AnsiString& name, const AnsiString& caption, int 
     FCancelButton = cancel;
 }
 
-TControl* TDialogForm::AddLabel(const AnsiString& name, const AnsiString& caption, int left, int top,
-                                TWinControl* parent)
+TLabel* TDialogForm::AddLabel(const AnsiString& name, const AnsiString& caption, int left, int top,
+                              TWinControl* parent)
 {
     auto* label = new TLabel(this);
     label->SetName(name);

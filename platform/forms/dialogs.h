@@ -2,6 +2,7 @@
 
 #include "platform/classes/component.h"
 #include "platform/forms/custom_form.h"
+#include "platform/forms/std_label.h"
 #include "platform/rtl/delegate.h"
 
 #include <functional>
@@ -116,8 +117,8 @@ public:
         return control;
     }
     // A label whose text is caption.
-    TControl* AddLabel(const AnsiString& name, const AnsiString& caption, int left, int top,
-                       TWinControl* parent = nullptr);
+    TLabel* AddLabel(const AnsiString& name, const AnsiString& caption, int left, int top,
+                     TWinControl* parent = nullptr);
 
 private:
     TWinControl* FOKButton = nullptr;

@@ -153,7 +153,7 @@ public:
     {
         const TOpenOptions options = dialog.GetOptions();
         AddLabel("FolderCaption", AnsiString(SFolderCaption), 8, 8);
-        FFolderLabel = static_cast<TLabel*>(AddLabel("FolderLabel", AnsiString(), 60, 8));
+        FFolderLabel = AddLabel("FolderLabel", AnsiString(), 60, 8);
         FFolderList = Add<TListBox>("FolderList", 8, 28, 150, 196);
         FFileList = Add<TListBox>("FileList", 166, 28, 256, 196);
         FFileList->SetMultiSelect(options.Contains(ofAllowMultiSelect));

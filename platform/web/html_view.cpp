@@ -80,12 +80,15 @@ struct HtmlView::Native
     litehtml::document::ptr Document; // declared last: it calls back into the container as it goes
     std::vector<PageTextRun> Runs;
     bool HasRuns = false;   // the runs are collected when selection or text first needs them
+    std::vector<HtmlLinkBox> Links;
+    bool HasLinks = false;  // collected when the keyboard first walks them, as the runs are
     int SelectionFirst = 0; // runs [SelectionFirst, SelectionEnd) are selected
     int SelectionEnd = 0;
     int PageWidth = 0;
     int PageHeight = 0;
 
     void CollectRuns();
+    void CollectLinks();
     int RunIndexAt(const TPoint& point) const;
     AnsiString JoinRuns(int first, int end) const;
 };
@@ -161,6 +164,8 @@ void HtmlView::Clear()
     FNative->Document.reset();
     FNative->Runs.clear();
     FNative->HasRuns = false;
+    FNative->Links.clear();
+    FNative->HasLinks = false;
     FNative->SelectionFirst = FNative->SelectionEnd = 0;
     FNative->PageWidth = FNative->PageHeight = 0;
     FNative->Container.ForgetPictures();
@@ -188,6 +193,8 @@ void HtmlView::Layout(int viewportWidth, int viewportHeight)
     n.PageHeight = std::clamp(n.Document->height(), 0, n.Limits.MaxLayoutExtent);
     n.Runs.clear();
     n.HasRuns = false;
+    n.Links.clear();
+    n.HasLinks = false;
     n.SelectionFirst = n.SelectionEnd = 0;
 }
 
@@ -301,11 +308,14 @@ AnsiString HtmlView::LinkAt(const TPoint& page) const
     return {};
 }
 
-std::vector<HtmlLinkBox> HtmlView::Links() const
+void HtmlView::Native::CollectLinks()
 {
-    std::vector<HtmlLinkBox> links;
-    if (!FNative->Document)
-        return links;
+    if (HasLinks)
+        return;
+    HasLinks = true;
+    Links.clear();
+    if (!Document)
+        return;
     // A link's box is the union of its shown text: an inline element has no box of its own.
     auto textBox = [](const litehtml::element::ptr& link) {
         TRect box{};
@@ -323,16 +333,21 @@ std::vector<HtmlLinkBox> HtmlView::Links() const
         });
         return box;
     };
-    WalkShownElements(FNative->Document->root(), [&](const litehtml::element::ptr& element) {
+    WalkShownElements(Document->root(), [&](const litehtml::element::ptr& element) {
         const char* href = std::string_view(element->get_tagName()) == "a" ? element->get_attr("href") : nullptr;
         if (href == nullptr)
             return true;
         const TRect box = textBox(element);
         if (box.Width() > 0)
-            links.push_back({Utf8ToCp1251(href), box});
+            Links.push_back({Utf8ToCp1251(href), box});
         return false;
     });
-    return links;
+}
+
+const std::vector<HtmlLinkBox>& HtmlView::Links() const
+{
+    FNative->CollectLinks();
+    return FNative->Links;
 }
 
 void HtmlView::SelectBetween(const TPoint& from, const TPoint& to)

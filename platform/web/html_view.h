@@ -65,7 +65,7 @@ public:
     // The href, as written, of the link at a page point ("" for none).
     AnsiString LinkAt(const TPoint& page) const;
     // The shown links with an href, in reading order: the keyboard walks them.
-    std::vector<HtmlLinkBox> Links() const;
+    const std::vector<HtmlLinkBox>& Links() const;
 
     // Text selection, by whole words in reading order.
     void SelectBetween(const TPoint& from, const TPoint& to);

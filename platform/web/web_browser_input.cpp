@@ -146,7 +146,7 @@ bool TWebBrowser::HasLinkAhead(int step) const
 
 TRect TWebBrowser::FocusedLinkRect() const
 {
-    const std::vector<HtmlLinkBox> links = FView->Links();
+    const std::vector<HtmlLinkBox>& links = FView->Links();
     if (FFocusedLink < 0 || FFocusedLink >= int(links.size()))
         return {};
     TRect box = links[std::size_t(FFocusedLink)].Box;
@@ -162,7 +162,7 @@ void TWebBrowser::MoveLinkFocus(int step)
         InvalidateRect(FHandle, &old, FALSE);
     }
     FFocusedLink += step;
-    const std::vector<HtmlLinkBox> links = FView->Links();
+    const std::vector<HtmlLinkBox>& links = FView->Links();
     if (FFocusedLink < 0 || FFocusedLink >= int(links.size())) {
         FFocusedLink = -1;
         return;
@@ -214,7 +214,7 @@ void TWebBrowser::KeyDown(Word& key, TShiftState shift)
         MoveLinkFocus(shift.Contains(ssShift) ? -1 : 1);
         break;
     case VK_RETURN: {
-        const std::vector<HtmlLinkBox> links = FView->Links();
+        const std::vector<HtmlLinkBox>& links = FView->Links();
         if (FFocusedLink < 0 || FFocusedLink >= int(links.size()))
             return;
         const AnsiString href = links[std::size_t(FFocusedLink)].Href;
