@@ -131,6 +131,9 @@ void TfmGetFavoritesGroupDlg::btnNewClick(TObject*)
     TcxListBox* list = FormPart<TcxListBox>(this, "lbFavoritesGroup");
     list->SetItemIndex(list->GetCount() - 1);
     FormPart<TButton>(this, "btnOK")->SetEnabled(true);
+    // The user made the section to put the organisation into it: Return now takes it, as the
+    // list hands Return to the default button, instead of pressing "Создать раздел" once more.
+    SetActiveControl(list);
 }
 
 template <> void ClassDescription<TfmGetFavoritesGroupDlg>::Describe(TClassTables& t)
