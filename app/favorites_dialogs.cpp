@@ -177,6 +177,11 @@ void TfmSetFavoritesNameDlg::Loaded()
     FormPart<TcxMemo>(this, "mComment")->SetAnchors(TAnchors{akLeft, akTop, akRight, akBottom});
 }
 
+void TfmSetFavoritesNameDlg::mNameEnter(TObject*)
+{
+    FormPart<TcxMemo>(this, "mName")->SelectAll();
+}
+
 void TfmSetFavoritesNameDlg::mNamePropertiesChange(TObject*)
 {
     FormPart<TButton>(this, "btnOK")->SetEnabled(!FormPart<TcxMemo>(this, "mName")->GetText().empty());
@@ -201,6 +206,9 @@ bool EditFavoritesSection(AnsiString& name, AnsiString& comment, TColor backgrou
     // The user opens the dialog to type a name: the keys go there first, not to the buttons that
     // come first in the tab order.
     dialog->SetActiveControl(nameEdit);
+    // Renaming, the name typed replaces the old one (End keeps it to be added to): the name is
+    // selected when the field takes the keys, as a one-line field's text is.
+    nameEdit->OnEnter = TNotifyEvent(dialog.get(), &TfmSetFavoritesNameDlg::mNameEnter);
     if (!createMode) {
         TButton* ok = FormPart<TButton>(dialog.get(), "btnOK");
         ok->SetCaption(AnsiString(SRenameSection));

@@ -314,6 +314,19 @@ TEST_F(FavoritesDialogs, ReturnInTheNameConfirmsAndTheNameStaysOneLine)
     }
 }
 
+// A user renaming types the new name at once: it replaces the old one, it is not put before it.
+TEST_F(FavoritesDialogs, ANameTypedAsTheRenameDialogOpensReplacesTheOldOne)
+{
+    WhenModal([&](TCustomForm* properties) {
+        form_test_driver::TypeText("Музеи"_cp);
+        form_test_driver::Click(Button(properties, "btnOK"));
+    });
+    AnsiString name = "Кафе"_cp, comment = "у дома"_cp;
+    ASSERT_TRUE(EditFavoritesSection(name, comment, kSkinPart65, /*createMode=*/false));
+    EXPECT_EQ(name, "Музеи"_cp);
+    EXPECT_EQ(comment, "у дома"_cp);
+}
+
 TEST_F(FavoritesDialogs, RenameModeShowsTheTextsAndAnswersTheEditedOnes)
 {
     AnsiString okCaption, shownName, shownComment;
