@@ -131,6 +131,9 @@ void TfmGetFavoritesGroupDlg::btnNewClick(TObject*)
     TcxListBox* list = FormPart<TcxListBox>(this, "lbFavoritesGroup");
     list->SetItemIndex(list->GetCount() - 1);
     FormPart<TButton>(this, "btnOK")->SetEnabled(true);
+    // The user made the section to put the organisation into it: Return now takes it, as the
+    // list hands Return to the default button, instead of pressing "Создать раздел" once more.
+    SetActiveControl(list);
 }
 
 template <> void ClassDescription<TfmGetFavoritesGroupDlg>::Describe(TClassTables& t)
@@ -174,6 +177,11 @@ void TfmSetFavoritesNameDlg::Loaded()
     FormPart<TcxMemo>(this, "mComment")->SetAnchors(TAnchors{akLeft, akTop, akRight, akBottom});
 }
 
+void TfmSetFavoritesNameDlg::mNameEnter(TObject*)
+{
+    FormPart<TcxMemo>(this, "mName")->SelectAll();
+}
+
 void TfmSetFavoritesNameDlg::mNamePropertiesChange(TObject*)
 {
     FormPart<TButton>(this, "btnOK")->SetEnabled(!FormPart<TcxMemo>(this, "mName")->GetText().empty());
@@ -198,6 +206,9 @@ bool EditFavoritesSection(AnsiString& name, AnsiString& comment, TColor backgrou
     // The user opens the dialog to type a name: the keys go there first, not to the buttons that
     // come first in the tab order.
     dialog->SetActiveControl(nameEdit);
+    // Renaming, the name typed replaces the old one (End keeps it to be added to): the name is
+    // selected when the field takes the keys, as a one-line field's text is.
+    nameEdit->OnEnter = TNotifyEvent(dialog.get(), &TfmSetFavoritesNameDlg::mNameEnter);
     if (!createMode) {
         TButton* ok = FormPart<TButton>(dialog.get(), "btnOK");
         ok->SetCaption(AnsiString(SRenameSection));

@@ -41,6 +41,7 @@ public:
     explicit TfmSetFavoritesNameDlg(TComponent* owner) : TForm(owner) {}
 
     void mNamePropertiesChange(TObject* sender);
+    void mNameEnter(TObject* sender);
 
 protected:
     void Loaded() override;

@@ -197,6 +197,35 @@ TEST_F(FavoritesDialogs, ANewSectionIsAddedSelectedAndChosen)
     EXPECT_EQ(Favourites()->Item(3).Comment, "на выходные"_cp);
 }
 
+// After "Создать раздел" the user presses Return to put the organisation into the section just
+// made; the button that made it kept the keys and Return asked for yet another section.
+TEST_F(FavoritesDialogs, ReturnAfterMakingASectionChoosesIt)
+{
+    WhenModal([&](TCustomForm* dialog) { form_test_driver::Click(Button(dialog, "btnNew")); });
+    WhenModal([&](TCustomForm* properties) {
+        TypeInto(Memo(properties, "mName"), "Музеи"_cp);
+        form_test_driver::Click(Button(properties, "btnOK"));
+    });
+    bool closedByReturn = false;
+    WhenModal([&](TCustomForm* dialog) {
+        // Should Return open the properties dialog again, it is cancelled from there.
+        test_driver::QueueIdleAction([] {
+            if (TCustomForm* properties = ShownForm("TfmSetFavoritesNameDlg"))
+                form_test_driver::Click(Button(properties, "btnCancel"));
+        });
+        form_test_driver::PressKey(VK_RETURN);
+        closedByReturn = dialog->GetModalResult() == mrOk;
+        if (!closedByReturn)
+            form_test_driver::Click(Button(dialog, "btnCancel"));
+    });
+    Integer section = 0;
+    EXPECT_TRUE(SelectFavoritesSection(section, /*addMode=*/true, {}, kSkinPart65));
+    test_driver::ClearIdleActions();
+    EXPECT_TRUE(closedByReturn);
+    EXPECT_EQ(section, 3) << "the section just made";
+    EXPECT_EQ(Favourites()->GetCount(), 4);
+}
+
 // A filtered list in add mode would not show a section made from it, and selecting its last line
 // would answer another section.
 TEST_F(FavoritesDialogs, ANewSectionMadeFromAFilteredListIsTheOneChosen)
@@ -283,6 +312,19 @@ TEST_F(FavoritesDialogs, ReturnInTheNameConfirmsAndTheNameStaysOneLine)
         EXPECT_EQ(name, c.expected);
         EXPECT_EQ(comment, "первая\r\nвторая"_cp);
     }
+}
+
+// A user renaming types the new name at once: it replaces the old one, it is not put before it.
+TEST_F(FavoritesDialogs, ANameTypedAsTheRenameDialogOpensReplacesTheOldOne)
+{
+    WhenModal([&](TCustomForm* properties) {
+        form_test_driver::TypeText("Музеи"_cp);
+        form_test_driver::Click(Button(properties, "btnOK"));
+    });
+    AnsiString name = "Кафе"_cp, comment = "у дома"_cp;
+    ASSERT_TRUE(EditFavoritesSection(name, comment, kSkinPart65, /*createMode=*/false));
+    EXPECT_EQ(name, "Музеи"_cp);
+    EXPECT_EQ(comment, "у дома"_cp);
 }
 
 TEST_F(FavoritesDialogs, RenameModeShowsTheTextsAndAnswersTheEditedOnes)
