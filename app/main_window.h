@@ -280,7 +280,6 @@ private:
     // The next typed character starts a new incremental search.
     void EndIncrementalSearchText();
     void WireFavouritesPage();
-    void dgSelectionsKeyDown(TObject* sender, Word& key, TShiftState shift);
     void mSetCommentChange(TObject* sender);
     // The comment editor shows the section of a grid row, or nothing (-1).
     void ShowSectionComment(Integer row);

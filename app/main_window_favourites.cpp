@@ -14,7 +14,6 @@
 #include "platform/forms/std_image.h"
 #include "platform/rtl/date_format.h"
 #include "platform/rtl/int_text.h"
-#include "platform/user/virtual_keys.h"
 #include "utilctl/rx_draw_grid.h"
 
 // The favourites page: its sections, their comments, opening one, and the found list's commands
@@ -51,28 +50,6 @@ void TfmMain::WireFavouritesPage()
     LoadPictureResource(Part<TImage>("Image1"), "FAVOURITES_HINT");
     auto* comment = Part<TcxMemo>("mSetComment");
     comment->GetProperties()->OnChange = TNotifyEvent(this, &TfmMain::mSetCommentChange);
-    Part<TRxDrawGrid>("dgSelections")->OnKeyDown = TKeyEvent(this, &TfmMain::dgSelectionsKeyDown);
-}
-
-// The sections' commands from the list itself, as a user of a list expects them: Delete removes
-// the current section (asking first), F2 renames it, Insert makes a new one; the other keys are
-// those of every grid (Return opens the section).
-void TfmMain::dgSelectionsKeyDown(TObject* sender, Word& key, TShiftState shift)
-{
-    const bool plain = !shift.Contains(ssShift) && !shift.Contains(ssCtrl) && !shift.Contains(ssAlt);
-    void (TfmMain::*command)(TObject*) = nullptr;
-    if (plain && key == VK_DELETE)
-        command = &TfmMain::bbFavoritesDeleteClick;
-    else if (plain && key == VK_F2)
-        command = &TfmMain::bbFavoritesRenameClick;
-    else if (plain && key == VK_INSERT)
-        command = &TfmMain::bbFavoritesAddClick;
-    if (command == nullptr) {
-        dgGridKeyDown(sender, key, shift);
-        return;
-    }
-    key = 0;
-    (this->*command)(sender);
 }
 
 void TfmMain::dgSelectionsDrawCell(TObject*, Integer col, Integer row, TRect rect, TGridDrawState state)

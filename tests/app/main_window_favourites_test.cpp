@@ -318,45 +318,6 @@ TEST_F(FavouritesPageTest, OpeningASectionShowsItsOrganisations)
     EXPECT_EQ(checked, 2);
 }
 
-// The section list answers the keys a user of a list tries: Insert makes a section, F2 renames the
-// current one, Delete asks before it removes it; with Shift the keys are not the commands.
-TEST_F(FavouritesPageTest, InsertF2AndDeleteOnTheSectionListRunTheSectionCommands)
-{
-    Integer base = -1;
-    std::vector<AnsiString> names;
-    AnsiString question;
-    std::size_t boxesAfterShiftDelete = 0, boxesBefore = 0;
-    EXPECT_EQ(Run({PickRegion("nbiNorvel"),
-                   [&] {
-                       base = Sections().GetCount();
-                       ASSERT_GT(base, 0);
-                       PickTab("Избранное"_cp);
-                       ClickCell(Grid("dgSelections"), 1, 1);
-                       form_test_driver::PressKey(VK_INSERT);
-                       ASSERT_EQ(Sections().GetCount(), base + 1);
-                       EXPECT_EQ(Sections().Item(base).Text, "Театры"_cp);
-                       ClickCell(Grid("dgSelections"), 1, base + 1);
-                       form_test_driver::PressKey(VK_F2);
-                       names.push_back(Sections().Item(base).Text);
-                       boxesBefore = ShownMessageBoxes().size();
-                       form_test_driver::PressKey(VK_DELETE, test_driver::kShift);
-                       boxesAfterShiftDelete = ShownMessageBoxes().size();
-                       QueueMessageBoxAnswer(mrNo);
-                       form_test_driver::PressKey(VK_DELETE);
-                       EXPECT_EQ(Sections().GetCount(), base + 1) << "No keeps it";
-                       question = ShownMessageBoxes().back().Text;
-                       QueueMessageBoxAnswer(mrYes);
-                       form_test_driver::PressKey(VK_DELETE);
-                       EXPECT_EQ(Sections().GetCount(), base) << "Yes removes it";
-                       EXPECT_EQ(Grid("dgSelections")->GetRowCount(), base + 1);
-                   },
-                   NameSection("Театры"_cp), NameSection("Кино"_cp), CloseMainWindow()}),
-              0);
-    EXPECT_EQ(names, (std::vector<AnsiString>{"Кино"_cp}));
-    EXPECT_EQ(boxesAfterShiftDelete, boxesBefore) << "Shift+Delete is no command here";
-    EXPECT_EQ(question, "Вы действительно хотите удалить раздел Кино"_cp);
-}
-
 // The page was laid out while hidden: shown, its grid still reaches down to the comment, which
 // stands at the page's foot. "Убрать подсказку" gives the explanation's place to the grid.
 TEST_F(FavouritesPageTest, HidingTheExplanationGivesTheGridThePage)
