@@ -8,6 +8,7 @@
 #include "platform/rtl/exceptions.h"
 
 #include <algorithm>
+#include <array>
 
 template <> void ClassDescription<TdxBarComponent>::Describe(TClassTables&) {}
 IMPLEMENT_CLASS(TdxBarComponent)
@@ -54,9 +55,20 @@ void TdxBarComponent::NotifyListsChanged(bool whole)
 {
     if (ComponentState().Contains(csDestroying))
         return;
+    // A list told may drop us from the others: they are told from a copy. An item is on one or two
+    // lists, and each of a form's items is told while it loads, so a short copy stays on the stack.
+    const auto tell = [this, whole](TdxBarComponentList* const* lists, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i)
+            lists[i]->Changed(whole ? nullptr : this, clckChanged);
+    };
+    if (std::array<TdxBarComponentList*, 4> few; FLists.size() <= few.size()) {
+        const std::size_t count = FLists.size();
+        std::copy(FLists.begin(), FLists.end(), few.begin());
+        tell(few.data(), count);
+        return;
+    }
     const std::vector<TdxBarComponentList*> lists = FLists;
-    for (TdxBarComponentList* list : lists)
-        list->Changed(whole ? nullptr : this, clckChanged);
+    tell(lists.data(), lists.size());
 }
 
 bool TdxBarComponent::CanDeleteSelection(bool)

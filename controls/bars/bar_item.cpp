@@ -69,9 +69,11 @@ TdxBarItem::TdxBarItem(TComponent* owner)
     // a container's generated items, an edit's repository item) is linked with FreeNotification,
     // so the items need not hear of every sibling the form loses.
     HearSiblingRemovals(this, false);
-    TdxBarManager* manager = dynamic_cast<TdxBarManager*>(owner);
+    // The owner, or the manager of the owner: the walk over the managers finds either, and costs
+    // far less than the cast failing on each of a form's thousands of items.
+    TdxBarManager* manager = FindBarManagerOfOwner(owner);
     if (manager == nullptr)
-        manager = FindBarManagerOfOwner(owner);
+        manager = dynamic_cast<TdxBarManager*>(owner);
     if (manager == nullptr && !BarManagers().empty())
         manager = BarManagers().front();
     if (manager != nullptr)

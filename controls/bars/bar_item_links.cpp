@@ -100,6 +100,10 @@ void TdxBarItemLinks::ResolveLoadedItemNames()
         if (item != nullptr && link->FItem != item) {
             link->DetachItem();
             link->FItem = item;
+            // A command stands on a few bars and menus: room for them at its first link saves the
+            // vector's growing step by step for each of a form's thousands of commands.
+            if (item->FLinks.capacity() == 0)
+                item->FLinks.reserve(4);
             item->FLinks.push_back(link);
         }
     }

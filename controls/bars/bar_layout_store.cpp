@@ -21,6 +21,8 @@
 #include "platform/rtl/string_list.h"
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -66,33 +68,37 @@ AnsiString ReadLayoutString(TCustomIniFile* store, const AnsiString& section, co
     return ReadOrDefault(fallback, [&] { return store->ReadString(section, key, fallback); });
 }
 
-// Keeps a default layout link's keys as values (see TdxBarDeferredLinkKeys): the calls of a
-// section writer, for the INI text the default layout is.
-class DeferredKeysOut
+// Keeps the keys of one run of writes into a section of the default layout as records (see
+// TdxBarDeferredLayout): the calls of a section writer, for the INI text the default layout is.
+class DeferredSectionOut
 {
 public:
-    DeferredKeysOut(TdxBarDeferredLinkKeys& keys, std::uint32_t links, Integer k) : FKeys(keys)
+    using ValueType = TdxBarDeferredLayout::ValueType;
+
+    DeferredSectionOut(TdxBarDeferredLayout& layout, std::uint32_t name, Integer number, bool general = false)
+        : FLayout(layout)
     {
-        FKeys.Sections.push_back({links, k, std::uint32_t(FKeys.Keys.size())});
+        FLayout.Sections.push_back({name, number, std::uint32_t(FLayout.Keys.size()), general});
     }
 
     void WriteString(std::string_view ident, std::string_view value)
     {
-        FKeys.Keys.push_back({ident, TdxBarDeferredLinkKeys::ValueType::String, Integer(FKeys.Texts.size()),
-                              std::uint32_t(value.size())});
-        FKeys.Texts.append(value);
+        FLayout.Keys.push_back({ident, FLayout.Texts.Keep(value), 0, ValueType::String});
     }
-    void WriteInteger(std::string_view ident, Integer value)
-    {
-        FKeys.Keys.push_back({ident, TdxBarDeferredLinkKeys::ValueType::Integer, value, 0});
-    }
-    void WriteBool(std::string_view ident, bool value)
-    {
-        FKeys.Keys.push_back({ident, TdxBarDeferredLinkKeys::ValueType::Bool, Integer(value), 0});
-    }
+    void WriteInteger(std::string_view ident, Integer value) { Add(ident, value, ValueType::Integer); }
+    void WriteBool(std::string_view ident, bool value) { Add(ident, Integer(value), ValueType::Bool); }
+    // One byte, written as two upper-case hex digits.
+    void WriteByte(std::string_view ident, unsigned char value) { Add(ident, Integer(value), ValueType::Byte); }
+    // A Boolean under a key that is no literal of the writer: the key is kept too.
+    void WriteNamedBool(std::string_view ident, bool value) { WriteBool(FLayout.Texts.Keep(ident), value); }
 
 private:
-    TdxBarDeferredLinkKeys& FKeys;
+    void Add(std::string_view ident, Integer number, ValueType type)
+    {
+        FLayout.Keys.push_back({ident, std::string_view(), number, type});
+    }
+
+    TdxBarDeferredLayout& FLayout;
 };
 
 // Integers are DWORD values in the registry (text where text already stands), text elsewhere.
@@ -143,6 +149,10 @@ void WriteBinary(Out& out, bool registryStore, std::string_view key, std::string
 template <typename Out>
 void WriteMask(Out& out, bool registryStore, std::string_view key, UInt64 mask)
 {
+    if constexpr (std::is_same_v<Out, DeferredSectionOut>) {
+        out.WriteByte(key, static_cast<unsigned char>(mask));
+        return;
+    }
     const char byte = char(mask);
     WriteBinary(out, registryStore, key, std::string_view(&byte, 1));
 }
@@ -302,19 +312,23 @@ public:
           FRegistryStore(dynamic_cast<TRegistryIniFile*>(store) != nullptr), FBarLinks(IsBarLinks(links)),
           FUsageData(KeepsUsageData(links)),
           FMostRecentlyUsed(links->GetBarManager() != nullptr && links->GetBarManager()->IsSavingDefaultLayout()),
-          FDeferred(FMostRecentlyUsed && !FRegistryStore ? links->GetBarManager()->DeferredDefaultLinkKeys(store)
+          FDeferred(FMostRecentlyUsed && !FRegistryStore ? links->GetBarManager()->DeferredDefaultLayout(store)
                                                          : nullptr)
     {
         if (FUsageData)
             FRecentPlaces = links->RecentPlaces();
+        if (FDeferred != nullptr)
+            FDeferredName = FDeferred->AddName(linksSection, kind);
     }
 
     void Write(TdxBarItemLink* link, Integer k);
+    // The count of links written, on the collection's section.
+    void WriteCount(Integer count);
 
 private:
-    // The link's keys after its item's name.
+    // The link's keys, its item's name first.
     template <typename Out>
-    void WriteRest(Out& out, TdxBarItemLink* link) const;
+    void WriteKeys(Out& out, TdxBarItemLink* link) const;
 
     TCustomIniFile* FStore;
     const AnsiString& FLinksSection;
@@ -324,33 +338,37 @@ private:
     bool FUsageData;         // use count and recent index are written
     bool FMostRecentlyUsed;  // the default layout keeps each link's flag too
     std::vector<std::pair<const TdxBarItemLink*, Integer>> FRecentPlaces;  // with usage data
-    TdxBarDeferredLinkKeys* FDeferred;  // the default layout's kept keys, while it is saved
-    std::uint32_t FDeferredLinks = 0;   // this collection's entry there, once a link is kept
-    bool FDeferredNamed = false;
+    TdxBarDeferredLayout* FDeferred;  // the default layout's records, while it is saved
+    std::uint32_t FDeferredName = 0;  // the collection's section there
 };
 
 void LinksLayoutWriter::Write(TdxBarItemLink* link, Integer k)
 {
+    if (FDeferred != nullptr) {
+        DeferredSectionOut out(*FDeferred, FDeferredName, k);
+        WriteKeys(out, link);
+        return;
+    }
     // A link's section is new to the store (the save erased the old layout first), so its keys go
     // in without a look-up each.
     TIniSectionWriter out(FStore, LinkSection(FLinksSection, FKind, k));
-    out.WriteString("ItemName", link->GetItem()->Name());
-    if (FDeferred == nullptr) {
-        WriteRest(out, link);
+    WriteKeys(out, link);
+}
+
+void LinksLayoutWriter::WriteCount(Integer count)
+{
+    if (FDeferred != nullptr) {
+        DeferredSectionOut out(*FDeferred, FDeferredName, -1);
+        out.WriteInteger("ItemLinkCount", count);
         return;
     }
-    if (!FDeferredNamed) {
-        FDeferredLinks = std::uint32_t(FDeferred->LinksSections.size());
-        FDeferred->LinksSections.emplace_back(FLinksSection, FKind);
-        FDeferredNamed = true;
-    }
-    DeferredKeysOut kept(*FDeferred, FDeferredLinks, k);
-    WriteRest(kept, link);
+    WriteInteger(FStore, FKind, FLinksSection, "ItemLinkCount", count);
 }
 
 template <typename Out>
-void LinksLayoutWriter::WriteRest(Out& out, TdxBarItemLink* link) const
+void LinksLayoutWriter::WriteKeys(Out& out, TdxBarItemLink* link) const
 {
+    out.WriteString("ItemName", link->GetItem()->Name());
     out.WriteBool("BeginGroup", link->GetBeginGroupValue());
     const TdxBarUserDefines defines = link->GetUserDefine();
     WriteMask(out, FRegistryStore, "UserDefine", defines.Mask());
@@ -555,7 +573,7 @@ void SaveLinksLayout(TdxBarItemLinks* links, TCustomIniFile* store, const AnsiSt
             continue;
         writer.Write(link, written++);
     }
-    WriteInteger(store, kind, section, "ItemLinkCount", written);
+    writer.WriteCount(written);
 }
 
 void LoadLinksLayout(TdxBarItemLinks* links, TCustomIniFile* store, const AnsiString& section, Integer kind)
@@ -640,9 +658,12 @@ void LoadLinksRecentData(TdxBarItemLinks* links, TCustomIniFile* store, const An
 
 // --- Bars --------------------------------------------------------------------------------------
 
-void SaveBarLayout(TdxBar* bar, TCustomIniFile* store, const AnsiString& base, Integer kind, Integer n)
+namespace {
+
+// The bar's own keys.
+template <typename Out>
+void WriteBarKeys(Out& out, TdxBar* bar, Integer kind)
 {
-    TIniSectionWriter out(store, BarSection(base, n));
     TdxBarManager* manager = bar->GetBarManager();
     out.WriteString("Caption", bar->GetCaption());
     if (TdxDockControl* dock = bar->GetDockControl())
@@ -661,7 +682,22 @@ void SaveBarLayout(TdxBar* bar, TCustomIniFile* store, const AnsiString& base, I
     WriteInteger(out, kind, "Row", bar->GetRow());
     const TdxBarMergeData* merge = bar->GetMergeData();
     out.WriteBool("Visible", merge->MergedWith != nullptr ? merge->VisibleBeforeMerging : bar->GetVisible());
-    SaveLinksLayout(bar->GetItemLinks(), store, out.Section(), kind);
+}
+
+} // namespace
+
+void SaveBarLayout(TdxBar* bar, TCustomIniFile* store, const AnsiString& base, Integer kind, Integer n)
+{
+    const AnsiString section = BarSection(base, n);
+    TdxBarManager* manager = bar->GetBarManager();
+    if (TdxBarDeferredLayout* deferred = manager != nullptr ? manager->DeferredDefaultLayout(store) : nullptr) {
+        DeferredSectionOut out(*deferred, deferred->AddName(section, kind), -1);
+        WriteBarKeys(out, bar, kind);
+    } else {
+        TIniSectionWriter out(store, section);
+        WriteBarKeys(out, bar, kind);
+    }
+    SaveLinksLayout(bar->GetItemLinks(), store, section, kind);
 }
 
 void LoadBarLayout(TdxBar* bar, TCustomIniFile* store, const AnsiString& base, Integer kind, Integer n)
@@ -746,25 +782,42 @@ void TdxBarManager::SaveToIniFile(TCustomIniFile* store, const AnsiString& base,
 {
     EraseStoredLayout(store, base, kind);
     const AnsiString main = IsRegistry(kind) ? base : base + "Main";
-    if (UsesRecentItems()) {
-        store->WriteBool(main, "MenusShowRecentItemsFirst", FMenusShowRecentItemsFirst);
-        store->WriteBool(main, "ShowFullMenusAfterDelay", FShowFullMenusAfterDelay);
-    }
-    store->WriteBool(main, "LargeIcons", FImageOptions->GetLargeIcons());
-    WriteInteger(store, kind, main, "MenuAnimations", Integer(FMenuAnimations));
-    store->WriteBool(main, "ShowHint", FShowHint);
-    store->WriteBool(main, "ShowShortCutInHint", FShowShortCutInHint);
+    TdxBarDeferredLayout* deferred = DeferredDefaultLayout(store);
     Integer barCount = 0;
     for (Integer i = 0; i < FBars->GetCount(); ++i)
         if (!FBars->GetBar(i)->IsCreatedByMerging())
             ++barCount;
-    WriteInteger(store, kind, main, "BarCount", barCount);
-
+    const auto writeMain = [&](auto& out) {
+        if (UsesRecentItems()) {
+            out.WriteBool("MenusShowRecentItemsFirst", FMenusShowRecentItemsFirst);
+            out.WriteBool("ShowFullMenusAfterDelay", FShowFullMenusAfterDelay);
+        }
+        out.WriteBool("LargeIcons", FImageOptions->GetLargeIcons());
+        WriteInteger(out, kind, "MenuAnimations", Integer(FMenuAnimations));
+        out.WriteBool("ShowHint", FShowHint);
+        out.WriteBool("ShowShortCutInHint", FShowShortCutInHint);
+        WriteInteger(out, kind, "BarCount", barCount);
+    };
     const AnsiString items = base + "Items";
-    WriteInteger(store, kind, items, "ItemCount", GetItemCount());
-    for (Integer i = 0; i < GetItemCount(); ++i)
-        if (!GetItem(i)->Name().empty())
-            store->WriteBool(items, GetItem(i)->Name(), true);
+    if (deferred != nullptr) {
+        {
+            DeferredSectionOut out(*deferred, deferred->AddName(main, kind), -1);
+            writeMain(out);
+        }
+        // Written by the file's own calls: items of different owners may share a name.
+        DeferredSectionOut out(*deferred, deferred->AddName(items, kind), -1, true);
+        out.WriteInteger("ItemCount", GetItemCount());
+        for (Integer i = 0; i < GetItemCount(); ++i)
+            if (!GetItem(i)->Name().empty())
+                out.WriteNamedBool(GetItem(i)->Name(), true);
+    } else {
+        TIniSectionWriter out(store, main);
+        writeMain(out);
+        WriteInteger(store, kind, items, "ItemCount", GetItemCount());
+        for (Integer i = 0; i < GetItemCount(); ++i)
+            if (!GetItem(i)->Name().empty())
+                store->WriteBool(items, GetItem(i)->Name(), true);
+    }
     // A bar made by merging keeps its position number unused, so the others keep theirs.
     for (Integer i = 0; i < FBars->GetCount(); ++i)
         if (!FBars->GetBar(i)->IsCreatedByMerging())
@@ -772,7 +825,7 @@ void TdxBarManager::SaveToIniFile(TCustomIniFile* store, const AnsiString& base,
     for (Integer i = 0; i < GetItemCount(); ++i)
         SaveItemLayout(GetItem(i), store, base, kind);
     // The handlers see the layout whole.
-    if (FAfterSaveHandlers.Count() > 0 && DeferredDefaultLinkKeys(store) != nullptr)
+    if (FAfterSaveHandlers.Count() > 0 && deferred != nullptr)
         GetDefaultLayout();
     TdxBarLayoutEventArgs args{store, base, kind, BarLayoutDelimiter(kind)};
     FAfterSaveHandlers.CallHandlers(this, &args);
@@ -883,44 +936,107 @@ void TdxBarManager::SaveToIniFileName(const AnsiString& fileName)
     store.UpdateFile();
 }
 
-void WriteDeferredLinkKeys(TCustomIniFile* store, const TdxBarDeferredLinkKeys& keys)
+std::string_view TdxBarDeferredLayout::TextStore::Keep(std::string_view text)
 {
-    using ValueType = TdxBarDeferredLinkKeys::ValueType;
-    for (std::size_t s = 0; s < keys.Sections.size(); ++s) {
-        const TdxBarDeferredLinkKeys::Section& section = keys.Sections[s];
-        const auto& [links, kind] = keys.LinksSections[section.Links];
-        TIniSectionWriter out(store, LinkSection(links, kind, section.Number));
-        const std::size_t end = s + 1 < keys.Sections.size() ? keys.Sections[s + 1].FirstKey : keys.Keys.size();
-        for (std::size_t i = section.FirstKey; i < end; ++i) {
-            const TdxBarDeferredLinkKeys::Key& key = keys.Keys[i];
-            switch (key.Type) {
-            case ValueType::String:
-                out.WriteString(key.Ident, std::string_view(keys.Texts).substr(std::size_t(key.Number), key.TextSize));
-                break;
-            case ValueType::Integer:
-                out.WriteInteger(key.Ident, key.Number);
-                break;
-            case ValueType::Bool:
-                out.WriteBool(key.Ident, key.Number != 0);
-                break;
-            }
+    // Chunks of 4 KB and then twice as many as the last, up to 64 KB: a small manager keeps little.
+    if (text.size() > FLeft) {
+        const std::size_t chunk = std::size_t(4096) << std::min<std::size_t>(FChunks.size(), 4);
+        const std::size_t size = std::max(chunk, text.size());
+        FChunks.push_back(std::make_unique_for_overwrite<char[]>(size));
+        FFree = FChunks.back().get();
+        FLeft = size;
+    }
+    if (!text.empty())
+        std::memcpy(FFree, text.data(), text.size());
+    const std::string_view kept(FFree, text.size());
+    FFree += text.size();
+    FLeft -= text.size();
+    return kept;
+}
+
+std::uint32_t TdxBarDeferredLayout::AddName(const AnsiString& section, Integer kind)
+{
+    Names.emplace_back(section, kind);
+    return std::uint32_t(Names.size() - 1);
+}
+
+namespace {
+
+template <typename Out>
+void WriteDeferredKeys(Out& out, const TdxBarDeferredLayout& layout, std::size_t first, std::size_t end)
+{
+    using ValueType = TdxBarDeferredLayout::ValueType;
+    for (std::size_t i = first; i < end; ++i) {
+        const TdxBarDeferredLayout::Key& key = layout.Keys[i];
+        switch (key.Type) {
+        case ValueType::String:
+            out.WriteString(key.Ident, key.Text);
+            break;
+        case ValueType::Integer:
+            out.WriteInteger(key.Ident, key.Number);
+            break;
+        case ValueType::Bool:
+            out.WriteBool(key.Ident, key.Number != 0);
+            break;
+        case ValueType::Byte: {
+            const char hex[2] = {kHexDigits[(key.Number >> 4) & 15], kHexDigits[key.Number & 15]};
+            out.WriteString(key.Ident, std::string_view(hex, 2));
+            break;
+        }
+        }
+    }
+}
+
+// A section writer that takes the file's own call for each key.
+class GeneralSectionOut
+{
+public:
+    GeneralSectionOut(TCustomIniFile* store, const AnsiString& section) : FStore(store), FSection(section) {}
+
+    void WriteString(std::string_view ident, std::string_view value)
+    {
+        FStore->WriteString(FSection, AnsiString(ident), AnsiString(value));
+    }
+    void WriteInteger(std::string_view ident, Integer value) { FStore->WriteInteger(FSection, AnsiString(ident), value); }
+    void WriteBool(std::string_view ident, bool value) { FStore->WriteBool(FSection, AnsiString(ident), value); }
+
+private:
+    TCustomIniFile* FStore;
+    const AnsiString& FSection;
+};
+
+} // namespace
+
+void WriteDeferredLayout(TCustomIniFile* store, const TdxBarDeferredLayout& layout)
+{
+    for (std::size_t s = 0; s < layout.Sections.size(); ++s) {
+        const TdxBarDeferredLayout::Section& section = layout.Sections[s];
+        const auto& [name, kind] = layout.Names[section.Name];
+        const std::size_t end =
+            s + 1 < layout.Sections.size() ? layout.Sections[s + 1].FirstKey : layout.Keys.size();
+        if (section.General) {
+            GeneralSectionOut out(store, name);
+            WriteDeferredKeys(out, layout, section.FirstKey, end);
+        } else {
+            TIniSectionWriter out(store, section.Number < 0 ? name : LinkSection(name, kind, section.Number));
+            WriteDeferredKeys(out, layout, section.FirstKey, end);
         }
     }
 }
 
 TMemIniFile* TdxBarManager::GetDefaultLayout() const
 {
-    if (FDeferredDefaultKeys != nullptr) {
+    if (FDeferredDefaultLayout != nullptr) {
         // Taken first: a failure while writing leaves nothing to write twice.
-        const std::unique_ptr<TdxBarDeferredLinkKeys> keys = std::move(FDeferredDefaultKeys);
-        WriteDeferredLinkKeys(FDefaultLayout.get(), *keys);
+        const std::unique_ptr<TdxBarDeferredLayout> layout = std::move(FDeferredDefaultLayout);
+        WriteDeferredLayout(FDefaultLayout.get(), *layout);
     }
     return FDefaultLayout.get();
 }
 
-TdxBarDeferredLinkKeys* TdxBarManager::DeferredDefaultLinkKeys(const TCustomIniFile* store) const
+TdxBarDeferredLayout* TdxBarManager::DeferredDefaultLayout(const TCustomIniFile* store) const
 {
-    return FSavingDefaultLayout && store != nullptr && store == FDefaultLayout.get() ? FDeferredDefaultKeys.get()
+    return FSavingDefaultLayout && store != nullptr && store == FDefaultLayout.get() ? FDeferredDefaultLayout.get()
                                                                                       : nullptr;
 }
 
@@ -929,7 +1045,7 @@ void TdxBarManager::SaveDefaultLayout()
     TMemIniFile* layout = GetDefaultLayout();  // what an earlier save kept goes in first
     if (layout == nullptr)
         return;
-    FDeferredDefaultKeys = std::make_unique<TdxBarDeferredLinkKeys>();
+    FDeferredDefaultLayout = std::make_unique<TdxBarDeferredLayout>();
     FSavingDefaultLayout = true;
     try {
         SaveToIniFile(layout, GetLayoutBase(), kBarLayoutIniKind);
@@ -938,8 +1054,8 @@ void TdxBarManager::SaveDefaultLayout()
         throw;
     }
     FSavingDefaultLayout = false;
-    if (FDeferredDefaultKeys != nullptr && FDeferredDefaultKeys->Empty())
-        FDeferredDefaultKeys.reset();
+    if (FDeferredDefaultLayout != nullptr && FDeferredDefaultLayout->Empty())
+        FDeferredDefaultLayout.reset();
 }
 
 Integer TdxBarManager::FindStoredBarIndex(const AnsiString& caption)

@@ -5,6 +5,7 @@
 #include "platform/rtl/types.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -51,34 +52,48 @@ void LoadItemLinksLayout(TdxBarItem* item, TCustomIniFile* store, const AnsiStri
 void LoadItemRecentData(TdxBarItem* item, TCustomIniFile* store, const AnsiString& base);
 
 // The default layout taken at Loaded writes a section a link, thousands of them, and is read only
-// when a bar or the usage data is reset. So each link's section is made at once with its first key
-// (the sections keep their order), and its other keys are kept here as values, written into the
-// sections when the layout is first read: the same calls in the same order, so the text is the
-// one writing them at once gives.
-struct TdxBarDeferredLinkKeys
+// when a bar or the usage data is reset. So while it is saved, everything after the erasing of the
+// old layout is kept here as records instead of text: each run of keys written into one section
+// (named by its text, or a link's by its collection's section and number) and the keys' values.
+// They are written into the layout when it is first read, by the same calls in the same order on
+// the same file, so the text is the one writing at once gives.
+struct TdxBarDeferredLayout
 {
-    enum class ValueType : std::uint8_t { String, Integer, Bool };
+    enum class ValueType : std::uint8_t { String, Integer, Bool, Byte };
     struct Key
     {
-        std::string_view Ident;  // a literal of the writer
+        std::string_view Ident;  // a literal of the writer, or kept in Texts
+        std::string_view Text;   // a string's value, kept in Texts
+        Integer Number;          // an integer, a Boolean or a byte (written as two hex digits)
         ValueType Type;
-        Integer Number;          // an integer or a Boolean, or the text's offset in Texts
-        std::uint32_t TextSize;
     };
     struct Section
     {
-        std::uint32_t Links;  // the links' section, in LinksSections
-        Integer Number;       // the link's number in its section
-        std::uint32_t FirstKey;
+        std::uint32_t Name;      // in Names
+        Integer Number;          // a link's number in the section Name, or -1 for that section itself
+        std::uint32_t FirstKey;  // its keys run to the next section's first
+        bool General;            // its keys may repeat: written by the file's own calls
+    };
+    // Texts kept in chunks that never move, so that views of them stay true.
+    class TextStore
+    {
+    public:
+        std::string_view Keep(std::string_view text);
+
+    private:
+        std::vector<std::unique_ptr<char[]>> FChunks;
+        char* FFree = nullptr;
+        std::size_t FLeft = 0;
     };
 
-    std::vector<std::pair<AnsiString, Integer>> LinksSections;  // name and store kind
+    std::vector<std::pair<AnsiString, Integer>> Names;  // section name and store kind
     std::vector<Section> Sections;
     std::vector<Key> Keys;
-    std::string Texts;
+    TextStore Texts;
 
     bool Empty() const { return Sections.empty(); }
+    std::uint32_t AddName(const AnsiString& section, Integer kind);
 };
 
-// Writes the kept keys into their sections of store.
-void WriteDeferredLinkKeys(TCustomIniFile* store, const TdxBarDeferredLinkKeys& keys);
+// Writes the kept sections into store.
+void WriteDeferredLayout(TCustomIniFile* store, const TdxBarDeferredLayout& layout);

@@ -297,7 +297,7 @@ TdxBarManager::~TdxBarManager()
             site = nullptr;
             delete going;
         }
-    FDeferredDefaultKeys.reset();
+    FDeferredDefaultLayout.reset();
     FDefaultLayout.reset();
     FImageOptions.reset();
     FLookAndFeel.reset();

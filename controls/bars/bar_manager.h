@@ -19,7 +19,7 @@
 class TWinControl;
 class TMemIniFile;
 class TCustomIniFile;
-struct TdxBarDeferredLinkKeys;
+struct TdxBarDeferredLayout;
 class TcxLookAndFeel;
 class TdxThemeChangedNotificator;
 class TdxBarPopupMenuLinks;
@@ -141,7 +141,7 @@ public:
     static void HideAll();
     bool CanReset() const { return FReadStateCount > 0 && FAllowReset; }
     TdxBar* GetMainMenuBar() const { return FMainMenuBar; }
-    // The layout saved at Loaded, complete (see TdxBarDeferredLinkKeys).
+    // The layout saved at Loaded, complete (see TdxBarDeferredLayout).
     TMemIniFile* GetDefaultLayout() const;
 
     // --- Stored layout (bar_layout_store.cpp) ------------------------------------------------
@@ -162,9 +162,9 @@ public:
     void ResetUsageData();
     void ResetUsageDataWithConfirmation();
     bool IsSavingDefaultLayout() const { return FSavingDefaultLayout; }
-    // While the default layout is saved into store: where its links' keys after the first are
-    // kept instead; nullptr otherwise.
-    TdxBarDeferredLinkKeys* DeferredDefaultLinkKeys(const TCustomIniFile* store) const;
+    // While the default layout is saved into store: where its sections are kept instead of
+    // written; nullptr otherwise.
+    TdxBarDeferredLayout* DeferredDefaultLayout(const TCustomIniFile* store) const;
     // While a layout loads: the items it did not know (commands added after it was saved).
     bool IsMissingFromLoadedLayout(const TdxBarItem* item) const;
     bool HasMissingItems() const { return FMissingItems != nullptr && !FMissingItems->empty(); }
@@ -477,8 +477,8 @@ private:
     std::unique_ptr<TcxLookAndFeel> FLookAndFeel;
     std::unique_ptr<TdxThemeChangedNotificator> FThemeNotificator;
     std::unique_ptr<TMemIniFile> FDefaultLayout;
-    // Keys of the default layout not yet written into it; written by the first read.
-    mutable std::unique_ptr<TdxBarDeferredLinkKeys> FDeferredDefaultKeys;
+    // Sections of the default layout not yet written into it; written by the first read.
+    mutable std::unique_ptr<TdxBarDeferredLayout> FDeferredDefaultLayout;
     bool FSavingDefaultLayout = false;
     std::vector<std::unique_ptr<TdxBarMergeData>> FMergeQueue;
     HWND FActiveMDIChild = nullptr;

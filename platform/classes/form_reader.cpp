@@ -244,14 +244,30 @@ bool TReader::ReadDefinedProperty(TObject* instance, std::string_view name, cons
         return false;
     // A defined property may read a collection whose items define properties of their own: the
     // outer value (which value may lie in) and its cursors are set aside, alive, until it is done.
-    std::vector<FormValue> outerValue{value};
-    std::swap(FDefinedValue, outerValue);
-    std::vector<Cursor> outerCursors = std::exchange(FCursors, {Cursor{&FDefinedValue, 0}});
+    // Outside any other (a form's thousands of collection items with defined properties), there
+    // is nothing to set aside: the value and its cursor go into the members' room kept from the
+    // last one, and nothing is allocated.
+    const bool outermost = FCursors.empty() && FDefinedValue.empty();
+    std::vector<FormValue> outerValue;
+    std::vector<Cursor> outerCursors;
+    if (outermost) {
+        FDefinedValue.push_back(value);
+        FCursors.push_back(Cursor{&FDefinedValue, 0});
+    } else {
+        outerValue.push_back(value);
+        std::swap(FDefinedValue, outerValue);
+        outerCursors = std::exchange(FCursors, {Cursor{&FDefinedValue, 0}});
+    }
     const AnsiString outerName = std::exchange(FDefineName, AnsiString(name));
     const bool outerHandled = std::exchange(FDefineHandled, false);
     const auto restoreOuter = [&] {
-        std::swap(FDefinedValue, outerValue);
-        FCursors = std::move(outerCursors);
+        if (outermost) {
+            FCursors.clear();
+            FDefinedValue.clear();
+        } else {
+            std::swap(FDefinedValue, outerValue);
+            FCursors = std::move(outerCursors);
+        }
         FDefineName = outerName;
         FDefineHandled = outerHandled;
     };

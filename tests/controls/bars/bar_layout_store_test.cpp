@@ -22,6 +22,22 @@ constexpr std::string_view kForeignSections =
     "[MainForm.BarManager1.Main]\r\nBarCount=0\r\n\r\n"
     "[mainform.barmanager.Old]\r\nKept=1\r\n\r\n";
 
+// The text without the default layout's recent-use flags, and how many there were.
+AnsiString WithoutRecentFlags(const AnsiString& layout, std::size_t& flags)
+{
+    AnsiString without;
+    flags = 0;
+    for (std::size_t at = 0; at < layout.size();) {
+        const std::size_t end = layout.find("\r\n", at) + 2;
+        if (layout.compare(at, 17, "MostRecentlyUsed=") == 0)
+            ++flags;
+        else
+            without += layout.substr(at, end - at);
+        at = end;
+    }
+    return without;
+}
+
 std::string TempPath(const char* name)
 {
     return (std::filesystem::temp_directory_path() / (std::string("bar_layout_") + std::to_string(::getpid()) + name))
@@ -243,19 +259,49 @@ TEST_F(BarLayoutTest, TheLinkSectionsWrittenWithoutLookUpsMatchTheGeneralCalls)
         EXPECT_NE(text.find(key), AnsiString::npos) << key;
 
     Manager->SaveDefaultLayout();
-    AnsiString withoutFlags;
     std::size_t flags = 0;
-    const AnsiString layout = Manager->GetDefaultLayout()->GetText();
-    for (std::size_t at = 0; at < layout.size();) {
-        const std::size_t end = layout.find("\r\n", at) + 2;
-        if (layout.compare(at, 17, "MostRecentlyUsed=") == 0)
-            ++flags;
-        else
-            withoutFlags += layout.substr(at, end - at);
-        at = end;
-    }
-    EXPECT_EQ(withoutFlags, text);
+    EXPECT_EQ(WithoutRecentFlags(Manager->GetDefaultLayout()->GetText(), flags), text);
     EXPECT_GT(flags, 3u);
+}
+
+// The default layout is kept as records until read and then written by the same calls: into a
+// layout that already holds what a handler wrote at the last save (a section of its own, and a key
+// in the manager's section and in a bar's), and with a command of another owner that shares a
+// name with one of the form's (its name is one key of the item list, as the file's calls make it),
+// it comes out as the general save of the same steps, the recent-use flags aside.
+TEST_F(BarLayoutTest, TheDefaultLayoutKeptAsRecordsComesOutAsTheGeneralSave)
+{
+    class TGeneralIniFile : public TMemIniFile
+    {
+    public:
+        using TMemIniFile::TMemIniFile;
+    };
+    BuildDesign();
+    auto* holder = new TComponent(Form);
+    holder->SetName("Holder");
+    auto* twin = new TdxBarButton(holder);
+    twin->SetName("BBOPEN");
+    ASSERT_EQ(twin->GetBarManager(), Manager);
+    Manager->GetBars()->GetBar(0)->GetItemLinks()->AddItem(twin);
+    Manager->AfterSaveLayoutHandlers().Add(TdxEventHandler([](TObject*, const void* data) {
+        const auto* args = static_cast<const TdxBarLayoutEventArgs*>(data);
+        EXPECT_EQ(args->IniFile->ReadString(args->BaseSection + "Bar1.ItemLink1", "ItemName", ""), "bbSave");
+        args->IniFile->WriteString("Plugin", "Saves", args->IniFile->ReadString("Plugin", "Saves", "") + "+");
+        args->IniFile->WriteString(args->BaseSection + "Main", "PluginKey", "1");
+        args->IniFile->WriteString(args->BaseSection + "Bar0", "PluginKey", "2");
+    }));
+    TGeneralIniFile general("");
+    for (int save = 0; save < 2; ++save) {
+        Manager->SaveToIniFile(&general, Manager->GetLayoutBase(), kBarLayoutIniKind);
+        Manager->SaveDefaultLayout();
+    }
+    const AnsiString text = general.GetText();
+    EXPECT_EQ(text.find("Plugin]\r\nSaves=++\r\n"), 1u) << text;
+    EXPECT_EQ(text.find("BBOPEN=1"), AnsiString::npos);  // one line of the item list, first spelled
+    EXPECT_NE(text.find("ItemName=BBOPEN"), AnsiString::npos);
+    std::size_t flags = 0;
+    EXPECT_EQ(WithoutRecentFlags(Manager->GetDefaultLayout()->GetText(), flags), text);
+    EXPECT_EQ(flags, 7u);  // two links on the main menu, three on Tools, two in File
 }
 
 TEST_F(BarLayoutTest, TheRegistryKeepsTypedValuesAndOnlyThisManagersKeys)

@@ -64,6 +64,36 @@ public:
     explicit TTestItem(TCollection* collection) : TCollectionItem(collection) {}
     AnsiString FCaption;
     Integer FWidth = 50;
+    std::vector<std::string> FTags;  // stored as the defined property "Tags"
+
+protected:
+    void DefineProperties(TFiler& filer) override
+    {
+        TCollectionItem::DefineProperties(filer);
+        filer.DefineProperty(
+            "Tags",
+            [this](TReader& reader) {
+                reader.ReadListBegin();
+                while (!reader.EndOfList())
+                    FTags.push_back(reader.ReadString());
+                reader.ReadListEnd();
+            },
+            [this](TWriter& writer) {
+                writer.WriteListBegin();
+                for (const std::string& tag : FTags)
+                    writer.WriteString(tag);
+                writer.WriteListEnd();
+            },
+            !FTags.empty());
+        // A faulty read procedure: it reads its number, then ends a list it never began.
+        filer.DefineProperty(
+            "Stray",
+            [](TReader& reader) {
+                reader.ReadInteger();
+                reader.ReadListEnd();
+            },
+            nullptr, false);
+    }
 };
 
 class TTestControl : public TComponent
@@ -74,6 +104,7 @@ public:
     explicit TTestControl(TComponent* owner)
         : TComponent(owner), FFont(std::make_unique<TTestFont>()),
           FItems(std::make_unique<TOwnedCollection>(this, ClassOf<TTestItem>())),
+          FGroups(std::make_unique<TOwnedCollection>(this, ClassOf<TTestItem>())),
           FLines(std::make_unique<TStringList>())
     {
     }
@@ -145,6 +176,7 @@ public:
     Variant FEditValue;
     std::unique_ptr<TTestFont> FFont;
     std::unique_ptr<TOwnedCollection> FItems;
+    std::unique_ptr<TOwnedCollection> FGroups;  // read from the defined property "Groups"
     std::unique_ptr<TStringList> FLines;
     TTestControl* FBuddy = nullptr;
     TNotifyEvent FOnClick;
@@ -190,6 +222,8 @@ protected:
                 reader.ReadListEnd();
             },
             nullptr, false);
+        filer.DefineProperty("Groups", [this](TReader& reader) { reader.ReadCollection(FGroups.get()); }, nullptr,
+                             false);
         filer.DefineBinaryProperty(
             "Blob",
             [this](TStream& stream) {
@@ -416,6 +450,38 @@ TEST_F(FormDescription, AnOwnerDefinesPropertiesOfItsStringLists)
         FAIL() << "an unknown property was accepted";
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message(), "Property Other does not exist (line 2, property Lines.Other)");
+    }
+}
+
+// A defined property that reads a collection whose items define properties of their own: each
+// inner value is read whole, and the outer one goes on where it stood.
+TEST_F(FormDescription, DefinedPropertiesNestInsideOneAnother)
+{
+    auto form = Load("object f: TTestForm\n  Groups = <\n    item\n      Caption = 'a'\n      Tags = (\n        'x'\n"
+                     "        'y')\n    end\n    item\n      Tags = (\n        'z')\n      Width = 7\n    end>\n"
+                     "  Numbers = (\n    1\n    2)\nend\n");
+    auto* control = static_cast<TTestControl*>(form.get());
+    ASSERT_EQ(control->FGroups->Count(), 2);
+    const auto* first = static_cast<TTestItem*>(control->FGroups->Items(0));
+    const auto* second = static_cast<TTestItem*>(control->FGroups->Items(1));
+    EXPECT_EQ(first->FCaption, "a");
+    EXPECT_EQ(first->FTags, (std::vector<std::string>{"x", "y"}));
+    EXPECT_EQ(second->FTags, (std::vector<std::string>{"z"}));
+    EXPECT_EQ(second->FWidth, 7);
+    EXPECT_EQ(control->FNumbers, (std::vector<Integer>{1, 2}));
+
+    // A read procedure that ends a list it did not begin fails on its own value, whether or not
+    // it runs inside another defined property: it cannot end one of the outer property's lists.
+    for (const char* items : {"Items", "Groups"}) {
+        const std::string text = std::string("object f: TTestForm\n  ") + items +
+                                 " = <\n    item\n      Stray = 1\n    end>\nend\n";
+        try {
+            Load(text);
+            ADD_FAILURE() << "accepted: " << text;
+        } catch (const Exception& e) {
+            EXPECT_TRUE(e.Message().starts_with("Invalid property value: the end of the list expected"))
+                << e.Message();
+        }
     }
 }
 
