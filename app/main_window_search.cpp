@@ -244,6 +244,7 @@ void TfmMain::beSimpleSearchFieldKeyDown(TObject* sender, Word& key, TShiftState
     if (auto* item = dynamic_cast<TcxBarEditItem*>(sender))
         item->SetEditValue(item->GetCurEditValue());
     bbSimpleSearchDoClick(sender);
+    KeepSearchFieldKeys(sender);
 }
 
 void TfmMain::bcSearchSimpleLineEnter(TObject*)
@@ -287,7 +288,7 @@ namespace
 // The drop-down lists come first.
 constexpr const char* kReenteredSearchFields[] = {"bcSearchDistrict", "bcSearchMetroSt", "bcSearchSimpleType",
                                                   "beSearchCity",     "beSearchStreet",  "beSearchName",
-                                                  "beSearchHouse",    "beSearchPhone"};
+                                                  "beSearchHouse",    "beSearchPhone",   "bcSearchSimpleLine"};
 constexpr WPARAM kSearchListCount = 3;
 constexpr WPARAM kCityField = 3;
 constexpr WPARAM kStreetField = 4;
