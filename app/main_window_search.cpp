@@ -244,7 +244,6 @@ void TfmMain::beSimpleSearchFieldKeyDown(TObject* sender, Word& key, TShiftState
     if (auto* item = dynamic_cast<TcxBarEditItem*>(sender))
         item->SetEditValue(item->GetCurEditValue());
     bbSimpleSearchDoClick(sender);
-    KeepSearchFieldKeys(sender);
 }
 
 void TfmMain::bcSearchSimpleLineEnter(TObject*)
@@ -288,7 +287,7 @@ namespace
 // The drop-down lists come first.
 constexpr const char* kReenteredSearchFields[] = {"bcSearchDistrict", "bcSearchMetroSt", "bcSearchSimpleType",
                                                   "beSearchCity",     "beSearchStreet",  "beSearchName",
-                                                  "beSearchHouse",    "beSearchPhone",   "bcSearchSimpleLine"};
+                                                  "beSearchHouse",    "beSearchPhone"};
 constexpr WPARAM kSearchListCount = 3;
 constexpr WPARAM kCityField = 3;
 constexpr WPARAM kStreetField = 4;

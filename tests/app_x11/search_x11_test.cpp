@@ -114,13 +114,6 @@ TEST_F(SearchX11Test, TheQuickLineFindsByNameAndByStreetAndHouse)
     const auto [street, house] = StreetAndHouseOfTheSampleCity();
     std::vector<std::function<void()>> steps = QuickSearch(0, "аптека");
     steps.push_back(read(byName, LowerNameAt, "аптека"_cp));
-    // The line keeps the keys after Return, its text selected: the next name typed searches.
-    AnsiString secondByName;
-    steps.push_back([this] {
-        Hands().Type("банк");
-        Hands().Key(XK_Return);
-    });
-    steps.push_back([&] { secondByName = MainWindow()->GetSearchDescription(); });
     for (auto& step : QuickSearch(3, Cp1251ToUtf8(street) + ", " + std::to_string(house)))
         steps.push_back(std::move(step));
     steps.push_back(read(byStreet, LowerAddressAt, AnsiLowerCase(street.substr(0, street.find_last_not_of('.') + 1))));
@@ -144,7 +137,6 @@ TEST_F(SearchX11Test, TheQuickLineFindsByNameAndByStreetAndHouse)
     EXPECT_EQ(byName.Type, "по названию"_cp);
     EXPECT_GT(byName.Found, 0);
     EXPECT_TRUE(byName.AllMatch);
-    EXPECT_EQ(secondByName, "название: *банк*"_cp) << Cp1251ToUtf8(secondByName);
     EXPECT_EQ(byStreet.Type, "по улице и дому"_cp);
     EXPECT_GT(byStreet.Found, 0);
     EXPECT_TRUE(byStreet.AllMatch);
