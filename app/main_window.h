@@ -257,7 +257,6 @@ private:
     SearchFieldValues ReadSearchFields() const;
     void WireSearchLists();
     void ReenterSearchFieldLater(WPARAM field);
-    void KeepSearchFieldKeys(TObject* field);
     // A region just loaded gives the keys to the shown search field as soon as the window is the
     // active one and nothing else has taken them.
     void KeysToSearchFieldWhenActive();

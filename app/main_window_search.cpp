@@ -233,7 +233,6 @@ void TfmMain::beSearchFieldKeyDown(TObject* sender, Word& key, TShiftState)
         if (auto* item = dynamic_cast<TcxBarEditItem*>(sender))
             item->SetEditValue(item->GetCurEditValue());
         bbSearchDoClick(sender);
-        KeepSearchFieldKeys(sender);
     }
 }
 
@@ -286,27 +285,13 @@ namespace
 {
 // The drop-down lists come first.
 constexpr const char* kReenteredSearchFields[] = {"bcSearchDistrict", "bcSearchMetroSt", "bcSearchSimpleType",
-                                                  "beSearchCity",     "beSearchStreet",  "beSearchName",
-                                                  "beSearchHouse",    "beSearchPhone"};
+                                                  "beSearchCity", "beSearchStreet", "beSearchName"};
 constexpr WPARAM kSearchListCount = 3;
 constexpr WPARAM kCityField = 3;
 constexpr WPARAM kStreetField = 4;
 // Not reentered but entered first: the name field leads the rubricator's bar shown after a load.
 constexpr WPARAM kNameField = 5;
-// Set in the message when Return has searched from the field.
-constexpr LPARAM kAfterReturn = 1;
 } // namespace
-
-// Return searches and ends the field's editing, which hands the keys back to the control that had
-// them: after a start-up that was none (the arrows and letters went nowhere), else the found list
-// (the next Return opened a card, the next letters searched the list). The field takes them again:
-// a changed text and Return search once more, as after a pick from a list.
-void TfmMain::KeepSearchFieldKeys(TObject* field)
-{
-    for (WPARAM index = 0; index < std::size(kReenteredSearchFields); ++index)
-        if (field == Part<TcxBarEditItem>(kReenteredSearchFields[index]) && HandleAllocated())
-            PostMessage(GetHandle(), kReenterSearchFieldMessage, index, kAfterReturn);
-}
 
 void TfmMain::WireSearchLists()
 {
@@ -351,7 +336,7 @@ void TfmMain::WMReenterSearchField(TMessage& message)
 {
     if (message.WParam >= std::size(kReenteredSearchFields) || !Active())
         return;
-    if (message.WParam == kNameField && message.LParam != kAfterReturn) {
+    if (message.WParam == kNameField) {
         if (!std::exchange(FSearchFieldKeysPending, false))
             return;
         // A control the user has reached since the load keeps the keys; the one that had them

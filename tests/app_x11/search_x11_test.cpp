@@ -245,13 +245,12 @@ TEST_F(SearchX11Test, TheFoundListTakesArrowKeysAndIncrementalSearch)
 }
 // Right after the region is picked the name field has the keys: a name typed at once and Return
 // search by it (no control had the keys until one was clicked), and so after a switch to another
-// region made while the found list had them. The field keeps them after Return: the next name typed
-// replaces the last one and searches. The found list's menu opens from
+// region made while the found list had them. The found list's menu opens from
 // the keyboard under the current row, by Shift+F10 and by the menu key, and stays open for its
 // own keys: Escape closes it, Down and Return open the card of that row.
 TEST_F(SearchX11Test, TheKeysStartInTheNameFieldAndTheFoundListsMenuOpensFromTheKeyboard)
 {
-    AnsiString searched, searchedAgain, searchedAfterSwitch;
+    AnsiString searched, searchedAfterSwitch;
     Integer found = 0, row = 0, cardRow = -1;
     bool openAfterShiftF10 = false, closedByEscape = false, openAfterMenuKey = false;
     TPoint menuAt{}, rowBottomLeft{};
@@ -268,11 +267,6 @@ TEST_F(SearchX11Test, TheKeysStartInTheNameFieldAndTheFoundListsMenuOpensFromThe
                [&] {
                    searched = MainWindow()->GetSearchDescription();
                    found = FoundCount();
-                   Hands().Type("кафе");
-                   Hands().Key(XK_Return);
-               },
-               [&] {
-                   searchedAgain = MainWindow()->GetSearchDescription();
                    Hands().Click(CellPoint(1, 1));
                    Hands().Key(XK_Down);
                },
@@ -312,8 +306,6 @@ TEST_F(SearchX11Test, TheKeysStartInTheNameFieldAndTheFoundListsMenuOpensFromThe
                [&] { searchedAfterSwitch = MainWindow()->GetSearchDescription(); }});
     EXPECT_EQ(searched, "название: *аптека*"_cp) << Cp1251ToUtf8(searched);
     EXPECT_GT(found, 0);
-    EXPECT_EQ(searchedAgain, "название: *кафе*"_cp)
-        << "the name field keeps the keys after Return: a new name typed over the old one searches";
     EXPECT_EQ(row, 2);
     EXPECT_TRUE(openAfterShiftF10) << "Shift+F10 opened no menu, or it closed at once";
     EXPECT_LE(std::abs(menuAt.X - rowBottomLeft.X), 4) << "the menu opens at the current row";
