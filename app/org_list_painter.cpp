@@ -87,12 +87,13 @@ void OrgListPainter::DrawCell(TCanvas* canvas, Integer col, Integer row, const T
     }
     const bool focused = state.Contains(gdFocused);
     const bool selected = state.Contains(gdSelected);
-    if (!focused) {
-        canvas->GetBrush()->SetColor(clWindow);
-        if (selected && col != 0) {
-            canvas->GetBrush()->SetColor(clInactiveCaption);
-            canvas->GetFont()->SetColor(clCaptionText);
-        }
+    // The grid leaves its focused cell in the window colour with only a dotted frame: too faint to
+    // tell which organisation Return opens, so the current cell is drawn in the selection colours,
+    // those of an active selection while the list has the keys.
+    canvas->GetBrush()->SetColor(clWindow);
+    if ((selected || focused) && col != 0) {
+        canvas->GetBrush()->SetColor(focused ? clHighlight : clInactiveCaption);
+        canvas->GetFont()->SetColor(focused ? clHighlightText : clCaptionText);
     }
     canvas->FillRect(rect);
     if (!FoundOrgsShown(FSources)) {

@@ -52,16 +52,28 @@ void TfmLookupPicker::FocusList()
 void TfmLookupPicker::ListKeyPress(TObject*, char& key)
 {
     AnsiString text = TextField()->GetText();
+    const bool firstLetter = !FNameTyped;
     if (key == '\b') {
         if (text.empty())
             return;
         text.pop_back();
     } else if (static_cast<unsigned char>(key) >= ' ' && key != '\x7f') {
         text += key;
+        FNameTyped = true;
     } else {
         return;
     }
     key = 0;
+    SetTypedName(text);
+    // The picker may open with the name picked last time: the first letter typed then goes on with
+    // it while it still matches something, and else starts the name afresh, so that a second pick
+    // is typed as the first one was rather than appended to a whole name that nothing contains.
+    if (firstLetter && FNameTyped && text.size() > 1 && PickerList()->GetCount() == 0)
+        SetTypedName(AnsiString(1, text.back()));
+}
+
+void TfmLookupPicker::SetTypedName(const AnsiString& text)
+{
     TextField()->SetText(text);
     // The field's bar draws the new text now, not at its next activation.
     if (TdxBarItemLink* link = TextField()->GetLink(0); link != nullptr && link->GetBarControl() != nullptr)

@@ -69,6 +69,8 @@ protected:
     // Gives the keys to the list, as after a nested picker closes.
     void FocusList();
     void ListKeyPress(TObject* sender, char& key);
+    // Shows text in the name field and searches with it.
+    void SetTypedName(const AnsiString& text);
 
     TdxBarCombo* RegionCombo() const;
     TdxBarLargeButton* OkButton() const;
@@ -76,4 +78,6 @@ protected:
 
 private:
     bool FListFocused = false;
+    // A letter has been typed into the name since the picker opened.
+    bool FNameTyped = false;
 };

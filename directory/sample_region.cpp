@@ -415,8 +415,12 @@ SampleOrg MakeOrg(const SampleRegion& region, const RegionContext& c, int i, Int
     // Rubrics: the organisation's own, then one or two more of its section or another.
     std::vector<Integer> own{leaf.Code};
     const auto& leaves = sample::SampleRubrics().Leaves;
-    for (int k = 1; k < 1 + i % 3; ++k)
-        own.push_back(leaves[std::size_t(rng.Below(int(leaves.size())))].Code);
+    for (int k = 1; k < 1 + i % 3; ++k) {
+        const Integer code = leaves[std::size_t(rng.Below(int(leaves.size())))].Code;
+        // A rubric drawn twice would list the firm's phone twice under one heading.
+        if (std::find(own.begin(), own.end(), code) == own.end())
+            own.push_back(code);
+    }
     AddComms(c, o, i, rng, own);
     return o;
 }

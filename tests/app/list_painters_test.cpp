@@ -114,7 +114,8 @@ bool IsReddish(TColor colour)
 }
 
 // Draws a grid's rows as the grid would: header in the button face, data rows below it, each cell
-// handed to draw with the canvas in the grid's colours for its state.
+// handed to draw with the canvas in the grid's colours for its state (the grid leaves its focused
+// cell in the window colour: it draws only a dotted frame there).
 template <class DrawCell>
 void PaintListRows(TBitmap& bitmap, const std::vector<Integer>& widths, const std::vector<Integer>& heights,
                    Integer selectedRow, bool focused, DrawCell draw)
@@ -136,6 +137,7 @@ void PaintListRows(TBitmap& bitmap, const std::vector<Integer>& widths, const st
                 state.Include(gdSelected);
                 if (focused && col == 1) {
                     state.Include(gdFocused);
+                } else {
                     canvas->GetBrush()->SetColor(clHighlight);
                     canvas->GetFont()->SetColor(clHighlightText);
                 }
@@ -164,7 +166,7 @@ protected:
 
     // The first rows of the found list, measured and drawn.
     void PaintOrgList(TBitmap& bitmap, OrgListPainter& painter, const std::vector<Integer>& widths,
-                      Integer rows)
+                      Integer rows, bool focused = true)
     {
         std::vector<Integer> heights{kOrgListHeaderHeight};
         for (Integer row = 1; row <= rows; ++row)
@@ -174,7 +176,7 @@ protected:
                     : kOrgListDefaultRowHeight);
         bitmap.SetSize(std::accumulate(widths.begin(), widths.end(), 0),
                        std::accumulate(heights.begin(), heights.end(), 0));
-        PaintListRows(bitmap, widths, heights, 2, /*focused=*/true,
+        PaintListRows(bitmap, widths, heights, 2, focused,
                       [&](TCanvas* c, Integer col, Integer row, const TRect& r, TGridDrawState s) {
                           painter.DrawCell(c, col, row, r, s);
                       });
@@ -227,6 +229,50 @@ TEST_F(ListPainters, TableViewDrawsNameAddressAndTheFirstNumberRightAligned)
     // Sorted by address descending: the down arrow in the address header.
     const Integer addressRight = 16 + 220 + 220 - 1;
     EXPECT_EQ(bitmap.GetCanvas()->GetPixels(addressRight - 12 - 2 + 5, 3 + 7), TColor(0x505050));
+}
+
+// Return opens the current row's organisation: its card (or, in the table, its current cell) must
+// stand out from the rows around it, in the active selection colours while the list has the keys
+// and in the inactive ones without them.
+TEST_F(ListPainters, TheCurrentRowStandsOutWithAndWithoutTheKeys)
+{
+    ShowOrgsFromFirstLogo(3);
+    struct Case
+    {
+        OrgListView View;
+        std::vector<Integer> Widths;
+        bool Focused;
+        TColor Background;
+    };
+    const Case cases[] = {{OrgListView::Cards, {16, 460}, true, clHighlight},
+                          {OrgListView::Cards, {16, 460}, false, clInactiveCaption},
+                          {OrgListView::Table, {16, 220, 220, 130}, true, clHighlight},
+                          {OrgListView::Table, {16, 220, 220, 130}, false, clInactiveCaption}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.View == OrgListView::Cards ? "cards" : "table")
+                                        << (c.Focused ? ", focused" : ", not focused"));
+        OrgListPainter painter(Sources);
+        painter.SetView(c.View);
+        TBitmap bitmap;
+        PaintOrgList(bitmap, painter, c.Widths, 3, c.Focused);
+        // Column 1's share of the background colour in rows 1 (plain) and 2 (current).
+        TCanvas* canvas = bitmap.GetCanvas();
+        const TColor wanted = TColor(ColorToRGB(c.Background));
+        auto share = [&](Integer row) {
+            Integer top = kOrgListHeaderHeight;
+            for (Integer r = 1; r < row; ++r)
+                top += painter.RowHeight(canvas, r, c.Widths, kOrgListDefaultRowHeight);
+            const Integer bottom = top + painter.RowHeight(canvas, row, c.Widths, kOrgListDefaultRowHeight) - 1;
+            Integer hits = 0, all = 0;
+            for (Integer y = top + 1; y < bottom; ++y)
+                for (Integer x = c.Widths[0] + 1; x < c.Widths[0] + c.Widths[1] - 1; ++x, ++all)
+                    hits += canvas->GetPixels(x, y) == wanted;
+            return double(hits) / all;
+        };
+        // A few smoothed pixels of a logo or a letter may fall on the colour by chance.
+        EXPECT_GT(share(2), 0.5);
+        EXPECT_LT(share(1), 0.01);
+    }
 }
 
 TEST_F(ListPainters, AnEmptyResultSaysSoInRed)

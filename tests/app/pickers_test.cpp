@@ -7,6 +7,7 @@
 #include "controls/ribbon/bar_edit_item_control.h"
 #include "controls/ribbon/ribbon_test_driver.h"
 #include "platform/forms/form_test_driver.h"
+#include "platform/rtl/cp1251.h"
 #include "platform/user/test_driver.h"
 #include "tests/app/dialogs_test_support.h"
 #include "utilctl/rx_draw_grid.h"
@@ -270,6 +271,40 @@ TEST_F(Pickers, EnterChoosesTheSelectedStreetAndTheHeaderSwitchesTheOrderKeeping
     EXPECT_EQ(settlement, kPushkin);
     EXPECT_EQ(name, "Лесная ул."_cp);
     EXPECT_EQ(StreetList()->GetSortKind(), 4);
+}
+
+// The street picker opens with the search field's street, often the one picked last time. Letters
+// typed then go on with that name while a street still matches, and else start it afresh: a second
+// pick is typed as the first one was.
+TEST_F(Pickers, LettersTypedGoOnWithTheGivenNameOrStartItAfresh)
+{
+    struct Case
+    {
+        AnsiString Given;
+        AnsiString Typed;
+        AnsiString Shown;
+        AnsiString Picked;
+    };
+    const Case cases[] = {
+        {"Лесная ул."_cp, "Мор"_cp, "Мор"_cp, "Морская ул."_cp},
+        {"Лес"_cp, "ная"_cp, "Лесная"_cp, "Лесная ул."_cp},
+        {AnsiString(), "Мор"_cp, "Мор"_cp, "Морская ул."_cp},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Cp1251ToUtf8(c.Given + " + " + c.Typed));
+        AnsiString shown;
+        WhenModal([&](TCustomForm* picker) {
+            form_test_driver::TypeText(c.Typed);
+            shown = Part<TdxBarEdit>(picker, "beStreet")->GetText();
+            // With nothing listed Return would choose nothing and leave the picker open.
+            form_test_driver::PressKey(Part<TdxBarItem>(picker, "bbOK")->GetEnabled() ? VK_RETURN : VK_ESCAPE);
+        });
+        Integer region = kNotFoundCode, settlement = kNotFoundCode, code = kNotFoundCode;
+        AnsiString name = c.Given;
+        EXPECT_TRUE(SelectStreet(region, settlement, "Blue", name, code));
+        EXPECT_EQ(shown, c.Shown) << Cp1251ToUtf8(shown);
+        EXPECT_EQ(name, c.Picked) << Cp1251ToUtf8(name);
+    }
 }
 
 TEST_F(Pickers, TheSettlementButtonsFixTheSettlementThroughItsPickerAndClearIt)

@@ -24,8 +24,10 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <sys/stat.h>
 #include <thread>
+#include <tuple>
 
 namespace fs = std::filesystem;
 
@@ -171,6 +173,24 @@ TEST_F(RegionLoad, EveryRubricOfAnOrganisationListsAPhone)
     }
     EXPECT_GT(checked, int(Sample().Region78.Orgs.size()));
     EXPECT_GT(coloured, 0);
+}
+
+// A firm stands once under each of its rubrics: a rubric given twice printed its phone twice in the
+// found list's card and in the card window.
+TEST_F(RegionLoad, NoOrganisationListsANumberTwiceUnderOneRubric)
+{
+    int numbers = 0;
+    for (const SampleOrg& o : Sample().Region78.Orgs) {
+        std::set<std::tuple<Integer, Integer, AnsiString>> seen;
+        for (const SampleComm& c : o.Comms) {
+            if (c.Number.empty())
+                continue;
+            ++numbers;
+            EXPECT_TRUE(seen.insert({c.RubricCode, c.Kind, c.Number}).second)
+                << "organisation " << o.Code << ", rubric " << c.RubricCode << ": " << c.Number;
+        }
+    }
+    EXPECT_GT(numbers, int(Sample().Region78.Orgs.size()));
 }
 
 TEST_F(RegionLoad, EveryConstraintKindMatchesTheModel)
