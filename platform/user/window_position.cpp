@@ -104,6 +104,12 @@ HWND SearchSiblings(const std::vector<HWND>& siblings, SiblingOrigin origin, con
         if (window->Style & WS_DISABLED) {
             if (!topLevel)
                 continue;  // the parent takes the point of a disabled child
+            // A disabled window is still asked: one that lets the mouse through (a toolbar's hint,
+            // disabled so that it never takes the activation) must not eat the click beneath it.
+            if (sendHitTest && int(SendMessage(wnd, WM_NCHITTEST, 0, PointToLParam(screen))) == HTTRANSPARENT)
+                continue;
+            if (!IsWindow(wnd))
+                continue;
             hit = HTERROR;
             return wnd;
         }
@@ -338,15 +344,25 @@ void SetWindowPosInternal(Window& windowIn, HWND insertAfter, int x, int y, int 
         if (DisplayBackend* backend = CurrentBackend()) {
             if (moved || sized)
                 backend->SetNativeBounds(wnd, newWindow);
-            if (!(flags & SWP_NOZORDER)) {
+            // The window the list keeps just above this one; none when it leads the list.
+            const auto listedAbove = [wnd]() -> HWND {
                 const auto& list = TopLevelWindows();
                 auto it = std::find(list.begin(), list.end(), wnd);
-                backend->RestackNativeWindow(wnd, (it == list.begin() || it == list.end()) ? nullptr : *(it - 1));
-            }
+                return (it == list.begin() || it == list.end()) ? nullptr : *(it - 1);
+            };
+            if (!(flags & SWP_NOZORDER))
+                backend->RestackNativeWindow(wnd, listedAbove());
             // A shown window that is minimised, maximised or restored is shown again in its new
             // state: the desktop keeps a minimised one as an icon.
-            if ((flags & SWP_SHOWWINDOW) || ((flags & SWP_STATECHANGED) && isVisible))
+            if ((flags & SWP_SHOWWINDOW) || ((flags & SWP_STATECHANGED) && isVisible)) {
                 backend->ShowNativeWindow(wnd, true, activates);
+                // Showing raises the window above every other on the server, the topmost band's
+                // (a hint's) among them. It goes back under them: a window placed later by the
+                // list, below a hint, would otherwise land under this one (a dialog under the
+                // card that opened it, once the card had been maximised and restored).
+                if (HWND above = listedAbove())
+                    backend->RestackNativeWindow(wnd, above);
+            }
             if (flags & SWP_HIDEWINDOW)
                 backend->ShowNativeWindow(wnd, false, false);
         }

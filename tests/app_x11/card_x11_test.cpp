@@ -1,7 +1,7 @@
 // The organisation card under X11: opened from the found list above the main window, its commands
-// used (the toolbars' chevrons and context menus included), each window they open mapped above it
-// and answering Escape, the card closed by its close box and by Escape, and the program left with
-// Yes afterwards.
+// used (the toolbars' chevrons and context menus included, and once more after a maximise and
+// restore), each window they open mapped above it and answering Escape, the card closed by its
+// close box and by Escape, and the program left with Yes afterwards.
 #include "tests/app_x11/x11_program_test.h"
 
 #include "app/card_window.h"
@@ -41,6 +41,19 @@ protected:
     static std::string ButtonDown(const char* itemName)
     {
         return std::to_string(dynamic_cast<TdxBarButton&>(*CardWindow()->FindComponent(itemName)).GetDown());
+    }
+    // The hint window shown now, nullptr when none.
+    static HWND ShownHint()
+    {
+        HWND found = nullptr;
+        EnumWindows(
+            [](HWND wnd, LPARAM result) -> BOOL {
+                if (IsWindowVisible(wnd) && GetClassNameString(wnd).find("Hint") != AnsiString::npos)
+                    *reinterpret_cast<HWND*>(result) = wnd;
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&found));
+        return found;
     }
     static std::string MapScale()
     {
@@ -172,6 +185,15 @@ TEST_F(CardX11Test, TheCardOpensAboveItsOwnerTakesItsCommandsAndClosesByItsClose
             },
             xtest::Button::Right);
     }
+    // Maximised and restored, the card is shown again: the section dialog it opens next still comes
+    // up above it, not under it.
+    for (const bool maximised : {true, false}) {
+        steps.push_back([this] { Hands().Click(CaptionButtonPoint(kCaptionButtonMaximize, CardWindow())); });
+        steps.push_back(WaitUntil(maximised ? "the card is maximised" : "the card is restored",
+                                  [maximised] { return bool(IsZoomed(CardWindow()->GetHandle())) == maximised; }));
+    }
+    UseOnCard(steps, uses, "bbCardAddToFavorites after a restore",
+              [] { return ItemPoint("bbCardAddToFavorites", CardWindow()); });
     for (auto& step : std::vector<std::function<void()>>{
              [this] { Hands().Click(CaptionButtonPoint(kCaptionButtonClose, CardWindow())); },
              [&] { closedByBox = !CardShown(); },
@@ -194,7 +216,35 @@ TEST_F(CardX11Test, TheCardOpensAboveItsOwnerTakesItsCommandsAndClosesByItsClose
     }
     ASSERT_FALSE(uses.empty());
     EXPECT_FALSE(uses.front().Opened.empty()) << "adding to the favourites asks for the section";
+    EXPECT_FALSE(uses.back().Opened.empty()) << "and asks again after a restore";
     EXPECT_TRUE(closedByBox);
     EXPECT_TRUE(closedByEscape);
+}
+
+// A command's hint shows over the toolbar below it: the very next click there, on the hint, is the
+// toolbar's (as after the card's preview is closed with Escape, the pointer resting on "Печатать").
+TEST_F(CardX11Test, AClickOnACommandsHintReachesTheToolbarBeneath)
+{
+    std::string scaleAtFirm, scaleAfterClick;
+    bool hintOverTarget = false;
+    RunOnCity({OpenCard(), WaitUntil("the card's map toolbar is shown",
+                                     [] { return HasShownLink("bbMapShowAll", CardWindow()); }),
+               [this, &scaleAtFirm] {
+                   scaleAtFirm = MapScale();
+                   Hands().MoveTo(ItemPoint("bbCardPrint", CardWindow()));
+               },
+               WaitUntil("the print command's hint shows", [] { return ShownHint() != nullptr; }),
+               [this, &hintOverTarget] {
+                   RECT hint;
+                   GetWindowRect(ShownHint(), &hint);
+                   hintOverTarget = PtInRect(hint, ItemPoint("bbMapShowAll", CardWindow()));
+                   Hands().Click(ItemPoint("bbMapShowAll", CardWindow()));
+               },
+               [&scaleAfterClick, this] {
+                   scaleAfterClick = MapScale();
+                   Hands().Key(XK_Escape);
+               }});
+    EXPECT_TRUE(hintOverTarget) << "the hint covers the button clicked";
+    EXPECT_NE(scaleAfterClick, scaleAtFirm) << "the whole map is shown";
 }
 } // namespace

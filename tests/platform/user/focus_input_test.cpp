@@ -700,6 +700,34 @@ TEST_F(FocusAndInput, TransparentWindowsAndRegionsPassThePointerOn)
     DestroyWindow(top);
 }
 
+// A disabled popup above a window (a toolbar's hint, disabled so that it never takes the
+// activation) eats a click on it, unless it lets the mouse through: then the window beneath has it.
+TEST_F(FocusAndInput, ADisabledPopupThatLetsTheMouseThroughLeavesTheClickToTheWindowBeneath)
+{
+    const HWND below = CreateTopLevel(WS_POPUP | WS_VISIBLE, {0, 0, 200, 100});
+    const HWND hint = CreateTopLevel(WS_POPUP | WS_VISIBLE | WS_DISABLED, {20, 20, 120, 60});
+    for (const bool transparent : {true, false}) {
+        gRecorderAnswer = [&](HWND wnd, UINT msg, WPARAM, LPARAM, LRESULT& result) {
+            if (wnd != hint || msg != WM_NCHITTEST || !transparent)
+                return false;
+            result = HTTRANSPARENT;
+            return true;
+        };
+        gMessageLog.clear();
+        Click({50, 40});
+        const auto presses = LoggedOf(WM_LBUTTONDOWN);
+        if (transparent) {
+            ASSERT_EQ(presses.size(), 1u);
+            EXPECT_EQ(presses[0].Wnd, below);
+        } else {
+            EXPECT_TRUE(presses.empty()) << "a disabled window takes the click and does nothing";
+        }
+    }
+    gRecorderAnswer = nullptr;
+    DestroyWindow(hint);
+    DestroyWindow(below);
+}
+
 // A hit test handler may move or reorder windows while the search for the window under the
 // pointer goes on: the search goes on over the siblings as they were listed when it reached them,
 // each at its place of that moment.

@@ -1029,3 +1029,56 @@ TEST_F(X11Smoke, TheDesktopFocusFollowsTheActivationAndNeverRunsAhead)
     DestroyWindow(main);
     FinalizeWindowSystem();
 }
+
+// The server keeps the windows in the order of the program's list. Showing a window raises it on
+// the server above every other, a hidden topmost one (a hint) among them, as a maximise or restore
+// shows it again: it must go back under the hint, or a box the list places below the hint lands
+// under the window that opened it.
+TEST_F(X11Smoke, AWindowMaximisedAndRestoredStaysUnderTheBoxItOpensNext)
+{
+    Display* display = outside.Get();
+    ASSERT_TRUE(InitializeWindowSystem(CreateX11Backend()));
+    ASSERT_NE(RegisterFaceClass(&DefWindowProc, "SmokeStackForm"), 0);
+    ASSERT_NE(RegisterFaceClass(&PopupProc, "SmokeStackHint"), 0);
+    const auto shown = [&](const AnsiString& title) {
+        XWindow found = 0;
+        PumpUntil([&] {
+            found = outside.FindByTitle(Cp1251ToUtf8(title));
+            return found != 0 && IsShown(display, found);
+        });
+        return found;
+    };
+    const AnsiString hintTitle = "Подсказка"_cp;
+    HWND hint = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, "SmokeStackHint",
+                               hintTitle.c_str(), WS_POPUP, 20, 20, 120, 24, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(hint, nullptr);
+    ShowWindow(hint, SW_SHOWNOACTIVATE);
+    ASSERT_NE(shown(hintTitle), 0u);
+    ShowWindow(hint, SW_HIDE);
+
+    const AnsiString cardTitle = "Карточка"_cp;
+    const AnsiString boxTitle = "Раздел"_cp;
+    HWND card = CreateWindowEx(0, "SmokeStackForm", cardTitle.c_str(), WS_OVERLAPPEDWINDOW, 40, 40, 400, 300,
+                               nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(card, nullptr);
+    ShowWindow(card, SW_SHOW);
+    const XWindow cardWindow = shown(cardTitle);
+    ASSERT_NE(cardWindow, 0u);
+    for (const int state : {SW_MAXIMIZE, SW_RESTORE}) {
+        ShowWindow(card, state);
+        Settle();
+    }
+    HWND box = CreateWindowEx(0, "SmokeStackForm", boxTitle.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU, 120, 120,
+                              240, 160, card, nullptr, nullptr, nullptr);
+    ASSERT_NE(box, nullptr);
+    ShowWindow(box, SW_SHOW);
+    const XWindow boxWindow = shown(boxTitle);
+    ASSERT_NE(boxWindow, 0u);
+    Settle();
+    EXPECT_GT(StackPosition(display, boxWindow), StackPosition(display, cardWindow)) << "the box is above the card";
+
+    DestroyWindow(box);
+    DestroyWindow(card);
+    DestroyWindow(hint);
+    FinalizeWindowSystem();
+}
