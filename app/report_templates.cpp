@@ -153,7 +153,9 @@ std::string MakeListReportTemplate()
     TemplateBuilder t;
     t.Page().Script.SetText("l := 0");
 
-    t.Band("ReportTitle1", btReportTitle, 36, 32);
+    // A long title (a favourites section's name, a search over many words) wraps onto more lines:
+    // the band grows with it, or the lines past the first are cut off and the header overlaps.
+    t.Band("ReportTitle1", btReportTitle, 36, 32, flStretched);
     LineBelow(t.Memo("Memo11", Box(20, 40, 716, 20), "[ListTitle]", 12, /*bold=*/true), kHairline);
 
     t.Band("PageHeader1", btPageHeader, 92, 24, flBandOnFirstPage);
@@ -248,8 +250,10 @@ std::string MakeCardReportTemplate()
     } rows[] = {{"cldName", btChild, 164, "cldAddress", "Memo4", "Название"_cp, "Memo2", "[OrgName]"},
                 {"cldAddress", btChild, 188, "", "Memo5", "Адрес"_cp, "Memo3", "[OrgAddress]"},
                 {"MasterData1", btMasterData, 212, "", "Memo7", "Рубрика"_cp, "Memo6", "[RubricName]"}};
+    // Each row grows with its text: a long name, address or rubric wraps whole instead of being cut
+    // at the first line.
     for (const auto& row : rows) {
-        TfrBandView& band = t.Band(row.band, row.type, row.top, 16);
+        TfrBandView& band = t.Band(row.band, row.type, row.top, 16, flStretched);
         band.ChildBand = row.child;
         if (row.type == btMasterData)
             band.DataSourceText() = "RubricDataset";
@@ -257,7 +261,8 @@ std::string MakeCardReportTemplate()
         t.Memo(row.valueName, Box(100, row.top, 640, 16), row.value, 11, /*bold=*/true);
     }
 
-    TfrBandView& detail = t.Band("DetailData1", btDetailData, 244, 16);
+    // A comment may run to a few lines; the row grows with it.
+    TfrBandView& detail = t.Band("DetailData1", btDetailData, 244, 16, flStretched);
     detail.DataSourceText() = "CommDataset";
     detail.Script.SetText("begin\r\n"
                           "  c_data := [Comms];\r\n"

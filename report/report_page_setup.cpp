@@ -68,7 +68,15 @@ bool EditPageSetup(TfrReport& report)
     const AnsiString device = DevNamesDevice(setup.hDevNames);
     printer->SetPrinter(device.c_str(), "", "", setup.hDevMode);
     FreeBlocks(setup);
-    FrPrinter().ReadSettings();
+    // The pages are laid out on the printer chosen here, also when the report was on another (a
+    // template made for the virtual printer names it): reading the other one's settings would lose
+    // the chosen orientation and paper, and the build that follows would go back to it.
+    TfrPrinter& wrapper = FrPrinter();
+    if (const Integer index = wrapper.Printers().IndexOf(device); index >= 0) {
+        wrapper.SetPrinterIndex(index);
+        report.PrinterName = device;
+    }
+    wrapper.ReadSettings();
     const Integer margins[4] = {HundredthsMmToUnits(setup.rtMargin.Left), HundredthsMmToUnits(setup.rtMargin.Top),
                                 HundredthsMmToUnits(setup.rtMargin.Right),
                                 HundredthsMmToUnits(setup.rtMargin.Bottom)};

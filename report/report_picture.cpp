@@ -5,6 +5,7 @@
 #include "platform/forms/icon.h"
 #include "platform/forms/metafile.h"
 #include "platform/forms/picture.h"
+#include "platform/gdi/device_context.h"
 #include "platform/rtl/char_case.h"
 #include "platform/rtl/files.h"
 #include "platform/rtl/numbers.h"
@@ -215,7 +216,15 @@ void TfrPictureView::Draw(TCanvas* canvas)
             r.Right = r.Left + w;
             r.Bottom = r.Top + h;
         }
+        // A picture shrunk (the preview's smaller zooms show a print map at a third of its pixels)
+        // is averaged: picking keeps every thin dark line and label of a map whole, and they run
+        // together into black smears. An enlarged one (the printed page) is picked as it is.
+        const bool shrunk = r.Width() < pictureWidth || r.Height() < pictureHeight;
+        HDC dc = canvas->GetHandle();
+        const int mode = shrunk ? SetStretchBltMode(dc, HALFTONE) : 0;
         canvas->StretchDraw(r, graphic);
+        if (shrunk && mode != 0)
+            SetStretchBltMode(dc, mode);
     }
     DrawFrame();
     RestoreGeometry();

@@ -1,6 +1,7 @@
 #include "platform/gdi/blits.h"
 
 #include "platform/gdi/bitmaps.h"
+#include "platform/gdi/blit_snapshot.h"
 #include "platform/gdi/brush_pattern.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/scratch.h"
@@ -254,6 +255,20 @@ TRect SpanRect(const TPoint& corner, int width, int height)
 
 } // namespace
 
+void SourceSnapshotReplay::operator()(HDC target) const
+{
+    auto bitmap = std::make_unique<DeviceBitmap>(Width, Height, Monochrome);
+    std::copy(Pixels->begin(), Pixels->end(), bitmap->View().Pixels);
+    HGDIOBJ handle = AddGdiObject(std::move(bitmap));
+    HDC memory = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(memory, handle);
+    SetBkColor(memory, SourceBk);
+    Draw(target, memory, SourceX, SourceY);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    DeleteObject(handle);
+}
+
 std::function<void(HDC)> SnapshotSourceReplay(const BlitSource& source, const TRect& sourceRect,
                                               COLORREF sourceBk, const TPoint& sourceCorner,
                                               std::function<void(HDC, HDC, int, int)> draw)
@@ -266,21 +281,14 @@ std::function<void(HDC)> SnapshotSourceReplay(const BlitSource& source, const TR
     for (int row = inside.Top; row < inside.Bottom; ++row)
         pixels->insert(pixels->end(), source.View.Row(row) + inside.Left,
                        source.View.Row(row) + inside.Right);
-    const bool monochrome = source.SourceKind == BlitSource::Kind::Monochrome;
-    const int sx = sourceCorner.X - inside.Left, sy = sourceCorner.Y - inside.Top;
-    const int sw = inside.Width(), sh = inside.Height();
-    return [=](HDC target) {
-        auto bitmap = std::make_unique<DeviceBitmap>(sw, sh, monochrome);
-        std::copy(pixels->begin(), pixels->end(), bitmap->View().Pixels);
-        HGDIOBJ handle = AddGdiObject(std::move(bitmap));
-        HDC memory = CreateCompatibleDC(nullptr);
-        HGDIOBJ old = SelectObject(memory, handle);
-        SetBkColor(memory, sourceBk);
-        draw(target, memory, sx, sy);
-        SelectObject(memory, old);
-        DeleteDC(memory);
-        DeleteObject(handle);
-    };
+    return SourceSnapshotReplay{.Pixels = std::move(pixels),
+                                .Width = inside.Width(),
+                                .Height = inside.Height(),
+                                .SourceX = sourceCorner.X - inside.Left,
+                                .SourceY = sourceCorner.Y - inside.Top,
+                                .Monochrome = source.SourceKind == BlitSource::Kind::Monochrome,
+                                .SourceBk = sourceBk,
+                                .Draw = std::move(draw)};
 }
 
 namespace {

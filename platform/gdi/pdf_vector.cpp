@@ -1,9 +1,11 @@
 #include "platform/gdi/pdf_vector_internal.h"
 
+#include "platform/gdi/blit_snapshot.h"
 #include "platform/gdi/brush.h"
 #include "platform/gdi/pdf_cairo_internal.h"
 #include "platform/gdi/pen.h"
 #include "platform/gdi/rop3.h"
+#include "platform/gdi/stretch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -497,6 +499,47 @@ bool PaintPatBlt(cairo_t* cr, const RecordedCall& call)
     return true;
 }
 
+// A plain copy of a whole colour picture, enlarged or at its own size, is placed as the picture
+// itself, scaled by the image's matrix with nearest pixels: a page pixel then shows the picture
+// pixel under its centre, which is the one the blit at the page's resolution picks, and the file
+// holds the picture's pixels instead of many times as many of the page's (a map on a sheet at
+// 600 pixels an inch). A shrinking, mirrored or smoothing copy is left to the general path, whose
+// result a scaled image would not give.
+bool PaintPlacedPicture(cairo_t* cr, const RecordedCall& call)
+{
+    const auto* snapshot = call.Replay.target<SourceSnapshotReplay>();
+    if (!snapshot || snapshot->Monochrome || !snapshot->Pixels || call.Values.size() < 3 ||
+        static_cast<DWORD>(call.Values[2]) != SRCCOPY)
+        return false;
+    const int sourceWidth = static_cast<int>(call.Values[0]), sourceHeight = static_cast<int>(call.Values[1]);
+    if (snapshot->SourceX != 0 || snapshot->SourceY != 0 || snapshot->Width != sourceWidth ||
+        snapshot->Height != sourceHeight || sourceWidth <= 0 || sourceHeight <= 0)
+        return false;
+    const TPoint a = ToDevice(call, call.Rect.TopLeft()), b = ToDevice(call, call.Rect.BottomRight());
+    const int width = b.X - a.X, height = b.Y - a.Y;
+    const bool sameSize = width == sourceWidth && height == sourceHeight;
+    if (width < sourceWidth || height < sourceHeight ||
+        (!sameSize && StretchFilterForMode(call.StretchMode) == StretchFilter::Smooth))
+        return false;
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, sourceWidth, sourceHeight);
+    const bool made = cairo_surface_status(image) == CAIRO_STATUS_SUCCESS;
+    if (made) {
+        unsigned char* data = cairo_image_surface_get_data(image);
+        const int stride = cairo_image_surface_get_stride(image);
+        for (int y = 0; y < sourceHeight; ++y)
+            std::copy_n(snapshot->Pixels->data() + static_cast<std::size_t>(y) * sourceWidth, sourceWidth,
+                        reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride));
+        cairo_surface_mark_dirty(image);
+        cairo_translate(cr, a.X, a.Y);
+        cairo_scale(cr, static_cast<double>(width) / sourceWidth, static_cast<double>(height) / sourceHeight);
+        cairo_set_source_surface(cr, image, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+        cairo_paint(cr);
+    }
+    cairo_surface_destroy(image);
+    return made;
+}
+
 bool PaintCall(cairo_t* cr, const RecordedCall& call)
 {
     const std::string_view name = call.Function;
@@ -506,6 +549,8 @@ bool PaintCall(cairo_t* cr, const RecordedCall& call)
         return PaintFillRect(cr, call, name == "FrameRect");
     if (name == "PatBlt")
         return PaintPatBlt(cr, call);
+    if (name == "BitBlt" || name == "StretchBlt")
+        return PaintPlacedPicture(cr, call);
     if (name == "SetPixel" && !call.Points.empty() && !call.Values.empty()) {
         const TPoint p = ToDevice(call, call.Points[0]);
         cairo_rectangle(cr, p.X, p.Y, 1, 1);

@@ -39,6 +39,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 
 namespace {
 
@@ -200,6 +202,30 @@ TEST_F(ListPrintTest, AnEmptyListPrintsItsHeaders)
     EXPECT_TRUE(title);
     EXPECT_TRUE(header);
     EXPECT_FALSE(row) << "no row printed";
+}
+
+// The first printed object whose text holds what, or none.
+std::optional<PrintedText> PrintedWith(TfrReport& report, const AnsiString& what)
+{
+    for (const PrintedText& text : PrintedTexts(report))
+        if (text.Text.find(what) != AnsiString::npos)
+            return text;
+    return std::nullopt;
+}
+
+// A title of several lines (a favourites section's long name) prints whole above the header.
+TEST_F(ListPrintTest, ALongTitleWrapsWholeAboveTheHeader)
+{
+    const AnsiString title = "Очень длинное название раздела избранного для проверки переноса заголовка при "
+                             "печати списка организаций на бумаге формата А4"_cp;
+    Source.SetTexts(title, "Ормилан"_cp);
+    OrgList()->SetSubset({0, 1});
+    ASSERT_TRUE(Report->PrepareReport()) << Report->LastMessage();
+    const auto printed = PrintedWith(*Report, "Очень длинное"_cp);
+    const auto header = PrintedWith(*Report, "Название"_cp);
+    ASSERT_TRUE(printed && header);
+    EXPECT_GE(printed->Height, 2 * 18) << "two lines of the title are room for both";
+    EXPECT_GE(header->Top, printed->Top + printed->Height) << "the header stands below the title's last line";
 }
 
 TEST_F(ListPrintTest, ATemplateFileInTheCurrentFolderIsUsedAndADamagedOneIsReported)
@@ -422,6 +448,8 @@ protected:
         comms->OnCheckEOF = [=, this](TObject*, bool& eof) { eof = Source->IsCommEof(*comms); };
         Report->OnGetValue = [=, this](const AnsiString& name, Variant& value) {
             Source->GetValue(name, value, *rubrics, *comms);
+            if (const auto it = Answers.find(name); it != Answers.end())
+                value = Variant(it->second);
         };
         Report->OnBeforePrint = [this](TStrings& memo, TfrView* view) {
             PrintCardPicture(view, memo, RegionMap(), Org);
@@ -443,6 +471,8 @@ protected:
         return -1;
     }
 
+    // Values answered in place of the card's own, by variable name.
+    std::map<AnsiString, AnsiString> Answers;
     TOrgRecord Org;
     TStringList RubricNames;
     std::unique_ptr<CardReportSource> Source;
@@ -476,6 +506,34 @@ TEST_F(CardPrintTest, ACardPrintsItsRowsTheRingedMapAndTheFooter)
         ASSERT_FALSE(texts.empty());
         EXPECT_NE(texts[0].find("Карточка организации"), std::string::npos);
     }
+}
+
+// A long name, address or comment wraps onto more lines, and what follows moves down under it.
+TEST_F(CardPrintTest, LongNamesAndCommentsWrapWholeAndPushTheNextRowDown)
+{
+    const Integer row = RowWith(true);
+    ASSERT_GE(row, 0);
+    const AnsiString name = "Общество с ограниченной ответственностью «Северо-Западная торгово-промышленная "
+                            "компания по снабжению строительных организаций Норвельской области»"_cp;
+    const AnsiString comment = "звонить с девяти до шести по рабочим дням, в субботу только по предварительной "
+                               "договорённости с секретарём, спросить отдел снабжения"_cp;
+    Answers = {{"OrgName", name}, {"Comment", comment}};
+    Build(row);
+    const auto printedName = PrintedWith(*Report, "Общество с"_cp);
+    const auto address = PrintedWith(*Report, "Адрес"_cp);
+    ASSERT_TRUE(printedName && address);
+    EXPECT_GE(printedName->Height, 2 * 16);
+    EXPECT_GE(address->Top, printedName->Top + printedName->Height) << "the address below the name's last line";
+    const auto printedComment = PrintedWith(*Report, "звонить с"_cp);
+    ASSERT_TRUE(printedComment);
+    EXPECT_GE(printedComment->Height, 2 * 16);
+    // Whatever is printed lower on the page starts below the comment's last line.
+    Integer below = -1;
+    for (const PrintedText& text : PrintedTexts(*Report))
+        if (text.Page == printedComment->Page && text.Top > printedComment->Top && (below < 0 || text.Top < below))
+            below = text.Top;
+    ASSERT_GE(below, 0) << "a second communication row or the map follows";
+    EXPECT_GE(below, printedComment->Top + printedComment->Height);
 }
 
 TEST_F(CardPrintTest, ACardWithoutPositionPrintsNoMap)

@@ -7,18 +7,22 @@
 #include "directory/org_history.h"
 #include "directory/org_list.h"
 #include "directory/region_data.h"
+#include "platform/forms/cups_printers.h"
 #include "platform/forms/form_test_driver.h"
 #include "platform/forms/printer.h"
 #include "platform/forms/screen.h"
 #include "platform/forms/std_buttons.h"
 #include "report/report.h"
 #include "report/report_preview.h"
+#include "report/report_print_dialog.h"
 #include "report/report_printer.h"
 #include "report/report_toolbar.h"
 #include "utilctl/rx_draw_grid.h"
 
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -115,5 +119,59 @@ TEST_F(ListsX11Test, TheFoundListPrintsOnThePdfPrinterFromItsPreview)
     const std::string bytes{std::istreambuf_iterator<char>(in), {}};
     EXPECT_EQ(bytes.compare(0, 5, "%PDF-"), 0) << "no PDF written to " << pdf;
     EXPECT_NE(bytes.find("/Page"), std::string::npos);
+}
+
+// The print dialog as a user fills it: page numbers "2-3" and two copies typed into their fields,
+// Enter; the file holds those pages twice, collated. Escape then closes the preview, and the main
+// window has the keyboard again.
+TEST_F(ListsX11Test, ThePrintDialogPrintsTheTypedPagesAndCopiesAndEscapeGivesTheKeysBack)
+{
+    const std::string pdf = TempRoot + "pages.pdf";
+    bool dialogShown = false, previewAfterPrint = false, mainHasKeys = false;
+    RunOnCity({[this] { Hands().Click(TabPoint("Найденное"_cp)); },
+               [this] { Hands().Click(ItemPoint("bbListPrint")); },
+               [&] {
+                   auto* preview = dynamic_cast<TfrPreviewForm*>(InnermostModalForm());
+                   ASSERT_NE(preview, nullptr) << "the preview is shown";
+                   FrPrinter().SetPrinterIndex(0);
+                   Printer()->SetOutputFileName(pdf);
+                   Hands().Click(CentreOf(preview->PrintBtn));
+               },
+               [&] {
+                   dialogShown = dynamic_cast<TfrPrintForm*>(InnermostModalForm()) != nullptr;
+                   ASSERT_TRUE(dialogShown) << "the print dialog is shown";
+                   Hands().Click(CentreOf(DialogPart("frPrintForm", "RB3")));
+                   Hands().Type("2-3");
+                   Hands().Click(CentreOf(DialogPart("frPrintForm", "E1")));
+                   Hands().Key(XK_a, xtest::kCtrl);
+                   Hands().Type("2");
+               },
+               [this] { Hands().Key(XK_Return); },
+               [&] {
+                   previewAfterPrint = dynamic_cast<TfrPreviewForm*>(InnermostModalForm()) != nullptr;
+                   Hands().Key(XK_Escape);
+               },
+               [&] {
+                   EXPECT_EQ(InnermostModalForm(), nullptr) << "Escape closes the preview";
+                   mainHasKeys = FocusWindow() == WindowTitled(NativeTitle(MainWindow()->GetHandle())).Id;
+               }});
+    EXPECT_TRUE(previewAfterPrint) << "the preview stays after the print";
+    EXPECT_TRUE(mainHasKeys) << "the main window has the keyboard after the preview";
+    const CommandResult text = RunCommand({"pdftotext", "-layout", pdf, "-"});
+    if (text.ExitCode < 0)
+        GTEST_SKIP() << "pdftotext is not installed: the printed pages cannot be read back";
+    // Pages are separated by form feeds; the last "стр. " of a page is its number in the footer
+    // (addresses have their own).
+    std::vector<std::string> numbers;
+    const std::string mark = "стр. ";
+    std::size_t begin = 0;
+    for (std::size_t end; (end = text.Output.find('\f', begin)) != std::string::npos; begin = end + 1) {
+        const std::string page = text.Output.substr(begin, end - begin);
+        const std::size_t at = page.rfind(mark);
+        if (at != std::string::npos)
+            numbers.push_back(page.substr(at + mark.size(), page.find_first_not_of("0123456789", at + mark.size()) -
+                                                                (at + mark.size())));
+    }
+    EXPECT_EQ(numbers, (std::vector<std::string>{"2", "3", "2", "3"})) << text.Output.substr(0, 400);
 }
 } // namespace

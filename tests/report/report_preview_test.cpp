@@ -255,6 +255,36 @@ TEST_F(PreviewTest, PageSetupConfirmedUnchangedKeepsEveryMargin)
     EXPECT_EQ(List->Pages().Page(0).Margins[0], 72);
 }
 
+// Landscape chosen in the page setup turns the pages: they are built again wider than high, and
+// portrait chosen afterwards turns them back. The report is on the virtual printer, as a template
+// made without a printer is: the pages go to the printer chosen in the dialog.
+TEST_F(PreviewTest, PageSetupTurnsThePagesToTheChosenOrientation)
+{
+    List->PrinterName = "\x01";
+    TfrPreviewForm* preview = OpenPreview();
+    ASSERT_NE(preview, nullptr);
+    const PageGeometry portrait = preview->Pages()->Entry(0).Geometry;
+    ASSERT_LT(portrait.PaperWidth, portrait.PaperHeight);
+    for (const short orientation : {DMORIENT_LANDSCAPE, DMORIENT_PORTRAIT}) {
+        SetNextDialogAnswer([orientation](TCommonDialog& dialog) {
+            auto& setup = dynamic_cast<TPageSetupDialog&>(dialog);
+            setup.Settings().dmOrientation = orientation;
+            setup.UpdatePageSize();
+            return true;
+        });
+        preview->PageSetup();
+        ASSERT_GE(preview->PageCount(), 1);
+        const PageGeometry turned = preview->Pages()->Entry(0).Geometry;
+        if (orientation == DMORIENT_LANDSCAPE) {
+            EXPECT_EQ(turned.PaperWidth, portrait.PaperHeight) << "landscape";
+            EXPECT_EQ(turned.PaperHeight, portrait.PaperWidth) << "landscape";
+        } else {
+            EXPECT_EQ(turned.PaperWidth, portrait.PaperWidth) << "portrait again";
+            EXPECT_EQ(turned.PaperHeight, portrait.PaperHeight) << "portrait again";
+        }
+    }
+}
+
 TEST_F(PreviewTest, RemovePageAsksFirst)
 {
     TfrPreviewForm* preview = OpenPreview();

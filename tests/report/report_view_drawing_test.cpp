@@ -6,10 +6,13 @@
 #include "report/report_engine.h"
 #include "report/report_memo.h"
 #include "report/report_page.h"
+#include "report/report_picture.h"
 #include "report/report_prepared.h"
 #include "report/report_simple_views.h"
 #include "report_page_builders.h"
 #include "report_test_support.h"
+
+#include <functional>
 
 // How prepared objects draw: what they leave on the canvas for the objects after them, and what
 // a huge stored geometry costs.
@@ -255,4 +258,44 @@ TEST_F(ViewDrawingTest, WrappedLinesAreThoseOfMeasuringEveryPieceAlone)
         EXPECT_EQ(memo.WrappedLines(), expected) << c.Text << " in " << c.Width;
         EXPECT_GT(expected.size(), 2u) << c.Text << " wraps";
     }
+}
+
+// A picture shown smaller than its pixels (a print map in the preview's whole-page zoom) is
+// averaged: thin dark lines come out grey instead of running together into solid black. Shown
+// larger (on the printed page) it keeps its pixels as they are.
+TEST_F(ViewDrawingTest, APictureShownSmallerIsAveragedAndOneShownLargerKeepsItsPixels)
+{
+    TfrPage& page = AddPage();
+    auto& picture = AddView<TfrPictureView>(page, "Lines", 20, 20, 160, 40);
+    picture.Flags = flStretched;
+    TBitmap lines;
+    lines.SetSize(160, 40);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 160; ++x)
+            lines.GetCanvas()->SetPixels(x, y, x % 4 == 0 ? TColor(0x000000) : TColor(0xFFFFFF));
+    picture.Picture()->Assign(&lines);
+    Build();
+    const auto* printed = PreparedObject<TfrPictureView>();
+    ASSERT_NE(printed, nullptr);
+    const Integer left = printed->Left, top = printed->Top;
+    const PageGeometry& g = Report->EMFPages().Entry(0).Geometry;
+    // The page drawn at a quarter of its size (four of the picture's pixels become one) and at
+    // twice its size (one becomes two by two).
+    const auto draw = [&](int width, int height, const std::function<void(HDC)>& check) {
+        TBitmap bitmap;
+        bitmap.SetSize(width, height);
+        bitmap.GetCanvas()->GetBrush()->SetColor(0xFFFFFF);
+        bitmap.GetCanvas()->FillRect(TRect{0, 0, width, height});
+        Report->EMFPages().Draw(0, bitmap.GetCanvas(), TRect{0, 0, width, height});
+        check(bitmap.GetCanvas()->GetHandle());
+    };
+    draw(g.PaperWidth / 4, g.PaperHeight / 4, [&](HDC dc) {
+        const COLORREF middle = GetPixel(dc, (left + 80) / 4, (top + 20) / 4);
+        EXPECT_GT(middle & 0xFF, 0x60u) << "a black pixel among three white ones averages to grey";
+        EXPECT_LT(middle & 0xFF, 0xF0u);
+    });
+    draw(g.PaperWidth * 2, g.PaperHeight * 2, [&](HDC dc) {
+        EXPECT_EQ(GetPixel(dc, 2 * (left + 80), 2 * (top + 20)), COLORREF(0x000000)) << "a line stays black";
+        EXPECT_EQ(GetPixel(dc, 2 * (left + 82), 2 * (top + 20)), COLORREF(0xFFFFFF)) << "paper stays white";
+    });
 }

@@ -436,18 +436,25 @@ TEST_F(PrinterTest, AReportPageIsPrintedAsPathsWithOnlyItsPictureAsAnImage)
     RunCommand({"pdftoppm", "-png", "-singlefile", "-r", "100", file, (folder / "printer_report_page").string()});
     const CommandResult images = RunCommand({"pdfimages", "-list", file});
     ASSERT_EQ(images.ExitCode, 0);
-    // Two heading lines, then one row per image: the picture at its printed size alone.
+    // Two heading lines, then one row per image: the picture alone, at its own 16 pixels, placed
+    // over 320 of the page's 600 an inch (30 pixels an inch).
     std::istringstream rows(images.Output);
     std::string line;
     std::vector<std::string> listed;
     while (std::getline(rows, line))
         listed.push_back(line);
     ASSERT_EQ(listed.size(), 3u) << images.Output;
-    int page = 0, number = 0, width = 0, height = 0;
-    char type[16] = {};
-    ASSERT_EQ(std::sscanf(listed[2].c_str(), "%d %d %15s %d %d", &page, &number, type, &width, &height), 5);
-    EXPECT_EQ(width, 320);
-    EXPECT_EQ(height, 320);
+    int page = 0, number = 0, width = 0, height = 0, xPpi = 0, yPpi = 0;
+    char type[16] = {}, colour[16] = {}, bpc[8] = {}, encoding[16] = {}, interpolate[8] = {};
+    ASSERT_EQ(std::sscanf(listed[2].c_str(), "%d %d %15s %d %d %15s %d %7s %15s %7s %*s %*s %d %d", &page, &number,
+                          type, &width, &height, colour, &number, bpc, encoding, interpolate, &xPpi, &yPpi),
+              12)
+        << listed[2];
+    EXPECT_EQ(width, 16);
+    EXPECT_EQ(height, 16);
+    EXPECT_EQ(xPpi, 30);
+    EXPECT_EQ(yPpi, 30);
+    EXPECT_STREQ(interpolate, "no") << "each page pixel shows the picture pixel under it, unblended";
     const CommandResult text = RunCommand({"pdftotext", "-enc", "UTF-8", file, "-"});
     EXPECT_NE(text.Output.find("Найдено организаций: 11"), std::string::npos) << text.Output;
     std::printf("one report page: %ju bytes\n", static_cast<std::uintmax_t>(std::filesystem::file_size(file)));

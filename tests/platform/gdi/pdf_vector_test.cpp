@@ -409,7 +409,8 @@ void DrawStretchedPictures(HDC dc)
 
 } // namespace
 
-TEST_F(PdfVector, AStretchedPictureIsOneOpaqueImageAndAClippedOneShowsWhatLiesOutsideItsClip)
+// An enlarged copy of a whole picture is the picture itself in the file, placed by its matrix.
+TEST_F(PdfVector, AStretchedPictureIsItsOwnPixelsPlacedOverItsRectangleAndAClippedOneShowsWhatLiesOutsideItsClip)
 {
     if (!HasTool("pdftoppm") || !HasTool("pdfimages"))
         GTEST_SKIP() << "poppler-utils are not installed";
@@ -419,18 +420,75 @@ TEST_F(PdfVector, AStretchedPictureIsOneOpaqueImageAndAClippedOneShowsWhatLiesOu
     KeepForViewing(pdf, "pdf_vector_pictures", kDpi);
     const auto images = ImageSizes(pdf);
     ASSERT_EQ(images.size(), 2u);
-    EXPECT_EQ(images[0], std::make_pair(100, 100)) << "the whole picture";
-    EXPECT_EQ(images[1], std::make_pair(120, 120)) << "the clipped picture's bounds";
+    EXPECT_EQ(images[0], std::make_pair(2, 2)) << "the whole picture";
+    EXPECT_EQ(images[1], std::make_pair(2, 2)) << "the clipped picture";
     const PdfPicture rendered = RenderWithPoppler(pdf, kDpi);
     ASSERT_EQ(rendered.Width, twin.Width);
     ExpectKeyPoints(twin, rendered, {
         {45, 45, 0x0000FF, "the picture's red quarter"},
         {95, 95, 0x000000, "the picture's black quarter, over a stripe"},
+        {22, 22, 0x0000FF, "the picture's top left corner"},
+        {117, 117, 0x000000, "the picture's bottom right corner"},
+        {67, 22, 0x0000FF, "left of the picture's middle"},
+        {72, 22, 0x00FF00, "right of the picture's middle"},
+        {22, 72, 0xFF0000, "below the picture's middle"},
+        {17, 25, 0xC08040, "a stripe left of the picture"},
+        {122, 25, 0xC08040, "a stripe right of the picture"},
         {200, 60, 0x0000FF, "the clipped picture inside its ellipse"},
         {163, 33, 0xFFFFFF, "paper at the ellipse's corner"},
         {163, 23, 0xC08040, "a stripe at the ellipse's corner"},
     });
     EXPECT_LT(CountUnmatched(twin, rendered), twin.Width * twin.Height / 500);
+}
+
+// Only a copy a scaled image shows as the blit does becomes the picture itself; the others stay
+// images of what the blit drew on the page.
+TEST_F(PdfVector, OnlyAnEnlargingPlainCopyOfAWholePictureIsPlacedAtThePicturesOwnSize)
+{
+    if (!HasTool("pdfimages"))
+        GTEST_SKIP() << "poppler-utils are not installed";
+    struct Case
+    {
+        const char* What;
+        int Width, Height;     // the destination
+        int SourceX, SourceWidth, SourceHeight;
+        int StretchMode;
+        DWORD Rop;
+        std::pair<int, int> Image;
+    };
+    const Case cases[] = {
+        {"enlarged", 64, 48, 0, 8, 6, COLORONCOLOR, SRCCOPY, {8, 6}},
+        {"enlarged under the default mode", 64, 48, 0, 8, 6, BLACKONWHITE, SRCCOPY, {8, 6}},
+        {"at its own size", 8, 6, 0, 8, 6, HALFTONE, SRCCOPY, {8, 6}},
+        {"shrunk", 4, 3, 0, 8, 6, COLORONCOLOR, SRCCOPY, {4, 3}},
+        {"enlarged smoothly", 64, 48, 0, 8, 6, HALFTONE, SRCCOPY, {64, 48}},
+        {"mirrored", -64, 48, 0, 8, 6, COLORONCOLOR, SRCCOPY, {64, 48}},
+        {"partly outside its picture", 64, 48, 4, 8, 6, COLORONCOLOR, SRCCOPY, {64, 48}},
+        {"inverted", 64, 48, 0, 8, 6, COLORONCOLOR, NOTSRCCOPY, {64, 48}},
+    };
+    for (const Case& c : cases) {
+        const std::string pdf = PathOf("placed.pdf");
+        HDC dc = CreatePdfDC(pdf, 72);
+        ASSERT_TRUE(SetPdfPageSizePixels(dc, 200, 100));
+        RunPdfPage(dc, [&](HDC page) {
+            HDC source = CreateCompatibleDC(page);
+            HBITMAP picture = CreateCompatibleBitmap(page, 8, 6);
+            HGDIOBJ old = SelectObject(source, picture);
+            for (int y = 0; y < 6; ++y)
+                for (int x = 0; x < 8; ++x)
+                    SetPixel(source, x, y, RGB(x * 30, y * 40, 200));
+            SetStretchBltMode(page, c.StretchMode);
+            StretchBlt(page, c.Width < 0 ? 100 : 20, 20, c.Width, c.Height, source, c.SourceX, 0, c.SourceWidth,
+                       c.SourceHeight, c.Rop);
+            SelectObject(source, old);
+            DeleteObject(picture);
+            DeleteDC(source);
+        });
+        DeletePdfDC(dc);
+        const auto images = ImageSizes(pdf);
+        ASSERT_EQ(images.size(), 1u) << c.What;
+        EXPECT_EQ(images[0], c.Image) << c.What;
+    }
 }
 
 namespace {
