@@ -190,6 +190,10 @@ public:
         return previous;
     }
     bool IsRefreshPending() const { return FRefreshPending; }
+    // A copy of the look on the screen while a deferred refresh keeps it for an editor that draws
+    // its text itself, else nullptr: what changes the view info meanwhile repaints what it changed
+    // against this copy, since the refresh at the paint compares with the view info as it then is.
+    std::unique_ptr<TcxCustomEditViewInfo> CopyOfLookKeptForOwnText();
     // A refresh asked for while this is set changes nothing of the worked-out view but what
     // IsWorkedOutViewCurrent checks: a deferred refresh made only of such refreshes is finished at
     // the paint without working the view out again. Gives the setting it replaces.
@@ -367,6 +371,8 @@ private:
     void DeferRefresh();
     void FinishDeferredRefresh();
     bool CanRepaintOnlyChangesSinceDeferral();
+    bool CanKeepLookThroughDeferral();
+    TRect DeferralPaintTrigger();
     bool RepaintRefreshed(const TcxCustomEditViewInfo* previous, const TcxCustomEditViewInfo* deferredFrom,
                           const TRect& innerRect);
     // A blank view info of the editor's view info class, and a copy of the view info as it stands.

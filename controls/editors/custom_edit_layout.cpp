@@ -107,12 +107,13 @@ bool TcxCustomEdit::RefreshContainer(const TPoint& p, Integer button, TShiftStat
     const TRect innerRect = IsInnerEditTextPainted() && FInnerEditControl != nullptr
                                 ? FInnerEditControl->GetBoundsRect()
                                 : TRect();
+    const TRect innerBounds = InnerEditBounds();
     const bool changed = RepaintRefreshed(previous.get(), deferredFrom.get(), innerRect);
     if (previous != nullptr && !changed)
         return false;
     AdjustInnerControl();
     // Repainting only the changes assumed the inner edit stays where it was.
-    if (deferredFrom != nullptr && InnerEditBounds() != innerRect)
+    if (deferredFrom != nullptr && InnerEditBounds() != innerBounds)
         GetEditViewInfo()->RepaintChanges(this, InnerEditBounds(), nullptr);
     if (HandleAllocated()) {
         FNonClientCalculationOff = true;
@@ -124,25 +125,52 @@ bool TcxCustomEdit::RefreshContainer(const TPoint& p, Integer button, TShiftStat
     return true;
 }
 
-// A deferred refresh leaves the work to the next paint. While the inner edit shows the text, the
-// look on the screen is kept and the update goes under the inner edit only: it brings the paint
-// (after the input queued meanwhile, such as a key's release) but paints nothing itself, since the
-// inner edit covers it, and the refresh at the paint repaints only what differs from that look.
+// A deferred refresh leaves the work to the next paint. While the inner edit shows the text, or the
+// kind compares what it draws itself, the look on the screen is kept: the refresh at the paint
+// repaints only what differs from it. The update that brings the paint (after the input queued
+// meanwhile, such as a key's release) goes under the inner edit, which covers it, so it paints
+// nothing itself; without a visible inner edit it goes to the buttons, which a drop or close
+// repaints anyway.
 void TcxCustomEdit::DeferRefresh()
 {
     if (FRefreshPending)
         return;
     FRefreshPending = true;
     FDeferredViewChanged = false;
-    if (FViewInfoWorkedOut && IsInnerEditTextPainted() && IsInnerEditVisible() &&
-        !RectIsEmpty(InnerEditBounds())) {
+    if (FViewInfoWorkedOut && CanKeepLookThroughDeferral()) {
         FLookKeptSinceDeferral = true;
         FInnerBoundsBeforeDeferral = InnerEditBounds();
         FBoundsBeforeDeferral = GetEditViewInfo()->Bounds;
-        InvalidateRect(GetHandle(), &FInnerBoundsBeforeDeferral, FALSE);
+        const TRect trigger = DeferralPaintTrigger();
+        InvalidateRect(GetHandle(), RectIsEmpty(trigger) ? nullptr : &trigger, FALSE);
         return;
     }
     InvalidateRect(GetHandle(), nullptr, FALSE);
+}
+
+std::unique_ptr<TcxCustomEditViewInfo> TcxCustomEdit::CopyOfLookKeptForOwnText()
+{
+    if (!FRefreshPending || !FLookKeptSinceDeferral || IsInnerEditTextPainted())
+        return nullptr;
+    return CopyOfViewInfo();
+}
+
+bool TcxCustomEdit::CanKeepLookThroughDeferral()
+{
+    if (IsInnerEditTextPainted())
+        return IsInnerEditVisible() && !RectIsEmpty(InnerEditBounds());
+    return GetEditViewInfo()->ComparesOwnContent();
+}
+
+TRect TcxCustomEdit::DeferralPaintTrigger()
+{
+    if (IsInnerEditVisible() && !RectIsEmpty(InnerEditBounds()))
+        return InnerEditBounds();
+    TcxCustomEditViewInfo* info = GetEditViewInfo();
+    TRect buttons{};
+    for (int i = 0; i < info->ButtonCount(); ++i)
+        UnionRect(buttons, buttons, RectOffset(info->Button(i).Bounds, info->Left, info->Top));
+    return buttons;
 }
 
 // At the paint: when every refresh deferred meanwhile kept the view (a button pressed and
@@ -161,11 +189,13 @@ void TcxCustomEdit::FinishDeferredRefresh()
 }
 
 // Outside the inner edit an editor shows its frame, background and buttons; they are compared
-// with the look before the deferral as long as the inner edit still paints the text in the same
-// place and the editor keeps its bounds.
+// with the look before the deferral as long as the inner edit still paints the text (or the kind
+// compares the text it draws itself), the inner edit stays in place and the editor keeps its
+// bounds.
 bool TcxCustomEdit::CanRepaintOnlyChangesSinceDeferral()
 {
-    return IsInnerEditTextPainted() && IsInnerEditVisible() && InnerEditBounds() == FInnerBoundsBeforeDeferral &&
+    const bool comparable = IsInnerEditTextPainted() ? IsInnerEditVisible() : GetEditViewInfo()->ComparesOwnContent();
+    return comparable && InnerEditBounds() == FInnerBoundsBeforeDeferral &&
            GetEditViewInfo()->Bounds == FBoundsBeforeDeferral;
 }
 

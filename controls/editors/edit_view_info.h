@@ -93,6 +93,12 @@ public:
     virtual void PrepareCanvasFont(TcxCanvas*) {}
     virtual bool Repaint(TWinControl* control, const TcxCustomEditViewInfo* old);
     virtual bool RepaintChanges(TWinControl* control, const TRect& innerRect, const TcxCustomEditViewInfo* old);
+    // Whether RepaintChanges, given an earlier look, also repaints what differs inside the client
+    // area that the kind draws itself (its text and whatever goes beside it). Only then may an
+    // editor whose inner edit does not paint the text repaint just the changes since a deferred
+    // refresh; otherwise it is repainted whole. Here only the frame, background and buttons are
+    // compared.
+    virtual bool ComparesOwnContent() const { return false; }
 
     // Keeps existing button view infos (their last state matters to the next layout).
     void SetButtonCount(int count);

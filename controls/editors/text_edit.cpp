@@ -254,11 +254,14 @@ void TcxCustomTextEdit::UpdateDrawValue()
     auto* viewInfo = dynamic_cast<TcxCustomTextEditViewInfo*>(GetEditViewInfo());
     if (viewInfo == nullptr)
         return;
+    const std::unique_ptr<TcxCustomEditViewInfo> shown = CopyOfLookKeptForOwnText();
     std::unique_ptr<TcxCustomEditViewData> viewData = CreateViewData();
     if (auto* textViewData = dynamic_cast<TcxCustomTextEditViewData*>(viewData.get()))
         textViewData->DisplayValueToDrawValue(Variant(GetDisplayValue()), viewInfo);
     if (!HandleAllocated())
         return;
+    if (shown != nullptr)
+        viewInfo->RepaintChanges(this, TRect{}, shown.get());
     {
         // A text the inner edit shows changes nothing else of the view, unless the size follows it.
         const bool keepsView = MarkRefreshesViewKeeping(IsInnerEditTextPainted() && IsAutoSizeIndependentOfValue());

@@ -6,6 +6,7 @@
 #include "controls/editors/edit_kinds.h"
 #include "controls/editors/ext_edit_routines.h"
 #include "controls/foundation/canvas.h"
+#include "controls/foundation/container_routines.h"
 #include "controls/foundation/geometry.h"
 #include "platform/classes/class_cast.h"
 #include "platform/forms/bitmap.h"
@@ -116,6 +117,22 @@ void TcxCustomColorComboBoxViewInfo::Assign(const TcxContainerViewInfo& source)
         IsColorInList = other->IsColorInList;
         ContentRect = other->ContentRect;
         ShowsFocusRect = other->ShowsFocusRect;
+        // What else the box and the name are drawn from, for RepaintChanges to compare.
+        BorderRect = other->BorderRect;
+        InnerBorderRect = other->InnerBorderRect;
+        Left = other->Left;
+        Top = other->Top;
+        NativeStyle = other->NativeStyle;
+        Painter = other->Painter;
+        Font = other->Font;
+        TextColor = other->TextColor;
+        Transparent = other->Transparent;
+        IsInplace = other->IsInplace;
+        IsPaintCopy = other->IsPaintCopy;
+        InnerEditVisible = other->InnerEditVisible;
+        Enabled = other->Enabled;
+        Focused = other->Focused;
+        PaintOptions = other->PaintOptions;
     }
 }
 
@@ -140,6 +157,69 @@ void TcxCustomColorComboBoxViewInfo::PaintOn(TcxCanvas* canvas)
         target->GetBrush()->SetColor(BackgroundColor);
         target->DrawFocusRect(ContentRect);
     }
+}
+
+namespace
+{
+
+// Whether the editor's text part draws the same in both looks, but for the focus rectangle.
+bool SameTextPart(const TcxTextEditTextPart& a, const TcxTextEditTextPart& b)
+{
+    return a.ComboBoxLook == b.ComboBoxLook && a.TextSelected == b.TextSelected &&
+           a.DrawTextFlags == b.DrawTextFlags && a.EditingStyle == b.EditingStyle &&
+           a.InnerEditPaintsText == b.InnerEditPaintsText && a.CustomDrawing == b.CustomDrawing &&
+           a.MaxLineCount == b.MaxLineCount && a.SelStart == b.SelStart && a.SelLength == b.SelLength &&
+           a.SelTextColor == b.SelTextColor && a.SelBackgroundColor == b.SelBackgroundColor && a.Text == b.Text &&
+           a.TextRect == b.TextRect;
+}
+
+// Whether the text edit's painting puts its focus rectangle round the text.
+bool DrawsTextFocusRect(const TcxCustomTextEditViewInfo& info)
+{
+    return !info.TextPart.InnerEditPaintsText && info.Focused && !info.IsInplace && !info.TextPart.PopupOpen;
+}
+
+}  // namespace
+
+bool TcxCustomColorComboBoxViewInfo::ComparesOwnContent() const
+{
+    // A kind built on this one may draw more than is compared here.
+    return ClassType() == ClassOf<TcxCustomColorComboBoxViewInfo>();
+}
+
+bool TcxCustomColorComboBoxViewInfo::RepaintChanges(TWinControl* control, const TRect& innerRect,
+                                                    const TcxCustomEditViewInfo* old)
+{
+    const bool invalidated = TcxCustomTextEditViewInfo::RepaintChanges(control, innerRect, old);
+    if (old == nullptr || !control->HandleAllocated())
+        return invalidated;
+    const auto* before = dynamic_cast<const TcxCustomColorComboBoxViewInfo*>(old);
+    const bool sameContent =
+        before != nullptr && before->ClassType() == ClassType() && SameTextPart(TextPart, before->TextPart) &&
+        ClientRect == before->ClientRect && BorderRect == before->BorderRect &&
+        InnerBorderRect == before->InnerBorderRect && Left == before->Left && Top == before->Top &&
+        NativeStyle == before->NativeStyle && Painter == before->Painter && Font == before->Font &&
+        TextColor == before->TextColor && Transparent == before->Transparent && IsInplace == before->IsInplace &&
+        IsPaintCopy == before->IsPaintCopy && InnerEditVisible == before->InnerEditVisible &&
+        Enabled == before->Enabled && PaintOptions == before->PaintOptions && ColorBoxRect == before->ColorBoxRect &&
+        ColorBoxColor == before->ColorBoxColor && ColorBoxFrameColor == before->ColorBoxFrameColor &&
+        ColorBoxBackground == before->ColorBoxBackground && ShowDescriptions == before->ShowDescriptions &&
+        DefaultColorStyle == before->DefaultColorStyle && IsColorInList == before->IsColorInList &&
+        ContentRect == before->ContentRect && ShowsFocusRect == before->ShowsFocusRect;
+    const TRect whole = RectOffset(Bounds, Left, Top);
+    if (!sameContent) {
+        InvalidateRect(control->GetHandle(), &whole, EraseBackground);
+        return true;
+    }
+    if (DrawsTextFocusRect(*this) == DrawsTextFocusRect(*before))
+        return invalidated;
+    // The focus rectangle is one dotted line just inside the client area.
+    TRect line = RectOffset(ClientRect, Left, Top);
+    if (!IsInplace)
+        InflateRect(line, -1, -1);
+    const TRect inside{line.Left + 1, line.Top + 1, line.Right - 1, line.Bottom - 1};
+    InvalidateRectExcept(control->GetHandle(), line, inside, EraseBackground);
+    return true;
 }
 
 // --- View data ------------------------------------------------------------------------------------

@@ -24,6 +24,11 @@ public:
     void Assign(const TcxContainerViewInfo& source) override;
     void MoveBy(int dx, int dy) override;
     void PaintOn(TcxCanvas* canvas) override;
+    // Beside the frame and buttons, repaints the box and the name where they differ from the old
+    // look: nothing when they are drawn as before, the focus rectangle's line when only it comes
+    // or goes (the list opening or closing), all of the editor otherwise.
+    bool RepaintChanges(TWinControl* control, const TRect& innerRect, const TcxCustomEditViewInfo* old) override;
+    bool ComparesOwnContent() const override;
 
     TRect ColorBoxRect;
     TColor ColorBoxColor = clNone;

@@ -9,6 +9,7 @@
 #include "platform/forms/color_dialog.h"
 #include "platform/forms/form_test_driver.h"
 #include "platform/forms/std_edit.h"
+#include "platform/gdi/drawing.h"
 #include "platform/user/list_box_control.h"
 #include "platform/user/virtual_keys.h"
 #include "tests/controls/editors/specialised/specialised_test_support.h"
@@ -232,6 +233,82 @@ TEST_F(ColorComboFormTest, DroppedListAtWidth49)
     test_driver::PumpUntilIdle();
     EXPECT_TRUE(test_driver::Screenshot("color_combo_x11_recent.png"));
     Press(VK_ESCAPE);
+}
+
+// What the screen shows of the editor, row by row.
+std::vector<COLORREF> EditorPixels(TControl* combo)
+{
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < combo->GetHeight(); ++y)
+        for (int x = 0; x < combo->GetWidth(); ++x)
+            pixels.push_back(form_test_driver::ReadPixel(combo, {x, y}));
+    return pixels;
+}
+
+// Opening and closing the list repaints only the parts of the editor whose look changes; what the
+// screen shows then must be what a whole repaint of the editor shows. A mark drawn on the screen
+// inside the colour box tells whether the box was repainted.
+TEST_F(ColorComboFormTest, OpeningAndClosingTheListShowWhatAWholeRepaintShows)
+{
+    struct Case
+    {
+        const char* Name;
+        bool Descriptions;
+        std::vector<WORD> CloseKeys;
+        int BoxKeptOnClosing; // 1 kept, 0 repainted, -1 either (the list's choice written again)
+        TColor SetAsItOpens = clNone; // a colour the list's opening handler gives the editor
+    };
+    const Case cases[] = {
+        {"escape", true, {VK_ESCAPE}, 1},
+        {"closed by F4", true, {VK_F4}, -1},
+        {"next colour picked", true, {VK_DOWN, VK_RETURN}, 0},
+        {"box only, escape", false, {VK_ESCAPE}, 1},
+        {"colour set as the list opens", true, {VK_ESCAPE}, 1, clBlue},
+    };
+    TcxColorComboBox* combo = Build();
+    const COLORREF mark = RGB(1, 2, 3);
+    for (const Case& c : cases) {
+        combo->GetProperties()->SetShowDescriptions(c.Descriptions);
+        test_driver::PumpUntilIdle();
+        const TRect box = static_cast<TcxCustomColorComboBoxViewInfo*>(combo->GetEditViewInfo())->ColorBoxRect;
+        const TPoint inBox{(box.Left + box.Right) / 2, (box.Top + box.Bottom) / 2};
+        const std::size_t markAt = std::size_t(inBox.Y) * combo->GetWidth() + inBox.X;
+        auto check = [&](const char* when, int markKept) {
+            const std::vector<COLORREF> shown = EditorPixels(combo);
+            if (markKept != -1) {
+                EXPECT_EQ(shown[markAt] == mark, markKept == 1) << c.Name << ", " << when << ": the box repainted or not";
+            }
+            combo->Invalidate();
+            test_driver::PumpUntilIdle();
+            const std::vector<COLORREF> whole = EditorPixels(combo);
+            int differing = 0;
+            for (std::size_t i = 0; i < whole.size(); ++i)
+                differing += i != markAt && shown[i] != whole[i] ? 1 : 0;
+            EXPECT_EQ(differing, 0) << c.Name << ", " << when;
+            EXPECT_EQ(whole[markAt], ColorToRGB(combo->GetColorValue())) << c.Name << ", " << when;
+        };
+        auto markBox = [&] {
+            const HDC dc = GetDC(combo->GetHandle());
+            SetPixel(dc, inBox.X, inBox.Y, mark);
+            ReleaseDC(combo->GetHandle(), dc);
+            ASSERT_EQ(form_test_driver::ReadPixel(combo, inBox), mark) << "the mark on the screen";
+        };
+        markBox();
+        combo->GetProperties()->OnPopup = [&](TObject*) {
+            if (c.SetAsItOpens != clNone)
+                combo->SetColorValue(c.SetAsItOpens);
+        };
+        Press(VK_F4);
+        ASSERT_TRUE(combo->GetDroppedDown()) << c.Name;
+        test_driver::PumpUntilIdle();
+        check("dropped", c.SetAsItOpens == clNone ? 1 : 0);
+        markBox();
+        for (WORD key : c.CloseKeys)
+            Press(key);
+        ASSERT_FALSE(combo->GetDroppedDown()) << c.Name;
+        test_driver::PumpUntilIdle();
+        check("closed", c.BoxKeptOnClosing);
+    }
 }
 
 TEST_F(ColorComboFormTest, DeleteClearsTheColour)
