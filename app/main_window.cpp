@@ -286,5 +286,6 @@ void ClassDescription<TfmMain>::Describe(TClassTables& t)
     DescribeMainWindowMethods(t);
     t.Message(WM_USER + 1, &TfmMain::WMUser1);
     t.Message(kReenterSearchFieldMessage, &TfmMain::WMReenterSearchField);
+    t.Message(kKeysAfterSearchMessage, &TfmMain::WMKeysAfterSearch);
 }
 IMPLEMENT_CLASS(TfmMain)

@@ -37,6 +37,8 @@ struct SearchFieldValues;
 // Posted when a search field's list or picker has taken its editing away: the field is entered
 // again once it has closed.
 constexpr UINT kReenterSearchFieldMessage = WM_USER + 2;
+// Posted when Return in a search field has searched: the field's editing has closed by then.
+constexpr UINT kKeysAfterSearchMessage = WM_USER + 3;
 
 // The main window: the ribbon with its tabs and bars, the condition pages (rubricator, map, about)
 // and the result pages (found list, favourites, history), the status bar and the advertisement
@@ -58,6 +60,7 @@ public:
     void WMUser1(TMessage& message);
     // Enters a search field again after its list or picker closed (see WireSearchLists).
     void WMReenterSearchField(TMessage& message);
+    void WMKeysAfterSearch(TMessage& message);
     // Posts WM_USER+1; after the start-up has run it has no effect.
     void SplashOnClose(TObject* sender);
     bool IsStartupDone() const { return FStartupDone; }

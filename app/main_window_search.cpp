@@ -233,6 +233,7 @@ void TfmMain::beSearchFieldKeyDown(TObject* sender, Word& key, TShiftState)
         if (auto* item = dynamic_cast<TcxBarEditItem*>(sender))
             item->SetEditValue(item->GetCurEditValue());
         bbSearchDoClick(sender);
+        PostMessage(GetHandle(), kKeysAfterSearchMessage, 0, 0);
     }
 }
 
@@ -243,6 +244,7 @@ void TfmMain::beSimpleSearchFieldKeyDown(TObject* sender, Word& key, TShiftState
     if (auto* item = dynamic_cast<TcxBarEditItem*>(sender))
         item->SetEditValue(item->GetCurEditValue());
     bbSimpleSearchDoClick(sender);
+    PostMessage(GetHandle(), kKeysAfterSearchMessage, 0, 0);
 }
 
 void TfmMain::bcSearchSimpleLineEnter(TObject*)
@@ -362,6 +364,17 @@ void TfmMain::WMReenterSearchField(TMessage& message)
     // With the ribbon minimised the field is not shown: the rubricator's list takes the keys.
     if (auto* rubrics = Part<TRxDrawGrid>("dgRubrics"); message.WParam == kNameField && rubrics->CanFocus())
         rubrics->SetFocus();
+}
+
+void TfmMain::WMKeysAfterSearch(TMessage&)
+{
+    // A field's editing hands the keys back to what had them before it; when that was no control
+    // (the field had them from the start-up, or from a click while nothing else had them), the
+    // keys went nowhere and arrows and letters did nothing. The list just filled takes them then.
+    if (!Active() || (GetFocus() != nullptr && GetFocus() != GetHandle()))
+        return;
+    if (auto* list = Part<TRxDrawGrid>("dgOrgList"); list->CanFocus())
+        list->SetFocus();
 }
 
 // --- The pickers ---------------------------------------------------------------------------------

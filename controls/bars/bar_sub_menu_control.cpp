@@ -240,6 +240,9 @@ void TdxBarSubMenuControl::CloseUpNotify()
 void TdxBarSubMenuControl::Show()
 {
     FClosedByKey = false;
+    POINT cursor;
+    GetCursorPos(&cursor);
+    FCursorAtShow = cursor;
     TcxObjectLinkGuard alive(this);
     if (OnPopup)
         OnPopup(this);
@@ -861,6 +864,11 @@ void TdxBarSubMenuControl::MouseMoveOnControl(TShiftState shift, const TPoint& p
         return;
     POINT screen;
     GetCursorPos(&screen);
+    // A menu opened from the keyboard over the pointer would otherwise select the item under it,
+    // and the first arrow would go on from there.
+    if (screen == FCursorAtShow)
+        return;
+    FCursorAtShow = {-1, -1};
     if (SubItemControl != nullptr && ParentBarControl() != nullptr && WindowFromPoint(screen) == Handle() &&
         ParentBarControl()->GetSelectedControl() != SubItemControl)
         ParentBarControl()->HotTrackControl(SubItemControl);

@@ -278,6 +278,9 @@ public:
     bool IsRecreatingForExpand() const { return FRecreatingForExpand; }
 protected:
     TPoint FLastScrollCursor{-1, -1};
+    // Where the pointer rested as the menu came up: a move reported there (the window appearing
+    // under a still pointer) is no move of the user's, and chooses no item.
+    TPoint FCursorAtShow{-1, -1};
     int FMarkStateValue = 0;
     std::vector<TdxExpandedContainer> FExpanded;
     std::unique_ptr<TdxBarMenuAnimation> FAnimation;

@@ -267,7 +267,8 @@ TEST_F(SearchX11Test, TheKeysStartInTheNameFieldAndTheFoundListsMenuOpensFromThe
                [&] {
                    searched = MainWindow()->GetSearchDescription();
                    found = FoundCount();
-                   Hands().Click(CellPoint(1, 1));
+                   // No click: the field had the keys from the start-up, and its editing gives them
+                   // to the list just filled, not to nothing.
                    Hands().Key(XK_Down);
                },
                [this] { Hands().Key(XK_F10, xtest::kShift); },
