@@ -83,6 +83,15 @@ void Click(const char* item) { ASSERT_TRUE(ribbon_test_driver::ClickItem(fmMain(
 
 bool Down(const char* item) { return MapWindowPart<TdxBarButton>(item)->GetDown(); }
 
+// Draws a search area with the set-area command: a drag from (60, 60) to (160, 130) of the view.
+void DrawSearchArea()
+{
+    Click("bbMapSetRegion");
+    Press({60, 60});
+    MoveTo({160, 130});
+    Release({160, 130});
+}
+
 // Opens the ribbon's map tab, which shows the map page.
 void OpenMapTab()
 {
@@ -460,10 +469,7 @@ TEST_F(MapTabTest, ANewMapHasNoSearchAreaAndShowsItsNotesAsTheButtonSays)
     EXPECT_EQ(Run({PickRegion("nbiNorvel"),
                    [&] {
                        OpenMapTab();
-                       Click("bbMapSetRegion");
-                       Press({60, 60});
-                       MoveTo({160, 130});
-                       Release({160, 130});
+                       DrawSearchArea();
                        ASSERT_TRUE(Down("bbSearchUseRegion"));
                        Click("bbMapShowNotes");
                        ASSERT_FALSE(notesShown());
@@ -720,10 +726,7 @@ TEST_F(MapTabTest, TheMapPrintsWithoutTheSearchAreaWhichStaysOnScreen)
     EXPECT_EQ(Run({PickRegion("nbiNorvel"),
                    [&] {
                        OpenMapTab();
-                       Click("bbMapSetRegion");
-                       Press({60, 60});
-                       MoveTo({160, 130});
-                       Release({160, 130});
+                       DrawSearchArea();
                        ASSERT_NE(RegionMap()->GetLayerById(SearchAreaLayerId), nullptr);
                        // The print opens the preview; the next step prints it and closes it.
                        Click("bbMapPrint");
