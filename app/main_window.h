@@ -190,6 +190,8 @@ public:
     void pbMiniMapMouseMove(TObject* sender, TShiftState shift, int x, int y);
     void pbMiniMapMouseUp(TObject* sender, TMouseButton button, TShiftState shift, int x, int y);
     void UpdateMiniMapFrame();
+    // The map parts that belong to the map loaded before: what a region switch leaves behind.
+    void ResetMapStateOfNewMap();
     void bbListShowOnMapClick(TObject* sender);
     void bbListShowAllOnMapClick(TObject* sender);
     void bbListPrintClick(TObject* sender);

@@ -156,25 +156,49 @@ void TfmMain::bbMapCopyToClipboardClick(TObject*)
 
 // --- The search area and the notes -----------------------------------------------------------------
 
+namespace
+{
+// Without a search area there is nothing to clear and nothing a search could keep to.
+void DisableSearchAreaCommands(TfmMain& window)
+{
+    MainWindowPart<TdxBarItem>(&window, "bbMapClearRegion")->SetEnabled(false);
+    auto* useArea = MainWindowPart<TdxBarButton>(&window, "bbSearchUseRegion");
+    useArea->SetDown(false);
+    useArea->SetEnabled(false);
+}
+
+// The notes are shown exactly while their button is down; the flag a notes file was saved with
+// (hidden, when the user had hidden them) is not what the button shows.
+bool ShowNotesAsTheButtonSays(TfmMain& window)
+{
+    ThsMapLayer* notes = NotesLayer();
+    if (!notes)
+        return false;
+    notes->SetFlag(kLayerVisible, MainWindowPart<TdxBarButton>(&window, "bbMapShowNotes")->GetDown());
+    return true;
+}
+} // namespace
+
 void TfmMain::bbMapClearRegionClick(TObject*)
 {
     if (ThsMap* map = RegionMap(); map && map->GetLayerById(SearchAreaLayerId)) {
         map->RemoveLayerById(SearchAreaLayerId);
         MapTab().View()->UpdateView(true);
     }
-    Part<TdxBarItem>("bbMapClearRegion")->SetEnabled(false);
-    auto* useArea = Part<TdxBarButton>("bbSearchUseRegion");
-    useArea->SetDown(false);
-    useArea->SetEnabled(false);
+    DisableSearchAreaCommands(*this);
 }
 
 void TfmMain::bbMapShowNotesClick(TObject*)
 {
-    ThsMapLayer* notes = NotesLayer();
-    if (!notes)
-        return;
-    notes->SetFlag(kLayerVisible, Part<TdxBarButton>("bbMapShowNotes")->GetDown());
-    MapTab().View()->UpdateView(true);
+    if (ShowNotesAsTheButtonSays(*this))
+        MapTab().View()->UpdateView(true);
+}
+
+void TfmMain::ResetMapStateOfNewMap()
+{
+    // The search area was a layer of the map that went; a new map has none.
+    DisableSearchAreaCommands(*this);
+    ShowNotesAsTheButtonSays(*this);
 }
 
 // --- The mini map ------------------------------------------------------------------------------------

@@ -118,6 +118,7 @@ bool TfmMain::SwitchRegion(Integer code, const AnsiString& name)
     status.Clear();
 
     ShowRegionMapParts(RegionMap() != nullptr, code);
+    ResetMapStateOfNewMap();
 
     FillLookupStrings(Part<TcxBarEditItem>("bcSearchDistrict"), DistrictList());
     FillLookupStrings(Part<TcxBarEditItem>("bcSearchMetroSt"), MetroStList());

@@ -385,7 +385,10 @@ void MapDrag::ShowHoverHint()
     if (!HasMap())
         return;
     const AnsiString text = MapHoverText(FView, FView->WindowPointToMapPoint(FHoverPixel));
-    if (text == FView->GetHint())
+    // The shown hint goes when the pointer leaves the map or after its pause, while the view keeps
+    // its text: a rest on the same objects again shows it again.
+    const bool shown = Application()->HintWindow() != nullptr && Application()->HintControl() == FView;
+    if (text == FView->GetHint() && (text.empty() || shown))
         return;
     FView->SetHint(text);
     if (text.empty())

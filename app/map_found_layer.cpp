@@ -15,6 +15,9 @@ namespace {
 constexpr Integer kFoundSign = 164;
 constexpr Integer kFoundSignColor = 0;
 constexpr Integer kFoundSignSize = 18;
+// The name of the layer of a list that no search narrowed (its description is empty), as the
+// printed list is titled: an unnamed layer is a blank row of the layer manager.
+constexpr std::string_view kWholeListLayerName = "Все организации"_cpv;
 
 // A stored X of 0 or below means the organisation has no place on the map.
 bool MapXIsAPosition(float x)
@@ -222,7 +225,7 @@ void AddShownOrganisations(ThsMapLayer& layer, const TOrgList& orgs)
 Integer ReplaceFoundLayer(ThsMap* map, const AnsiString& description)
 {
     RemoveFoundLayer(map);
-    auto layer = MakeFoundLayer(description);
+    auto layer = MakeFoundLayer(description.empty() ? AnsiString(kWholeListLayerName) : description);
     if (const TOrgList* orgs = OrgList()) {
         HourglassCursor hourglass;
         AddShownOrganisations(*layer, *orgs);

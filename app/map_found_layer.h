@@ -51,7 +51,8 @@ inline constexpr std::string_view SOrgHasNoMapPosition =
 bool ShowOneFoundOrg(ThsMap* map, ThsMapSurface* view, const TOrgRecord& record, const AnsiString& text,
                      Single factor);
 
-// Replaces the found layer by one named after the search description with a point for every shown
-// organisation that has a map position, with the hourglass cursor, and redraws the view where it
-// is. A list without any position leaves no found layer. Answers the number of points.
+// Replaces the found layer by one named after the search description (titled as the printed list
+// for a list no search narrowed) with a point for every shown organisation that has a map
+// position, with the hourglass cursor, and redraws the view where it is. A list without any
+// position leaves no found layer. Answers the number of points.
 Integer ShowAllFoundOrgs(ThsMap* map, ThsMapSurface* view, const AnsiString& description);

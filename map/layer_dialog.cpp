@@ -158,10 +158,27 @@ void TfmLayerDlg::RefreshList()
             FGrid->SetRowCount(FMap->GetLayerCount() + 1);
             FGrid->SetEnabled(true);
         }
+        FitNumberColumn();
         FGrid->Invalidate();
     }
     FModified = false;
     UpdateActions();
+}
+
+void TfmLayerDlg::FitNumberColumn()
+{
+    if (!HasLayers() || !FGrid->HandleAllocated())
+        return;
+    // The program's own layers have four-digit ids, which the default width cut to three.
+    constexpr Integer kCellPadding = 6;
+    TCanvas* canvas = FGrid->GetCanvas();
+    Integer widest = canvas->TextWidth("№"_cp);
+    for (Integer i = 0; i < FMap->GetLayerCount(); ++i)
+        widest = std::max(widest, canvas->TextWidth(IntToStr(FMap->GetLayerByIndex(i)->GetId())));
+    if (FGrid->GetColWidths(kColNumber) >= widest + kCellPadding)
+        return;
+    FGrid->SetColWidths(kColNumber, widest + kCellPadding);
+    StretchGridColumn(FGrid, kColName);
 }
 
 void TfmLayerDlg::UpdateActions()

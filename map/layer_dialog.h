@@ -36,6 +36,8 @@ public:
 
     // Shows the map's layers again (one empty disabled row for none) and forgets the changes.
     void RefreshList();
+    // Widens the number column to the widest layer id it shows (never narrows what the user set).
+    void FitNumberColumn();
     // Enables the actions for the current row.
     void UpdateActions();
     // Redraws the map's views with the changes made.

@@ -210,11 +210,20 @@ void X11Backend::ShowNativeWindow(HWND wnd, bool visible, bool activate)
         record->WantsFocus = false;
     } else if (visible) {
         record->IsIconic = false;
-        XMapRaised(FDisplay, record->Handle);
+        // A window coming up comes up on top; one already up (maximised or restored in place)
+        // keeps the place its restacking gave it. Raised again, it would cover windows the
+        // program keeps above it, such as a dialog shown later over it.
+        if (record->IsMapped)
+            XMapWindow(FDisplay, record->Handle);
+        else
+            XMapRaised(FDisplay, record->Handle);
         if (activate)
             TakeFocus(*record);
     } else {
         record->WantsFocus = false;
+        // Not viewable from here on, whenever its unmap event arrives: shown again, it comes up
+        // on top.
+        record->IsMapped = false;
         // Withdrawing tells the desktop's window manager the window is gone, not minimised.
         XWithdrawWindow(FDisplay, record->Handle, FScreen);
     }

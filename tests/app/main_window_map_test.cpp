@@ -83,6 +83,15 @@ void Click(const char* item) { ASSERT_TRUE(ribbon_test_driver::ClickItem(fmMain(
 
 bool Down(const char* item) { return MapWindowPart<TdxBarButton>(item)->GetDown(); }
 
+// Draws a search area with the set-area command: a drag from (60, 60) to (160, 130) of the view.
+void DrawSearchArea()
+{
+    Click("bbMapSetRegion");
+    Press({60, 60});
+    MoveTo({160, 130});
+    Release({160, 130});
+}
+
 // Opens the ribbon's map tab, which shows the map page.
 void OpenMapTab()
 {
@@ -451,6 +460,39 @@ TEST_F(MapTabTest, NotesAreAddedHintedHiddenKeptForTheNextRunAndDeleted)
               0);
 }
 
+// A region switch replaces the map: the search area drawn on the old one goes with it, and so do
+// its commands; the notes of the new map show as their button says, whatever flag their file was
+// saved with (hidden, when the user hid them before leaving), also after a restart.
+TEST_F(MapTabTest, ANewMapHasNoSearchAreaAndShowsItsNotesAsTheButtonSays)
+{
+    const auto notesShown = [] { return Notes() != nullptr && Notes()->GetFlag(kLayerVisible); };
+    EXPECT_EQ(Run({PickRegion("nbiNorvel"),
+                   [&] {
+                       OpenMapTab();
+                       DrawSearchArea();
+                       ASSERT_TRUE(Down("bbSearchUseRegion"));
+                       Click("bbMapShowNotes");
+                       ASSERT_FALSE(notesShown());
+
+                       ASSERT_TRUE(fmMain()->SwitchRegion(29, "Архангельская область"_cp));
+                       EXPECT_EQ(RegionMap()->GetLayerById(SearchAreaLayerId), nullptr);
+                       EXPECT_FALSE(MapWindowPart<TdxBarItem>("bbMapClearRegion")->GetEnabled());
+                       EXPECT_FALSE(Down("bbSearchUseRegion"));
+                       EXPECT_FALSE(MapWindowPart<TdxBarItem>("bbSearchUseRegion")->GetEnabled());
+                       EXPECT_FALSE(notesShown()) << "the button is up";
+                   },
+                   CloseMainWindow()}),
+              0);
+    EXPECT_EQ(Run({PickRegion("nbiNorvel"),
+                   [&] {
+                       EXPECT_TRUE(Down("bbMapShowNotes")) << "down at start";
+                       // Region 78's notes were saved hidden as it was left.
+                       EXPECT_TRUE(notesShown()) << "saved hidden, shown after a restart as the button says";
+                   },
+                   CloseMainWindow()}),
+              0);
+}
+
 // A damaged notes file of the user's is reported once, kept aside, and the map starts with an
 // empty notes layer of its own.
 TEST_F(MapTabTest, ADamagedNotesFileIsReportedOnceKeptAndReplacedByAFreshLayer)
@@ -684,10 +726,7 @@ TEST_F(MapTabTest, TheMapPrintsWithoutTheSearchAreaWhichStaysOnScreen)
     EXPECT_EQ(Run({PickRegion("nbiNorvel"),
                    [&] {
                        OpenMapTab();
-                       Click("bbMapSetRegion");
-                       Press({60, 60});
-                       MoveTo({160, 130});
-                       Release({160, 130});
+                       DrawSearchArea();
                        ASSERT_NE(RegionMap()->GetLayerById(SearchAreaLayerId), nullptr);
                        // The print opens the preview; the next step prints it and closes it.
                        Click("bbMapPrint");

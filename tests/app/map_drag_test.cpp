@@ -3,8 +3,10 @@
 #include "app/map_found_layer.h"
 #include "directory/constraints.h"
 #include "directory/org_list.h"
+#include "platform/forms/application.h"
 #include "platform/forms/bitmap.h"
 #include "platform/forms/canvas.h"
+#include "platform/forms/hint_window.h"
 #include "platform/user/messages.h"
 #include "platform/user/test_driver.h"
 #include "platform/user/virtual_keys.h"
@@ -432,6 +434,18 @@ TEST_F(MapDragTest, ARestOverFoundPointsHintsTheirNameAndAddress)
     EXPECT_EQ(Host.HoverStarts, 1) << "no move, no new rest";
     Drag->ShowHoverHint();
     EXPECT_NE(View->GetHint().find(FoundPointText(org, row)), AnsiString::npos);
+    EXPECT_NE(Application()->HintWindow(), nullptr) << "the hint is shown";
+    // The pointer left the map (or the hint's pause ran out) and comes back to rest on the point:
+    // the same text is shown again.
+    Application()->CancelHint();
+    Drag->MouseMove({pixel.X + 1, pixel.Y});
+    Drag->MouseMove(pixel);
+    Drag->ShowHoverHint();
+    EXPECT_NE(Application()->HintWindow(), nullptr) << "the hint is shown again";
+    // A rest while it shows does not show it anew.
+    THintWindow* hint = Application()->HintWindow();
+    Drag->ShowHoverHint();
+    EXPECT_EQ(Application()->HintWindow(), hint);
     // Off every object the hint is cleared.
     for (int y = 10; y < 300; y += 20)
         for (int x = 10; x < 400; x += 20)

@@ -104,6 +104,12 @@ TEST_F(FoundLayerTest, ShowingAllPlacesEveryOrganisationWithAPositionAndKeepsThe
     EXPECT_TRUE(FloatRectsEqual(View->GetWindow(), window));
     EXPECT_EQ(Screen()->GetCursor(), crDefault) << "the hourglass is gone";
 
+    // The whole list, which no search narrowed, has no description: its layer is named as the
+    // printed whole list is, not left a blank row of the layer manager.
+    EXPECT_EQ(ShowAllFoundOrgs(RegionMap(), View, ""), placed);
+    ASSERT_NE(FoundLayer(), nullptr);
+    EXPECT_EQ(FoundLayer()->GetName(), "Все организации"_cp);
+
     // A found list without positions removes the old layer and adds none.
     TOrgRecord unplaced;
     const Integer row = RowWithPosition(false, unplaced);

@@ -425,6 +425,31 @@ TEST_F(LayerDialogTest, TheNumberColumnShowsTheChosenColourOfEachLayer)
     EXPECT_NE(corner(), COLORREF(0x00FF00)) << "colours hidden";
 }
 
+// The program's own layers have four-digit ids (2010, 2030): the number column widens to show them
+// whole, the name column gives up the width, and short ids keep the column as it was.
+TEST_F(LayerDialogTest, TheNumberColumnIsWideEnoughForEveryLayerId)
+{
+    AddLayer(FMap, 1, "A");
+    Show();
+    const Integer narrow = Grid()->GetColWidths(0);
+    const Integer whole = Grid()->GetClientWidth();
+    const auto columnsWidth = [&] {
+        Integer sum = 0;
+        for (Integer col = 0; col < Grid()->GetColCount(); ++col)
+            sum += Grid()->GetColWidths(col);
+        return sum;
+    };
+    const Integer before = columnsWidth();
+    EXPECT_GE(narrow, Grid()->GetCanvas()->TextWidth("1"));
+
+    AddLayer(FMap, 2030, "заметки"_cp);
+    LayerDlg()->RefreshList();
+    EXPECT_GE(Grid()->GetColWidths(0), Grid()->GetCanvas()->TextWidth("2030") + 4) << "2030 is cut";
+    EXPECT_GT(Grid()->GetColWidths(0), narrow);
+    EXPECT_EQ(columnsWidth(), before) << "the name column gave the width up";
+    EXPECT_LE(columnsWidth(), whole);
+}
+
 TEST_F(LayerDialogTest, CtrlEnterOpensThePropertiesOfTheCurrentLayer)
 {
     AddThreeLayers();

@@ -1082,3 +1082,66 @@ TEST_F(X11Smoke, AWindowMaximisedAndRestoredStaysUnderTheBoxItOpensNext)
     DestroyWindow(hint);
     FinalizeWindowSystem();
 }
+
+// A hint (a topmost popup) shown and hidden, then the window maximised: the window is restacked
+// under the hint, where the program keeps it, and must not come up above everything. A box shown
+// over it afterwards is restacked under the hint too, and was left under the window.
+TEST_F(X11Smoke, AWindowMaximisedInPlaceStaysUnderTheWindowsKeptAboveIt)
+{
+    Display* display = outside.Get();
+    ASSERT_TRUE(InitializeWindowSystem(CreateX11Backend()));
+    ASSERT_NE(RegisterFaceClass(&DefWindowProc, "SmokeStackForm"), 0);
+    ASSERT_NE(RegisterFaceClass(&PopupProc, "SmokeStackHint"), 0);
+    const AnsiString mainTitle = "Окно"_cp;
+    const AnsiString hintTitle = "Подсказка"_cp;
+    const AnsiString boxTitle = "Заметка"_cp;
+    HWND main = CreateWindowEx(0, "SmokeStackForm", mainTitle.c_str(), WS_OVERLAPPEDWINDOW, 40, 40, 400, 300,
+                               nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(main, nullptr);
+    ShowWindow(main, SW_SHOW);
+    XWindow mainWindow = 0;
+    ASSERT_TRUE(PumpUntil([&] {
+        mainWindow = outside.FindByTitle(Cp1251ToUtf8(mainTitle));
+        return mainWindow != 0 && IsShown(display, mainWindow);
+    }));
+
+    HWND hint = CreateWindowEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, "SmokeStackHint",
+                               hintTitle.c_str(), WS_POPUP, 60, 60, 120, 20, main, nullptr, nullptr, nullptr);
+    ASSERT_NE(hint, nullptr);
+    SetWindowPos(hint, HWND_TOPMOST, 60, 60, 120, 20, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    XWindow hintWindow = 0;
+    ASSERT_TRUE(PumpUntil([&] {
+        hintWindow = outside.FindByTitle(Cp1251ToUtf8(hintTitle));
+        return hintWindow != 0 && IsShown(display, hintWindow);
+    }));
+    ShowWindow(hint, SW_HIDE);
+    Settle();
+
+    ShowWindow(main, SW_MAXIMIZE);
+    Settle();
+    ASSERT_TRUE(IsZoomed(main));
+    EXPECT_LT(StackPosition(display, mainWindow), StackPosition(display, hintWindow))
+        << "maximising raised the window over the hint kept above it";
+
+    // A modal box over the disabled window, shown as forms show themselves.
+    HWND box = CreateWindowEx(0, "SmokeStackForm", boxTitle.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU, 150, 150,
+                              250, 110, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(box, nullptr);
+    EnableWindow(main, FALSE);
+    ShowWindow(box, SW_SHOW);
+    BringWindowToTop(box);
+    SetActiveWindow(box);
+    XWindow boxWindow = 0;
+    ASSERT_TRUE(PumpUntil([&] {
+        boxWindow = outside.FindByTitle(Cp1251ToUtf8(boxTitle));
+        return boxWindow != 0 && IsShown(display, boxWindow);
+    }));
+    Settle();
+    EXPECT_GT(StackPosition(display, boxWindow), StackPosition(display, mainWindow)) << "the box is hidden under the window";
+
+    EnableWindow(main, TRUE);
+    DestroyWindow(box);
+    DestroyWindow(hint);
+    DestroyWindow(main);
+    FinalizeWindowSystem();
+}
