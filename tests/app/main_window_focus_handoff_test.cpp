@@ -60,7 +60,8 @@ TEST_F(MainWindowFocusHandOffTest, EveryRouteBetweenTheEditorsAndTheirToolbarsSe
         {"type in the line, click it again, Escape",
          {click("bcSearchSimpleLine"), type, click("bcSearchSimpleLine"), key(VK_ESCAPE)}},
         {"type a name, Enter", {click("beSearchName"), type, key(VK_RETURN)}},
-        {"type a name, Enter, Enter", {click("beSearchName"), type, key(VK_RETURN), key(VK_RETURN)}},
+        // The list just filled has the keys then (a second Enter would open its card).
+        {"type a name, Enter, Down", {click("beSearchName"), type, key(VK_RETURN), key(VK_DOWN)}},
         {"double-click the name, right-click the line",
          {[] { DoubleClickItem(Window(), "beSearchName"); }, click("bcSearchSimpleLine", MouseButton::Right)}},
     };

@@ -155,7 +155,7 @@ TEST_F(MainWindowSearch, ANameSearchFillsTheListAndTheHistoryOnceAndNothingFound
                    first = ReadView();
                    Shot("card_view.png");
                },
-               [] { test_driver::PressKey(VK_RETURN); },
+               [] { SearchByName("аптека"_cp); },
                [&] { again = ReadView(); },
                [] { SearchByName("щщщщ"_cp); },
                [&] {
