@@ -30,12 +30,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 // Last: Xlib's macros must not reach the headers above.
@@ -979,8 +981,14 @@ TEST_F(X11Smoke, TheDesktopFocusFollowsTheActivationAndNeverRunsAhead)
     HWND list = create(listTitle, WS_POPUP, WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, {60, 80, 200, 200}, main);
     ASSERT_NE(list, nullptr);
     ShowWindow(list, SW_SHOW);
-    // Watched before the program hears the map event, where a window shown active takes the focus.
-    const XWindow listWindow = outside.FindByTitle(Cp1251ToUtf8(listTitle));
+    // Watched before the program hears the map event, where a window shown active takes the focus:
+    // looked for without pumping, a little while, as the server may not have made it yet.
+    XWindow listWindow = 0;
+    for (int tries = 0; tries < 400 && listWindow == 0; ++tries) {
+        listWindow = outside.FindByTitle(Cp1251ToUtf8(listTitle));
+        if (listWindow == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     ASSERT_NE(listWindow, 0u);
     XSelectInput(display, listWindow, FocusChangeMask);
     XSync(display, 0);
