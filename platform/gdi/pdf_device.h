@@ -14,7 +14,8 @@
 // of where the text engine measured it; where it would not (justified text, letter spacing, the
 // measured advances' rounding adding up) a glyph is placed where it was measured. A call a PDF cannot express
 // (an XOR or other mix with what lies beneath, a picture, a region) becomes an image of just its
-// own rectangle. No picture of the whole page is kept, except for the raster twin: with a sink
+// own rectangle, but a whole picture copied plainly and enlarged is placed as its own pixels,
+// scaled by the image matrix (a map's picture stays the size it was drawn). No picture of the whole page is kept, except for the raster twin: with a sink
 // set, the pixel code also draws the page into pixels, which the sink receives for golden-image
 // tests. Without the twin the page has no pixels to read back (GetPixel answers CLR_INVALID).
 //
