@@ -130,6 +130,9 @@ bool TfmMain::SwitchRegion(Integer code, const AnsiString& name)
     Part<TdxBarButton>("bbAdHide")->SetDown(false);
 
     UpdateOrgListRowHeights();
+    // The new rubric list shows every row, keyword rows included, while the rubricator's check
+    // box, kept across the switch, may say they are hidden: the list follows the box again.
+    beRubricFilterChange(nullptr);
     auto* rubrics = Part<TRxDrawGrid>("dgRubrics");
     rubrics->SetColWidths(1, std::max(0, rubrics->GetClientWidth() - rubrics->GetColWidths(0) - 1));
     UpdateRubricRowHeights();
@@ -137,6 +140,9 @@ bool TfmMain::SwitchRegion(Integer code, const AnsiString& name)
 
     if (SearchHistory() != nullptr)
         SearchHistory()->Clear();
+    // The grid drops the old region's rows with its entries: a search that finds nothing shows the
+    // history page before any entry sets them again.
+    SetGridRows(Part<TRxDrawGrid>("dgHistory"), 0);
     Part<TcxTabSheet>("tsHistory")->SetTabVisible(false);
     ActivateTab("rtCatalog");
     SetCaption(AnsiString(kCaptionPrefix) + name);

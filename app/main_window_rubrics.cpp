@@ -41,13 +41,15 @@ SearchArea MapSearchArea(ThsMap* map)
     auto* layer = map != nullptr ? dynamic_cast<ThsMapLayer*>(map->GetLayerById(kSearchAreaLayerId)) : nullptr;
     if (layer == nullptr || layer->GetObjects()->GetCount() == 0)
         return area;
+    // The bounds, which are normalised whichever way the shape was drawn: the circle of an
+    // ellipse is taken from its left and top sides and its width.
     ThsGenericMapObject* first = layer->GetObjects()->GetItem(0);
-    if (auto* ellipse = dynamic_cast<ThsEllipseMapObject*>(first)) {
+    if (dynamic_cast<ThsEllipseMapObject*>(first) != nullptr) {
         area.Kind = SearchArea::Ellipse;
-        area.Bounds = ellipse->GetRect();
+        area.Bounds = first->GetBounds();
     } else if (first->ClassType() == TFloatRectMapObject::ClassInfo()) {
         area.Kind = SearchArea::Rectangle;
-        area.Bounds = static_cast<TFloatRectMapObject*>(first)->GetRect();
+        area.Bounds = first->GetBounds();
     }
     return area;
 }

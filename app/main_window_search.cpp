@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/main_window_lists.h"
 #include "app/main_window_parts.h"
 #include "app/picker_support.h"
 #include "app/search_quick.h"
@@ -20,10 +21,6 @@
 #include "directory/lookup_lists.h"
 #include "directory/region_data.h"
 #include "directory/rubric_list.h"
-#include "map/map.h"
-#include "map/map_layers.h"
-#include "map/map_objects.h"
-#include "map/map_surface.h"
 #include "platform/forms/screen.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/variant.h"
@@ -31,7 +28,6 @@
 #include "platform/user/window_api.h"
 #include "utilctl/rx_draw_grid.h"
 
-#include <typeinfo>
 #include <utility>
 
 // The search panel, the quick search and the one road every search of the window takes.
@@ -76,22 +72,6 @@ Integer SearchListPosition(TComponent* window, const char* name)
 AnsiString ChosenListName(TComponent* window, const char* name)
 {
     return SearchListPosition(window, name) > 0 ? SearchFieldText(window, name) : AnsiString();
-}
-
-// The first object of the map's search-area layer, when the search is to use it.
-SearchArea SearchAreaOfMap(bool useArea, ThsMap* map)
-{
-    if (!useArea || map == nullptr)
-        return {};
-    auto* layer = dynamic_cast<ThsMapLayer*>(map->GetLayerById(kSearchAreaLayerId));
-    if (layer == nullptr || layer->GetObjectCount() == 0)
-        return {};
-    ThsGenericMapObject* first = layer->GetObjects()->GetItem(0);
-    if (dynamic_cast<ThsEllipseMapObject*>(first) != nullptr)
-        return {SearchArea::Ellipse, first->GetBounds()};
-    if (typeid(*first) == typeid(TFloatRectMapObject))
-        return {SearchArea::Rectangle, first->GetBounds()};
-    return {};
 }
 
 // The region the pickers start in: the loaded region itself when the region list names it, else
@@ -156,7 +136,7 @@ SearchFieldValues TfmMain::ReadSearchFields() const
     fields.Phone = SearchFieldText(self, "beSearchPhone");
     fields.Keywords = SearchFieldText(self, "beSearchLine");
     fields.InfoPage = SearchFieldChecked(self, "beSearchInfoPage");
-    fields.Area = SearchAreaOfMap(Part<TdxBarButton>("bbSearchUseRegion")->GetDown(), RegionMap());
+    fields.Area = Part<TdxBarButton>("bbSearchUseRegion")->GetDown() ? MapSearchArea(RegionMap()) : SearchArea();
     return fields;
 }
 

@@ -72,9 +72,32 @@ TEST_F(RubricatorTest, TheFilterShowsTheMatchingRubricsAllTickedAndKeywordsOnDem
     EXPECT_TRUE(checked);
 }
 
+// The check box outlives a region switch: the new region's rubric list, which loads with every
+// row, hides its keyword rows again while the box says so (they were listed, drawn as rubrics).
+TEST_F(RubricatorTest, HiddenKeywordRowsStayHiddenAfterARegionSwitch)
+{
+    Integer keywordsShownAgain = -1, keywordsAfter = -1;
+    bool ticked = false, rowsFit = false;
+    EXPECT_EQ(Run({PickRegion("nbiNorvel"),
+                   [&] {
+                       SetItemValue("beRubricShowKeywords", Variant(false));
+                       ASSERT_TRUE(Window()->SwitchRegion(47, "Ленинградская область"_cp));
+                       test_driver::PumpUntilIdle();
+                       keywordsAfter = KeywordRowsShown();
+                       ticked = AllShownTicked();
+                       rowsFit = Grid("dgRubrics")->GetRowCount() == RubricList()->GetCount() + 1;
+                       SetItemValue("beRubricShowKeywords", Variant(true));
+                       keywordsShownAgain = KeywordRowsShown();
+                   },
+                   CloseMainWindow()}),
+              0);
+    EXPECT_GT(keywordsShownAgain, 0) << "the region has keyword rows to hide";
+    EXPECT_EQ(keywordsAfter, 0);
+    EXPECT_TRUE(ticked);
+    EXPECT_TRUE(rowsFit);
+}
+
 // Down in the rubric field carries the user into the rubric grid, where the next keys work.
-// Disabled: the field's bar, closing as the focus leaves its editor, still hands the focus back to
-// the form; the test shows it.
 TEST_F(RubricatorTest, DownInTheRubricFieldGoesToTheGridAndTheNextKeysWorkThere)
 {
     bool inGrid = false;

@@ -25,11 +25,14 @@ std::unique_ptr<ThsMap> MapWithSearchArea(const std::function<ThsGenericMapObjec
     return map;
 }
 
+// Its corners as a layer file may give them: from the right end to the left, from the greater Y
+// to the smaller.
 template <typename T>
 ThsGenericMapObject* SearchAreaObject()
 {
     auto* object = new T(1);
-    object->SetRect(TFloatRect{100, 200, 300, 50});
+    object->SetStartPoint(TFloatPoint{300, 200});
+    object->SetEndPoint(TFloatPoint{100, 50});
     return object;
 }
 
@@ -52,9 +55,12 @@ TEST(MapSearchArea, OnlyARectangleOrAnEllipseFirstInTheLayerIsAnArea)
         const std::unique_ptr<ThsMap> map = MapWithSearchArea(c.Make);
         const SearchArea area = MapSearchArea(map.get());
         EXPECT_EQ(area.Kind, c.Expected) << c.What;
+        // The search button and a rubric's double click read the same, normalised bounds.
         if (c.Expected != SearchArea::None) {
             EXPECT_EQ(area.Bounds.Left, 100) << c.What;
+            EXPECT_EQ(area.Bounds.Top, 50) << c.What;
             EXPECT_EQ(area.Bounds.Right, 300) << c.What;
+            EXPECT_EQ(area.Bounds.Bottom, 200) << c.What;
         }
     }
     EXPECT_EQ(MapSearchArea(nullptr).Kind, SearchArea::None);

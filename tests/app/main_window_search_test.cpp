@@ -396,6 +396,31 @@ TEST_F(MainWindowSearch, ADoubleClickOrEnterOnAHistoryEntryShowsItsOrganisations
     EXPECT_EQ(byKeys.ResultsPage, "tsList");
 }
 
+// A region switch drops the history with its rows: a search there that finds nothing shows the
+// history page with no row left of the old region's entries, and the last search of the old
+// region runs again in the new one.
+TEST_F(MainWindowSearch, AfterARegionSwitchTheHistoryHasNoRowsOfTheOldRegion)
+{
+    SearchView before, nothingFound, again;
+    RunOnCity({[] { SearchByName("школа"_cp); },
+               [] { SearchByName("аптека"_cp); },
+               [&] {
+                   before = ReadView();
+                   ASSERT_TRUE(Window()->SwitchRegion(47, "Ленинградская область"_cp));
+               },
+               [] { SearchByName("щщщщ"_cp); },
+               [&] { nothingFound = ReadView(); },
+               [] { SearchByName("аптека"_cp); },
+               [&] { again = ReadView(); }});
+    EXPECT_EQ(before.HistoryRows, 3);
+    EXPECT_TRUE(nothingFound.History.empty());
+    EXPECT_TRUE(nothingFound.HistoryTab);
+    EXPECT_EQ(nothingFound.HistoryRows, 2) << "one empty row, as for any empty history";
+    EXPECT_EQ(again.Description, "название: *аптека*"_cp);
+    EXPECT_EQ(again.History, std::vector<AnsiString>{"название: *аптека*"_cp});
+    EXPECT_EQ(again.HistoryRows, 2);
+}
+
 namespace
 {
 Integer SearchTestCurrentOrgCode()
