@@ -571,8 +571,16 @@ void ThsMapSurface::SetPixelRatio(Integer ratio)
 
 void ThsMapSurface::UpdateView(bool redraw)
 {
-    if (!GetEnabled() || FMap == nullptr)
+    if (FMap == nullptr)
         return;
+    // A view switched off draws nothing, but its map may change meanwhile (a layer replaced while
+    // the view's page is not in use): the picture it keeps is out of date, and it is drawn anew
+    // when the view is next painted switched on, rather than showing what the map no longer holds.
+    if (!GetEnabled()) {
+        if (redraw)
+            FPictureStale = true;
+        return;
+    }
     FCachedScale = -1;
     if (redraw) {
         if (DrawsLater()) {

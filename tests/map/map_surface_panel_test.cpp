@@ -273,3 +273,37 @@ TEST_F(MapSurfacePanelTest, AViewHiddenSinceItWasMadeTakesTheWholeMapScaleOfItsS
     surface->SetMap(nullptr);
     delete root;
 }
+
+// A view switched off (its page not in use) draws nothing while its map changes, but shows the map
+// as it then is once it is switched on again, not the picture of a layer the map no longer holds.
+TEST_F(MapSurfacePanelTest, AViewSwitchedOffWhileItsMapChangesShowsTheMapAsItIsWhenSwitchedOn)
+{
+    ThsMap map;
+    AddRedBox(map);
+    TPanel* root = nullptr;
+    ThsMapSurface* surface = ViewInPanel(map, root);
+    const TFloatRect window{-20, 0, 180, 100};
+    surface->SetWindow(window);
+    test_driver::PumpUntilIdle();
+    const std::vector<TColor> withBox = PicturePixels(*surface);
+
+    int drawings = 0;
+    CountDrawings(*surface, drawings);
+    surface->SetEnabled(false);
+    map.RemoveLayerOrdered(0);
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(drawings, 0) << "nothing drawn while switched off";
+
+    surface->SetEnabled(true);
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(drawings, 1) << "drawn once when switched on";
+    const std::vector<TColor> shown = PicturePixels(*surface);
+    EXPECT_NE(shown, withBox);
+    ThsMapSurface reference(nullptr, 200, 100);
+    reference.SetMap(&map);
+    reference.SetWindow(window);
+    EXPECT_EQ(shown, PicturePixels(reference));
+    reference.SetMap(nullptr);
+    surface->SetMap(nullptr);
+    delete root;
+}
