@@ -897,6 +897,18 @@ void TdxCustomStatusBar::WndProc(TMessage& message)
                 message.Result = HTBOTTOMRIGHT;
         }
         return;
+    case WM_NCLBUTTONDOWN:
+        // A press on the grip sizes the form the bar stands in, not the bar: left to the default
+        // handling, the bar would size itself inside its form.
+        if (message.WParam == HTBOTTOMRIGHT && !IsDesigning() && IsSizeGripVisible()) {
+            if (TCustomForm* form = GetParentForm(this); form != nullptr && form->HandleAllocated()) {
+                SendMessage(form->GetHandle(), WM_NCLBUTTONDOWN, HTBOTTOMRIGHT, message.LParam);
+                message.Result = 0;
+                return;
+            }
+        }
+        TcxControl::WndProc(message);
+        return;
     default:
         TcxControl::WndProc(message);
     }

@@ -222,6 +222,23 @@ TEST_F(StatusBarLayout, TheSizingCornerIsTwoPixelsLargerThanTheGripArea)
     EXPECT_NE(hit(c.Right - 1, c.Bottom - 1), HTBOTTOMRIGHT);
 }
 
+TEST_F(StatusBarLayout, DraggingTheGripSizesTheFormAndTheBarFollowsItsBottom)
+{
+    TStatusTestForm* form = NewForm();
+    auto* bar = NewBar<TdxStatusBar>(form);
+    AddPanel(bar, Text());
+    test_driver::PumpUntilIdle();
+    const TRect before = form->GetBoundsRect();
+    const Integer barHeight = bar->GetHeight();
+    const TPoint grip = test_driver::ScreenPointOf(bar->GetHandle(), {bar->GetClientWidth() - 4, bar->GetClientHeight() - 4});
+    test_driver::Drag(grip, {grip.X + 60, grip.Y + 40});
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(form->GetBoundsRect(), (TRect{before.Left, before.Top, before.Right + 60, before.Bottom + 40}));
+    EXPECT_EQ(bar->GetHeight(), barHeight) << "the bar keeps its height";
+    EXPECT_EQ(bar->GetTop() + bar->GetHeight(), form->GetClientHeight()) << "and stays at the form's bottom";
+    EXPECT_EQ(bar->GetWidth(), form->GetClientWidth());
+}
+
 TEST_F(StatusBarLayout, PanelsAreFoundAndClickedWhereTheyWereLaidOut)
 {
     auto* bar = NewBar<TdxStatusBar>(NewForm());
