@@ -29,7 +29,10 @@ class TemplateBuilder
 public:
     TemplateBuilder() : FReport(std::make_unique<TfrReport>(nullptr)), FPage(FReport->Pages().Add())
     {
+        // Written on the virtual printer, so that the bytes do not depend on the machine's print
+        // queues, but laid out on whatever printer the user has: the stored printer is not chosen.
         FrPrinter().SetPrinterIndex(FrPrinter().VirtualPrinterIndex());
+        FReport->PrintToDefault = true;
         FPage.Paper.Size = 9;
         FPage.Paper.Width = kA4Width;
         FPage.Paper.Height = kA4Height;

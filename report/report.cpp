@@ -528,12 +528,15 @@ void TfrReport::ShowProgressStep(Integer pageNumber)
 
 void TfrReport::SetPrinterTo(const AnsiString& printerName)
 {
-    // A template made for the virtual printer names it by the byte 1 alone.
-    const AnsiString name = printerName == "\x01" ? LoadReportString(kResVirtualPrinter) : printerName;
+    // A template made for the virtual printer names it by the byte 1 alone. It is found by its
+    // place, the last, not by its name: the list may have been made before or after the program
+    // gave the engine its own texts, so that a lookup by name found it only now and then.
     if (!PrintToDefault) {
-        const Integer index = FrPrinter().Printers().IndexOf(name);
+        TfrPrinter& printer = FrPrinter();
+        const Integer index =
+            printerName == "\x01" ? printer.VirtualPrinterIndex() : printer.Printers().IndexOf(printerName);
         if (index >= 0)
-            FrPrinter().SetPrinterIndex(index);
+            printer.SetPrinterIndex(index);
     }
     PrinterName = printerName;
 }

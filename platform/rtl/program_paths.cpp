@@ -248,6 +248,10 @@ AnsiString DocumentsFolder()
     const std::string documents = DocumentsDirSetting(dirs, NativePath(home));
     if (!documents.empty() && DirectoryExists(SystemPath(documents)))
         return ExcludeTrailingPathDelimiter(SystemPath(documents));
+    // As the desktop's own look-up does, the variable counts where the file names no folder.
+    const AnsiString fromEnvironment = FolderFromEnvironment("XDG_DOCUMENTS_DIR");
+    if (!fromEnvironment.empty() && DirectoryExists(fromEnvironment))
+        return fromEnvironment;
     return home;
 }
 

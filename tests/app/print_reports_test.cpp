@@ -188,6 +188,28 @@ TEST_F(ListPrintTest, PrintsTheTitleEveryNameInListOrderAndNumberedPages)
     }
 }
 
+// The program's templates are laid out on the printer the user prints on, before and after a print
+// alike: they were written on the virtual printer, and building them had taken that one (5 mm
+// kept free at the top) once a print had given the engine the printer list again.
+TEST_F(ListPrintTest, TheListIsLaidOutOnThePrinterInUseBeforeAndAfterAPrint)
+{
+    OrgList()->SetSubset({0, 1, 2});
+    // The program reads its template at the first print, on the printer the user has.
+    const std::string listTemplate = MakeListReportTemplate();
+    FrPrinter().SetPrinterIndex(0);
+    Report->LoadFromBytes(listTemplate);
+    ASSERT_TRUE(Report->PrepareReport()) << Report->LastMessage();
+    EXPECT_FALSE(FrPrinter().IsVirtual()) << "the stored printer is not chosen";
+    const PageGeometry first = Report->EMFPages().Entry(0).Geometry;
+    EXPECT_EQ(first.OffsetY, 0) << "the PDF printer's own page";
+    Printer()->SetOutputFileName((Folder / "before_again.pdf").string());
+    ASSERT_TRUE(Report->PrintPreparedReport("", 1, true, ppAll)) << Report->LastMessage();
+    ASSERT_TRUE(Report->PrepareReport()) << Report->LastMessage();
+    EXPECT_FALSE(FrPrinter().IsVirtual());
+    EXPECT_EQ(Report->EMFPages().Entry(0).Geometry.OffsetY, first.OffsetY);
+    EXPECT_EQ(Report->EMFPages().Entry(0).Geometry.PrintableHeight, first.PrintableHeight);
+}
+
 TEST_F(ListPrintTest, AnEmptyListPrintsItsHeaders)
 {
     OrgList()->SetSubset({});

@@ -1,3 +1,4 @@
+#include "report/report_locale.h"
 #include "report/report_page.h"
 #include "report/report_printer.h"
 #include "tests/report/report_test_support.h"
@@ -39,6 +40,38 @@ TEST_F(ReportPrinterTest, PrintersAreThePlatformsFollowedByTheVirtualPrinter)
     EXPECT_EQ(FrPrinter().Printers().Count(), 1);
     EXPECT_TRUE(FrPrinter().IsVirtual());
     EXPECT_FALSE(FrPrinter().HasSystemPrinters());
+}
+
+// A template made for the virtual printer is built on it however the program names that printer,
+// and whether the printer list was made before or after the program gave the engine its texts:
+// the list is made again at each print, so a lookup by name had laid the same report out on the
+// printer in use before the first print and on the virtual one after it.
+TEST_F(ReportPrinterTest, ATemplateOfTheVirtualPrinterIsBuiltOnItWhateverItsName)
+{
+    struct LocaleBack
+    {
+        ~LocaleBack() { ReportLocale().OnLocalize = nullptr; }
+    } back;
+    const auto russian = [](Integer id) { return id == 55007 ? AnsiString("Виртуальный принтер"_cp) : AnsiString(); };
+    struct Case { const char* what; bool listMadeInRussian; bool printToDefault; bool builtOnVirtual; };
+    const Case cases[] = {
+        {"list in English, engine texts in Russian", false, false, true},
+        {"list and engine texts in Russian", true, false, true},
+        {"a template that prints to the default printer", true, true, false},
+    };
+    Report->Pages().Add();
+    Report->PrinterName = "\x01";
+    for (const Case& c : cases) {
+        ReportLocale().OnLocalize = nullptr;
+        if (c.listMadeInRussian)
+            ReportLocale().OnLocalize = russian;
+        FrPrinter().SetPrinterObject(Printer());
+        ReportLocale().OnLocalize = russian;
+        UsePdfPrinter();
+        Report->PrintToDefault = c.printToDefault;
+        Report->PrepareReport();
+        EXPECT_EQ(FrPrinter().IsVirtual(), c.builtOnVirtual) << c.what;
+    }
 }
 
 TEST_F(ReportPrinterTest, VirtualPrinterTakesPaperFromTheTableAndKeepsFiveMillimetresFree)

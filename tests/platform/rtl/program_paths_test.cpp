@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -97,6 +99,42 @@ TEST(ProgramPaths, PerUserFoldersFollowTheEnvironment)
         EnvironmentScope scope(c.variable, c.value);
         EXPECT_EQ(c.folder(), c.expected) << c.variable << "=" << (c.value ? c.value : "(unset)");
     }
+}
+
+// The documents folder, where the PDF printer writes, is the one the desktop's file of user folders
+// names; without it the XDG_DOCUMENTS_DIR variable, as the desktop's own look-up reads it; else home.
+TEST(ProgramPaths, TheDocumentsFolderFollowsTheUserFoldersFileThenTheVariable)
+{
+    const std::filesystem::path root = std::filesystem::current_path() / "documents_folder";
+    std::filesystem::remove_all(root);
+    for (const char* folder : {"home", "config", "home/Документы", "elsewhere"})
+        std::filesystem::create_directories(root / folder);
+    const std::string home = (root / "home").string();
+    const std::string elsewhere = (root / "elsewhere").string();
+    EnvironmentScope homeScope("HOME", home.c_str());
+    EnvironmentScope config("XDG_CONFIG_HOME", (root / "config").string().c_str());
+    struct Case
+    {
+        bool fileNamesFolder;
+        std::optional<std::string> variable;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {true, elsewhere, home + "/Документы"},
+        {false, elsewhere, elsewhere},
+        {false, elsewhere + "/missing", home},
+        {false, "relative/docs", home},
+        {false, std::nullopt, home},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(root / "config" / "user-dirs.dirs");
+        if (c.fileNamesFolder)
+            std::ofstream(root / "config" / "user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"$HOME/Документы\"\n";
+        EnvironmentScope variable("XDG_DOCUMENTS_DIR", c.variable ? c.variable->c_str() : nullptr);
+        EXPECT_EQ(DocumentsFolder(), SystemPath(c.expected))
+            << "file: " << c.fileNamesFolder << ", variable: " << c.variable.value_or("(unset)");
+    }
+    std::filesystem::remove_all(root);
 }
 
 TEST(ProgramPaths, TempPathReportsTheSizeItNeeds)
