@@ -7,7 +7,8 @@
 // The X11 colour list dropped from the point dialog's colour combo (49 pixels wide) and closed
 // again, side by side with the platform's owner-drawn combo box holding the same colours and
 // drawing the same swatch and name in its OnDrawItem, and Cairo and Pango drawing the list's eight
-// rows on a surface of their own. One iteration opens, paints and closes the list once.
+// rows on a surface of their own. One iteration opens, paints and closes the list once; both combos
+// are opened with F4 and closed with Escape, so that both pay for the keys' way to the control.
 //
 // A 400 x 24 gradient-LED progress bar with its percent text repainted in place at 100 positions,
 // side by side with Cairo filling the same LED segments in the same colours and Pango drawing the
@@ -248,9 +249,9 @@ void BM_PlatformOwnerDrawnComboDropped(benchmark::State& state)
         combo->SetFocus();
         test_driver::PumpUntilIdle();
         for (auto _ : state) {
-            combo->SetDroppedDown(true);
+            test_driver::PressKey(VK_F4);
             test_driver::PumpUntilIdle();
-            combo->SetDroppedDown(false);
+            test_driver::PressKey(VK_ESCAPE);
             benchmark::DoNotOptimize(test_driver::PumpUntilIdle());
         }
         delete form;

@@ -6,11 +6,25 @@
 #include "controls/editors/edit_paint.h"
 #include "controls/editors/edit_properties.h"
 #include "controls/editors/edit_view_host.h"
+#include "controls/editors/kept_cross_cast.h"
 #include "controls/foundation/canvas.h"
 #include "platform/classes/class_cast.h"
 #include "platform/classes/class_registry.h"
 
 // ---- View data -------------------------------------------------------------------------------
+
+namespace
+{
+
+// The text display side of the properties, asked three times a layout: each layout has a view
+// data of its own, so the cross-cast is kept here rather than with it.
+IcxTextEditDisplayProperties* DisplayPropertiesOf(TcxCustomEditProperties* properties)
+{
+    thread_local TcxKeptCrossCast<IcxTextEditDisplayProperties> kept;
+    return kept(properties);
+}
+
+}  // namespace
 
 void TcxCustomTextEditViewData::InitCacheData()
 {
@@ -20,13 +34,13 @@ void TcxCustomTextEditViewData::InitCacheData()
 
 TextEditingStyle TcxCustomTextEditViewData::EditingStyle()
 {
-    auto* properties = dynamic_cast<IcxTextEditDisplayProperties*>(GetProperties());
+    auto* properties = DisplayPropertiesOf(GetProperties());
     return properties != nullptr ? properties->GetEditingStyle() : TextEditingStyle::FreeText;
 }
 
 void TcxCustomTextEditViewData::ApplyDisplayTextConversion(AnsiString& text)
 {
-    if (auto* properties = dynamic_cast<IcxTextEditDisplayProperties*>(GetProperties()))
+    if (auto* properties = DisplayPropertiesOf(GetProperties()))
         properties->ApplyDisplayTextConversion(text);
 }
 
@@ -97,7 +111,7 @@ void TcxCustomTextEditViewData::Calculate(TcxCanvas* canvas, const TRect& bounds
 
 void TcxCustomTextEditViewData::PrepareDrawText(TcxCanvas* canvas, TcxCustomTextEditViewInfo* viewInfo)
 {
-    auto* properties = dynamic_cast<IcxTextEditDisplayProperties*>(GetProperties());
+    auto* properties = DisplayPropertiesOf(GetProperties());
     const bool multiLineByThemselves = properties != nullptr && properties->IsMultiLine();
     if (!multiLineByThemselves && GetProperties()->GetSupportedOperations().Contains(esoMultiLineText) &&
         (PaintOptionBits & cxepoMultiLine) != 0)

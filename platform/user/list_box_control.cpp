@@ -587,8 +587,11 @@ void Paint(ListBox& lb)
     const TRect client = Client(lb);
     FillRect(dc, &client, brush);
     const bool enabled = IsWindowEnabled(lb.Wnd) != FALSE;
+    TRect r{};
     for (int i = lb.Top; i < lb.Count(); ++i) {
-        const TRect r = ItemRect(lb, i);
+        // In one column each row starts where the one above ended; asked afresh, a row of varying
+        // heights would sum every height above it again.
+        r = lb.IsMultiColumn() || i == lb.Top ? ItemRect(lb, i) : Bounds(r.Left, r.Bottom, r.Width(), HeightOf(lb, i));
         if ((!lb.IsMultiColumn() && r.Top >= client.Bottom) || (lb.IsMultiColumn() && r.Left >= client.Right))
             break;
         DrawItem(lb, dc, i, r, enabled);

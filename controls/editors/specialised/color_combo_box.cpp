@@ -12,6 +12,7 @@
 #include "platform/forms/bitmap.h"
 #include "platform/forms/color_dialog.h"
 #include "platform/forms/control_messages.h"
+#include "platform/gdi/clipping.h"
 #include "platform/gdi/draw_text.h"
 #include "platform/user/list_box_control.h"
 #include "platform/user/virtual_keys.h"
@@ -146,7 +147,10 @@ void TcxCustomColorComboBoxViewInfo::MoveBy(int dx, int dy)
 void TcxCustomColorComboBoxViewInfo::PaintOn(TcxCanvas* canvas)
 {
     TcxCustomTextEditViewInfo::PaintOn(canvas);
-    if (IsColorInList || DefaultColorStyle != cxdcText) {
+    // A drop or close repaints only the button and the focus rectangle's line: the box, drawn
+    // with four fills, is left alone when none of its pixels can change.
+    const bool boxVisible = RectVisible(canvas->GetHandle(), &ColorBoxRect) != FALSE;
+    if (boxVisible && (IsColorInList || DefaultColorStyle != cxdcText)) {
         const TcxDefaultColorStyle style = IsColorInList ? cxdcColor : DefaultColorStyle;
         DrawColorBox(canvas->GetCanvas(), ColorBoxRect, ColorBoxFrameColor, style, ColorBoxBackground, ColorBoxColor);
     }

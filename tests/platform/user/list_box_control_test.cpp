@@ -598,6 +598,19 @@ TEST_F(ListBoxTest, OwnerDrawVariableMeasuresEachItem)
     EXPECT_EQ(rect.Top, 40);
     EXPECT_EQ(rect.Height(), 20);
     EXPECT_EQ(LOWORD(SendMessage(list, LB_ITEMFROMPOINT, 0, MAKELPARAM(5, 35))), 1);
+    // Each painted row is where the list says the row is, from whichever row is at the top.
+    for (int top : {0, 1}) {
+        SendMessage(list, LB_SETTOPINDEX, WPARAM(top), 0);
+        Drawn.clear();
+        RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        ASSERT_EQ(Drawn.size(), 3u) << "top " << top;
+        EXPECT_EQ(Drawn.front().itemID, UINT(top));
+        for (const DRAWITEMSTRUCT& item : Drawn) {
+            RECT expected;
+            SendMessage(list, LB_GETITEMRECT, item.itemID, reinterpret_cast<LPARAM>(&expected));
+            EXPECT_EQ(item.rcItem, expected) << "top " << top << ", row " << item.itemID;
+        }
+    }
     // Bringing the last item (40 high) into a 60-pixel view scrolls until it fits.
     SendMessage(list, LB_SETCURSEL, 3, 0);
     EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 2);

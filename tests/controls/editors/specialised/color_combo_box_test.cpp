@@ -9,6 +9,7 @@
 #include "platform/forms/color_dialog.h"
 #include "platform/forms/form_test_driver.h"
 #include "platform/forms/std_edit.h"
+#include "platform/gdi/region.h"
 #include "platform/gdi/drawing.h"
 #include "platform/user/list_box_control.h"
 #include "platform/user/virtual_keys.h"
@@ -308,6 +309,61 @@ TEST_F(ColorComboFormTest, OpeningAndClosingTheListShowWhatAWholeRepaintShows)
         ASSERT_FALSE(combo->GetDroppedDown()) << c.Name;
         test_driver::PumpUntilIdle();
         check("closed", c.BoxKeptOnClosing);
+    }
+}
+
+// A repaint leaves the colour box out when the area it repaints misses the box. For each area the
+// editor shows there what a whole repaint shows, and leaves the rest of the screen as it was (a
+// mark drawn over the editor beforehand).
+TEST_F(ColorComboFormTest, RepaintingPartOfTheEditorShowsWhatAWholeRepaintShowsThere)
+{
+    TcxColorComboBox* combo = Build();
+    const TRect box = static_cast<TcxCustomColorComboBoxViewInfo*>(combo->GetEditViewInfo())->ColorBoxRect;
+    ASSERT_FALSE(IsRectEmpty(box));
+    const TRect all{0, 0, combo->GetWidth(), combo->GetHeight()};
+    combo->Invalidate();
+    test_driver::PumpUntilIdle();
+    const std::vector<COLORREF> whole = EditorPixels(combo);
+    ASSERT_EQ(whole[std::size_t((box.Top + box.Bottom) / 2) * all.Right + (box.Left + box.Right) / 2],
+              ColorToRGB(clRed));
+    const COLORREF mark = RGB(1, 2, 3);
+    struct Case
+    {
+        const char* Name;
+        TRect Area;
+        TRect Excluded;
+    };
+    const Case cases[] = {
+        {"beside the box", {box.Right, 0, all.Right, all.Bottom}, {}},
+        {"through the box", {(box.Left + box.Right) / 2, 0, all.Right, all.Bottom}, {}},
+        {"round the box", all, box},
+        {"round the box's fill", all, {box.Left + 2, box.Top + 2, box.Right - 2, box.Bottom - 2}},
+        {"the box alone", box, {}},
+    };
+    for (const Case& c : cases) {
+        const HDC dc = GetDC(combo->GetHandle());
+        const HBRUSH brush = CreateSolidBrush(mark);
+        FillRect(dc, &all, brush);
+        DeleteObject(brush);
+        ReleaseDC(combo->GetHandle(), dc);
+        // The corners outside the editor's shape keep what lies beneath it.
+        const std::vector<COLORREF> marked = EditorPixels(combo);
+        const HRGN area = CreateRectRgnIndirect(&c.Area);
+        const HRGN excluded = CreateRectRgnIndirect(&c.Excluded);
+        CombineRgn(area, area, excluded, RGN_DIFF);
+        InvalidateRgn(combo->GetHandle(), area, FALSE);
+        DeleteObject(area);
+        DeleteObject(excluded);
+        test_driver::PumpUntilIdle();
+        const std::vector<COLORREF> shown = EditorPixels(combo);
+        int differing = 0;
+        for (int y = 0; y < all.Bottom; ++y)
+            for (int x = 0; x < all.Right; ++x) {
+                const std::size_t at = std::size_t(y) * all.Right + x;
+                const bool repainted = PtInRect(c.Area, {x, y}) && !PtInRect(c.Excluded, {x, y});
+                differing += shown[at] != (repainted ? whole[at] : marked[at]) ? 1 : 0;
+            }
+        EXPECT_EQ(differing, 0) << c.Name;
     }
 }
 
