@@ -566,6 +566,9 @@ TdxCustomStatusBar::TdxCustomStatusBar(TComponent* owner) : TcxControl(owner)
     SetHeight(20);
     SetAlign(alBottom);
     SetParentFont(false);
+    // The bar never takes the focus, yet the base constructor set its Tab stop before this class's
+    // answer to IsFocusable could be asked: Tab would stop on a bar that shows no focus.
+    SetTabStop(false);
     Initialize();
 }
 
