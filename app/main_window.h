@@ -285,6 +285,7 @@ private:
     // The next typed character starts a new incremental search.
     void EndIncrementalSearchText();
     void WireFavouritesPage();
+    void LayOutFavouritesHint(TObject* sender = nullptr);
     void mSetCommentChange(TObject* sender);
     // The comment editor shows the section of a grid row, or nothing (-1).
     void ShowSectionComment(Integer row);

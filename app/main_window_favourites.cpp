@@ -12,9 +12,12 @@
 #include "platform/forms/application.h"
 #include "platform/forms/message_box.h"
 #include "platform/forms/std_image.h"
+#include "platform/forms/std_label.h"
 #include "platform/rtl/date_format.h"
 #include "platform/rtl/int_text.h"
 #include "utilctl/rx_draw_grid.h"
+
+#include <algorithm>
 
 // The favourites page: its sections, their comments, opening one, and the found list's commands
 // that add the current organisation to a section or remove it from one.
@@ -28,6 +31,10 @@ constexpr auto kNotInFavourites = "Организация не была доба
 constexpr auto kRemovedFromSection = "Выбранная организация удалена из раздела "_cpv;
 
 constexpr int kSectionTextLeft = 0;
+// Where the explanation's four lines end on a page of the width the window is made for, and the
+// room between the link under them and the grid.
+constexpr Integer kHintTextBottom = 60;
+constexpr Integer kHintGap = 5;
 constexpr int kSectionTextCentred = 2;
 
 Integer FavouriteSectionCount()
@@ -50,6 +57,26 @@ void TfmMain::WireFavouritesPage()
     LoadPictureResource(Part<TImage>("Image1"), "FAVOURITES_HINT");
     auto* comment = Part<TcxMemo>("mSetComment");
     comment->GetProperties()->OnChange = TNotifyEvent(this, &TfmMain::mSetCommentChange);
+    Part<TLabel>("Label1")->SetAutoSize(true);
+    Part<TControl>("tsFavorites")->OnResize = TNotifyEvent(this, &TfmMain::LayOutFavouritesHint);
+    LayOutFavouritesHint();
+}
+
+// The explanation takes as many lines as the page's width asks: the link and the grid go below
+// them, so that a narrow results pane cuts none of its text off.
+void TfmMain::LayOutFavouritesHint(TObject*)
+{
+    auto* grid = Part<TControl>("dgSelections");
+    if (grid->GetAlign() == alClient)
+        return;
+    auto* text = Part<TLabel>("Label1");
+    auto* link = Part<TControl>("Label2");
+    text->AdjustBounds();
+    const Integer linkTop = std::max(text->GetTop() + text->GetHeight(), kHintTextBottom);
+    link->SetTop(linkTop);
+    const Integer gridTop = linkTop + link->GetHeight() + kHintGap;
+    const Integer gridBottom = Part<TControl>("mSetComment")->GetTop();
+    grid->SetBounds(grid->GetLeft(), gridTop, grid->GetWidth(), std::max<Integer>(0, gridBottom - gridTop));
 }
 
 void TfmMain::dgSelectionsDrawCell(TObject*, Integer col, Integer row, TRect rect, TGridDrawState state)

@@ -12,6 +12,9 @@
 #include "platform/forms/picture.h"
 #include "platform/forms/std_buttons.h"
 #include "platform/forms/std_image.h"
+#include "platform/gdi/draw_text.h"
+#include "platform/gdi/device_context.h"
+#include "platform/forms/std_label.h"
 
 #include <vector>
 
@@ -344,6 +347,40 @@ TEST_F(FavouritesPageTest, HidingTheExplanationGivesTheGridThePage)
                    CloseMainWindow()}),
               0);
     EXPECT_TRUE(checked);
+}
+
+// The explanation wraps to the page's width. On a results pane narrower than the window is made for
+// (a smaller window, the splitter moved) its last lines once went under the grid; they push the link
+// and the grid down instead, and the grid still reaches the comment.
+TEST_F(FavouritesPageTest, ANarrowResultsPaneShowsTheWholeExplanationAboveTheGrid)
+{
+    int checkedWidths = 0;
+    EXPECT_EQ(Run({PickRegion("nbiNorvel"),
+                   [&] {
+                       PickTab("Избранное"_cp);
+                       for (const Integer width : {506, 300}) {
+                           Find<TControl>("pcResults")->SetWidth(width);
+                           test_driver::PumpUntilIdle();
+                           auto* text = Find<TLabel>("Label1");
+                           auto* link = Find<TControl>("Label2");
+                           TRxDrawGrid* grid = Grid("dgSelections");
+                           HDC dc = CreateCompatibleDC(nullptr);
+                           HGDIOBJ oldFont = SelectObject(dc, text->GetFont()->GetHandle());
+                           TRect needed{0, 0, text->GetWidth(), 0};
+                           DrawText(dc, text->GetCaption().c_str(), -1, &needed, DT_WORDBREAK | DT_CALCRECT);
+                           SelectObject(dc, oldFont);
+                           DeleteDC(dc);
+                           EXPECT_GE(text->GetHeight(), needed.Height()) << width;
+                           EXPECT_GE(link->GetTop(), text->GetTop() + text->GetHeight()) << width;
+                           EXPECT_GE(grid->GetTop(), link->GetTop() + link->GetHeight()) << width;
+                           EXPECT_EQ(grid->GetTop() + grid->GetHeight(), Find<TControl>("mSetComment")->GetTop()) << width;
+                           ++checkedWidths;
+                       }
+                       Shot("favourites_page_narrow.png");
+                   },
+                   CloseMainWindow()}),
+              0);
+    EXPECT_EQ(checkedWidths, 2);
 }
 
 // The explanation above the sections has its picture, at the size the page gives it.
