@@ -571,8 +571,15 @@ void ThsMapSurface::SetPixelRatio(Integer ratio)
 
 void ThsMapSurface::UpdateView(bool redraw)
 {
-    if (!GetEnabled() || FMap == nullptr)
+    if (FMap == nullptr)
         return;
+    if (!GetEnabled()) {
+        // A switched-off view changes nothing, but a map that changed under it (a layer added or
+        // removed) must not leave the old picture on screen once the view is back on.
+        if (redraw)
+            FPictureStale = true;
+        return;
+    }
     FCachedScale = -1;
     if (redraw) {
         if (DrawsLater()) {

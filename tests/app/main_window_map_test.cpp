@@ -178,6 +178,34 @@ TEST_F(MapTabTest, TheHiddenMapIsDrawnOnceWhenItsTabOpens)
               0);
 }
 
+// "Показать все на карте" from the catalogue: the layer is added while the map page is hidden and
+// its view switched off, and the map page that the command then shows draws the new points.
+TEST_F(MapTabTest, AllFoundShownFromTheCatalogueAreDrawnWhenTheMapPageShows)
+{
+    int drawings = 0;
+    EXPECT_EQ(Run({PickRegion("nbiNorvel"),
+                   [&drawings] {
+                       OpenMapTab();
+                       ASSERT_TRUE(ribbon_test_driver::PickTab(MapWindowPart<TdxRibbon>("Ribbon"), "Рубрикатор"_cp));
+                       test_driver::PumpUntilIdle();
+                       ASSERT_NE(MapWindowPart<TcxPageControl>("pcCondition")->GetActivePageIndex(), 1);
+                       ThsMapSurface* view = MapView();
+                       view->OnProgress = [&drawings](TObject*, Integer stage, Integer, Integer, Integer) {
+                           if (stage == kProgressDone)
+                               ++drawings;
+                       };
+                       QueueMessageBoxAnswer(mrYes);
+                       fmMain()->bbListShowAllOnMapClick(nullptr);
+                       test_driver::PumpUntilIdle();
+                       ASSERT_NE(FoundLayer(), nullptr);
+                       EXPECT_EQ(MapWindowPart<TcxPageControl>("pcCondition")->GetActivePageIndex(), 1);
+                       EXPECT_EQ(drawings, 1) << "the map page shows the picture of the map with its new layer";
+                       view->OnProgress = nullptr;
+                   },
+                   CloseMainWindow()}),
+              0);
+}
+
 // The map's status panel is wide enough for its longest texts, the distance included.
 TEST_F(MapTabTest, TheMapStatusPanelHoldsItsLongestTexts)
 {
