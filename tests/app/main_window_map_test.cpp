@@ -889,6 +889,30 @@ TEST_F(MapTabTest, OneOrganisationShownBeforeTheMapPageLandsInItsMiddle)
               0);
 }
 
+// A region switched to while the map page shows: the whole new map, and "Вернуться" leads
+// nowhere, as the user has seen no other view of that map.
+TEST_F(MapTabTest, ARegionSwitchedOnTheMapPageLeavesNothingToGoBackTo)
+{
+    EXPECT_EQ(Run({PickRegion("nbiNorvel"),
+                   [] {
+                       OpenMapTab();
+                       ThsMapSurface* view = MapView();
+                       view->ScaleMap(view->GetCenter(), 1, 2);
+                       ASSERT_TRUE(fmMain()->SwitchRegion(29, "Архангельская область"_cp));
+                       OpenMapTab();
+                       ASSERT_TRUE(view->GetEnabled());
+                       ASSERT_TRUE(fmMain()->SwitchRegion(78, "Норвель и Норвельская область"_cp));
+                       OpenMapTab();
+                       test_driver::PumpUntilIdle();
+                       EXPECT_EQ(view->GetHistory().GetCount(), 0);
+                       const TFloatRect whole = view->GetWindow();
+                       Click("bbMapScaleUndo");
+                       EXPECT_TRUE(FloatRectsEqual(view->GetWindow(), whole));
+                   },
+                   CloseMainWindow()}),
+              0);
+}
+
 TEST_F(MapTabTest, BackToRegion78TheWholeMapFillsTheView)
 {
     EXPECT_EQ(Run({PickRegion("nbiNorvel"),
