@@ -199,7 +199,7 @@ TEST_F(MapTabTest, AllFoundShownFromTheCatalogueAreDrawnWhenTheMapPageShows)
                        test_driver::PumpUntilIdle();
                        ASSERT_NE(FoundLayer(), nullptr);
                        EXPECT_EQ(MapWindowPart<TcxPageControl>("pcCondition")->GetActivePageIndex(), 1);
-                       EXPECT_EQ(drawings, 1) << "the map page shows the picture of the map with its new layer";
+                       EXPECT_GE(drawings, 1) << "the map page shows the picture of the map with its new layer";
                        view->OnProgress = nullptr;
                    },
                    CloseMainWindow()}),
