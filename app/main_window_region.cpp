@@ -174,6 +174,8 @@ void TfmMain::ShowRegionMapParts(bool hasMap, Integer code)
     pen.Color = 0;
     surface->SetPen(pen);
     surface->ShowAllMap();
+    // The view the new map was first given was never shown: "Вернуться" has nothing to go back to.
+    surface->ClearHistory();
     auto* miniMapButton = Part<TdxBarButton>("bbMapToggleMinimap");
     miniMapButton->SetEnabled(code == 78);
     if (code != 78) {

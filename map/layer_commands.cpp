@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -229,6 +230,24 @@ void SaveLayerFile(ThsMapCustomLayer* layer, const AnsiString& fileName)
     plain.Layer().SaveToFile(fileName);
 }
 
+namespace {
+
+// The program's own layers (the found organisations, the search area, the user's notes) are no
+// part of a map file: replacing the map's layers takes them out, to be put back on top.
+std::vector<std::unique_ptr<ThsMapCustomLayer>> ExtractReservedLayers(ThsMap& map)
+{
+    std::vector<std::unique_ptr<ThsMapCustomLayer>> reserved;
+    for (Integer i = 0; i < map.GetLayerCount();) {
+        if (IsReservedLayerId(map.GetLayerByIndex(i)->GetId()))
+            reserved.emplace_back(map.ExtractLayer(i));
+        else
+            ++i;
+    }
+    return reserved;
+}
+
+} // namespace
+
 void LoadMapFile(ThsMap& map, const AnsiString& fileName, const std::function<bool()>& confirmReplace)
 {
     // The file is read whole into a map of its own first, so that nothing changes when it is
@@ -247,10 +266,15 @@ void LoadMapFile(ThsMap& map, const AnsiString& fileName, const std::function<bo
         ThsMap& Map;
         ~UpdateGuard() { Map.EndUpdate(); }
     } guard{map};
-    if (map.GetLayerCount() > 0 && confirmReplace && confirmReplace())
+    std::vector<std::unique_ptr<ThsMapCustomLayer>> reserved;
+    if (map.GetLayerCount() > 0 && confirmReplace && confirmReplace()) {
+        reserved = ExtractReservedLayers(map);
         map.Clear();
+    }
     while (loaded.GetLayerCount() > 0)
         map.AddLayer(loaded.ExtractLayer(0));
+    for (auto& layer : reserved)
+        map.AddLayer(layer.release());
 }
 
 void SaveMapFile(ThsMap& map, const AnsiString& fileName)

@@ -56,7 +56,8 @@ ThsMapCustomLayer* LoadLayerFile(ThsMap& map, const AnsiString& fileName);
 void SaveLayerFile(ThsMapCustomLayer* layer, const AnsiString& fileName);
 
 // Loads a map file into the map. Its layers are appended, or replace the map's own layers when
-// the map has some and confirmReplace answers true. A map file that holds grid layers is refused
+// the map has some and confirmReplace answers true; the reserved layers are never replaced: they
+// stay, above the loaded ones. A map file that holds grid layers is refused
 // with EhsMapError before anything changes: their cells would be read later from the map's own
 // file, not from this one. A broken file raises EhsMapError and changes nothing.
 void LoadMapFile(ThsMap& map, const AnsiString& fileName, const std::function<bool()>& confirmReplace);

@@ -165,6 +165,15 @@ void TfmLayerDlg::RefreshList()
     UpdateActions();
 }
 
+void TfmLayerDlg::ForgetMap()
+{
+    FMap = nullptr;
+    FModified = false;
+    RefreshList();
+    if (GetVisible())
+        Hide();
+}
+
 void TfmLayerDlg::FitNumberColumn()
 {
     if (!HasLayers() || !FGrid->HandleAllocated())
@@ -671,6 +680,12 @@ void ShowLayerDlg(ThsMap* map, TWinControl* parent)
 TfmLayerDlg* LayerDlg()
 {
     return gLayerDlg;
+}
+
+void LayerDlgMapDestroyed(ThsMap* map)
+{
+    if (gLayerDlg != nullptr && gLayerDlg->GetMap() == map)
+        gLayerDlg->ForgetMap();
 }
 
 void FreeLayerDlg()

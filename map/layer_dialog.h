@@ -36,6 +36,9 @@ public:
 
     // Shows the map's layers again (one empty disabled row for none) and forgets the changes.
     void RefreshList();
+    // The map shown is going: its changes can no longer be applied, and the list it filled is
+    // emptied and hidden.
+    void ForgetMap();
     // Widens the number column to the widest layer id it shows (never narrows what the user set).
     void FitNumberColumn();
     // Enables the actions for the current row.
@@ -100,7 +103,7 @@ private:
     // Gives the keys back to the control they were taken from by FocusList, when it can take them.
     void ReturnFocus();
 
-    ThsMap* FMap = nullptr; // link; the map belongs to the application and outlives the dialog
+    ThsMap* FMap = nullptr; // link; the map tells us when it goes (LayerDlgMapDestroyed)
     // The control the keys were taken from when the dialog was shown inside another window; hiding
     // the list that has the keys leaves them with no control of the window at all.
     HWND FReturnFocus = nullptr;
@@ -118,6 +121,9 @@ private:
 void ShowLayerDlg(ThsMap* map, TWinControl* parent);
 // The instance, or nullptr before the first ShowLayerDlg.
 TfmLayerDlg* LayerDlg();
+// Called by a map that goes (a region switch replaces the region's map): the dialog showing it
+// forgets it, so that nothing reads the freed map.
+void LayerDlgMapDestroyed(ThsMap* map);
 // Frees the instance (shut-down and tests).
 void FreeLayerDlg();
 

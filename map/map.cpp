@@ -39,6 +39,7 @@ ThsMap::ThsMap() = default;
 
 ThsMap::~ThsMap()
 {
+    LayerDlgMapDestroyed(this);
     while (!FSurfaces.empty()) {
         ThsMapSurface* surface = FSurfaces.front();
         UnegisterSurface(surface);

@@ -178,6 +178,34 @@ TEST_F(MapTabTest, TheHiddenMapIsDrawnOnceWhenItsTabOpens)
               0);
 }
 
+// "Показать все на карте" from the catalogue: the layer is added while the map page is hidden and
+// its view switched off, and the map page that the command then shows draws the new points.
+TEST_F(MapTabTest, AllFoundShownFromTheCatalogueAreDrawnWhenTheMapPageShows)
+{
+    int drawings = 0;
+    EXPECT_EQ(Run({PickRegion("nbiNorvel"),
+                   [&drawings] {
+                       OpenMapTab();
+                       ASSERT_TRUE(ribbon_test_driver::PickTab(MapWindowPart<TdxRibbon>("Ribbon"), "Рубрикатор"_cp));
+                       test_driver::PumpUntilIdle();
+                       ASSERT_NE(MapWindowPart<TcxPageControl>("pcCondition")->GetActivePageIndex(), 1);
+                       ThsMapSurface* view = MapView();
+                       view->OnProgress = [&drawings](TObject*, Integer stage, Integer, Integer, Integer) {
+                           if (stage == kProgressDone)
+                               ++drawings;
+                       };
+                       QueueMessageBoxAnswer(mrYes);
+                       fmMain()->bbListShowAllOnMapClick(nullptr);
+                       test_driver::PumpUntilIdle();
+                       ASSERT_NE(FoundLayer(), nullptr);
+                       EXPECT_EQ(MapWindowPart<TcxPageControl>("pcCondition")->GetActivePageIndex(), 1);
+                       EXPECT_GE(drawings, 1) << "the map page shows the picture of the map with its new layer";
+                       view->OnProgress = nullptr;
+                   },
+                   CloseMainWindow()}),
+              0);
+}
+
 // The map's status panel is wide enough for its longest texts, the distance included.
 TEST_F(MapTabTest, TheMapStatusPanelHoldsItsLongestTexts)
 {
@@ -856,6 +884,30 @@ TEST_F(MapTabTest, OneOrganisationShownBeforeTheMapPageLandsInItsMiddle)
                        test_driver::PumpUntilIdle();
                        ASSERT_TRUE(MapView()->Showing());
                        ExpectAtViewCentre(MapView(), {other.MapX(), other.MapY()});
+                   },
+                   CloseMainWindow()}),
+              0);
+}
+
+// A region switched to while the map page shows: the whole new map, and "Вернуться" leads
+// nowhere, as the user has seen no other view of that map.
+TEST_F(MapTabTest, ARegionSwitchedOnTheMapPageLeavesNothingToGoBackTo)
+{
+    EXPECT_EQ(Run({PickRegion("nbiNorvel"),
+                   [] {
+                       OpenMapTab();
+                       ThsMapSurface* view = MapView();
+                       view->ScaleMap(view->GetCenter(), 1, 2);
+                       ASSERT_TRUE(fmMain()->SwitchRegion(29, "Архангельская область"_cp));
+                       OpenMapTab();
+                       ASSERT_TRUE(view->GetEnabled());
+                       ASSERT_TRUE(fmMain()->SwitchRegion(78, "Норвель и Норвельская область"_cp));
+                       OpenMapTab();
+                       test_driver::PumpUntilIdle();
+                       EXPECT_EQ(view->GetHistory().GetCount(), 0);
+                       const TFloatRect whole = view->GetWindow();
+                       Click("bbMapScaleUndo");
+                       EXPECT_TRUE(FloatRectsEqual(view->GetWindow(), whole));
                    },
                    CloseMainWindow()}),
               0);

@@ -244,6 +244,26 @@ TEST_F(LayerCommandsTest, LoadingAMapAppendsOrReplacesItsLayersAsAnswered)
     EXPECT_EQ(Order(FMap), "x,y,z");
 }
 
+// Replacing the map's layers keeps the program's own: the user's notes, the found organisations
+// and the search area are no part of a map file and would be lost with the session's notes.
+TEST_F(LayerCommandsTest, ReplacingTheMapsLayersKeepsTheReservedOnesOnTop)
+{
+    ThsMap other;
+    AddLayer(other, 11, "x", kTown);
+    AddLayer(other, 12, "y", kTown);
+    const AnsiString file = FFolder.File("other.map");
+    other.SaveToFile(file);
+    AddLayer(FMap, 1, "A", kTown);
+    ThsMapCustomLayer* notes = AddLayer(FMap, kNotesLayerId, "notes", kTown);
+    AddLayer(FMap, 2, "B", kTown);
+    AddLayer(FMap, kFoundLayerId, "found", kTown);
+    AddLayer(FMap, kSearchAreaLayerId, "area", kTown);
+    LoadMapFile(FMap, file, [] { return true; });
+    EXPECT_EQ(Order(FMap), "x,y,notes,found,area");
+    EXPECT_EQ(FMap.GetLayerById(kNotesLayerId), notes) << "the same layer, with the session's notes";
+    EXPECT_FALSE(FMap.IsUpdating());
+}
+
 TEST_F(LayerCommandsTest, AMapWithGridLayersOrABrokenMapIsRefusedAndChangesNothing)
 {
     ThsMap withGrid;

@@ -34,6 +34,7 @@
 #include "utilctl/form_placement.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,27 @@ TEST_F(LayerDialogTest, OpensOnceForAMapWithWhatItDoesNotOfferHidden)
         EXPECT_FALSE(Part<TMenuItem>(hidden)->GetVisible()) << hidden;
     EXPECT_FALSE(Part<TControl>("tbLayerProps")->GetVisible());
     EXPECT_TRUE(Part<TMenuItem>("miLoadLayerLR")->GetVisible());
+}
+
+// A region switch frees the region's map while its layer manager may be on screen: the dialog
+// lets the map go, hidden with an empty list, and nothing reads the freed layers.
+TEST_F(LayerDialogTest, AMapThatGoesTakesItsListAwayAndNothingReadsIt)
+{
+    auto going = std::make_unique<ThsMap>();
+    AddLayer(*going, 9, "only");
+    ShowLayerDlg(going.get(), nullptr);
+    test_driver::PumpUntilIdle();
+    TfmLayerDlg* dialog = LayerDlg();
+    ASSERT_TRUE(dialog->GetVisible());
+    going.reset();
+    EXPECT_EQ(dialog->GetMap(), nullptr);
+    EXPECT_FALSE(dialog->GetVisible());
+    EXPECT_EQ(Grid()->GetRowCount(), 2);
+    EXPECT_FALSE(Grid()->GetEnabled());
+    test_driver::PumpUntilIdle();
+    AddThreeLayers();
+    EXPECT_EQ(Show(), dialog);
+    EXPECT_EQ(Grid()->GetRowCount(), 4) << "shown again for a map, the list is that map's";
 }
 
 TEST_F(LayerDialogTest, TheMapOpensItsLayerManagerOnlyWhenNotUpdating)
