@@ -614,6 +614,7 @@ void TfrMemoView::DrawLines()
             Top = DRect.Bottom - textHeight - 1;
     }
     const UINT options = ETO_CLIPPED | ((Flags & flRTLReading) != 0 ? ETO_RTLREADING : 0);
+    const Integer baseExtra = GetTextCharacterExtra(dc);
     LinesDrawn = 0;
     if (!IsRotated()) {
         Integer y = Top + GapY;
@@ -629,8 +630,10 @@ void TfrMemoView::DrawLines()
             const bool justify = horizontal == frtaJustify && !paragraphEnd && blanks > 0;
             // Left-aligned lines, most of a report, need no width.
             const bool needsWidth = horizontal == frtaRight || horizontal == frtaCenter || justify;
-            const Integer w = needsWidth ? Canvas->TextWidth(line) : 0;
             const Integer drawWidth = DRect.Right - DRect.Left;
+            const Integer room = std::min(drawWidth - 2 * GapX, clip.Right - (Left + GapX));
+            const bool closer = !justify && SetCloserToFit(line, room, baseExtra);
+            const Integer w = needsWidth ? Canvas->TextWidth(line) : 0;
             Integer x = Left + GapX;
             if (horizontal == frtaRight)
                 x = DRect.Right + Left - DRect.Left - GapX - w - 1;
@@ -641,6 +644,8 @@ void TfrMemoView::DrawLines()
             OutputLine(x, y, clip, options, line, i, Memo1.Count());
             if (justify)
                 SetTextJustification(dc, 0, 0);
+            if (closer)
+                SetTextCharacterExtra(dc, baseExtra);
             ++LinesDrawn;
             y += step;
         }
@@ -663,6 +668,23 @@ void TfrMemoView::DrawLines()
     }
     Left = savedLeft;
     Top = savedTop;
+}
+
+// Lines are wrapped on the scratch canvas, with the font's height rounded to whole pixels. Drawn
+// larger (printed, or previewed zoomed in) the font keeps its true height, a few per cent wider,
+// and a line that just fitted would run past its box and lose its last letters to the clip; it is
+// set closer by as little as makes it fit. A line far wider than its box was not made to fit (a
+// word longer than the box) and is left to the clip, as is any line of a text that is not wrapped.
+bool TfrMemoView::SetCloserToFit(const AnsiString& line, Integer available, Integer baseExtra)
+{
+    if ((Flags & flWordWrap) == 0 || line.size() < 2 || available <= 0)
+        return false;
+    const Integer over = Canvas->TextWidth(line) - available;
+    if (over <= 0 || over > available / 10)
+        return false;
+    const Integer characters = Integer(line.size());
+    SetTextCharacterExtra(Canvas->GetHandle(), baseExtra - (over + characters - 1) / characters);
+    return true;
 }
 
 void TfrMemoView::OutputLine(Integer x, Integer y, const TRect& clip, Cardinal options, const AnsiString& line,

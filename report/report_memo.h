@@ -80,6 +80,9 @@ private:
     // belong to line index of count (rotated lines pass none).
     void OutputLine(Integer x, Integer y, const TRect& clip, Cardinal options, const AnsiString& line, Integer index,
                     Integer count);
+    // Sets a wrapped line that runs a little past the available width where drawn closer, so that
+    // it fits; true when the canvas's character spacing was changed from baseExtra.
+    bool SetCloserToFit(const AnsiString& line, Integer available, Integer baseExtra);
     void DrawUnderlines();
     void WrapLine(const AnsiString& line, Integer maxWidth, Int64& position, Integer step);
     Integer TextWidthOf(std::string_view text);

@@ -2,6 +2,7 @@
 #include "platform/forms/metafile.h"
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/drawing.h"
+#include "platform/gdi/text_measure.h"
 #include "report/report_band_view.h"
 #include "report/report_engine.h"
 #include "report/report_memo.h"
@@ -258,6 +259,48 @@ TEST_F(ViewDrawingTest, WrappedLinesAreThoseOfMeasuringEveryPieceAlone)
         EXPECT_EQ(memo.WrappedLines(), expected) << c.Text << " in " << c.Width;
         EXPECT_GT(expected.size(), 2u) << c.Text << " wraps";
     }
+}
+
+// Lines are wrapped at the font's height rounded to whole pixels. Drawn three times larger (as on
+// a printer) the font keeps its true height, a few per cent wider: every line must still end inside
+// its clip, a line that just fitted set closer rather than losing its last letters.
+TEST_F(ViewDrawingTest, WrappedLinesDrawnLargerEndInsideTheirBox)
+{
+    TfrPage& page = AddPage();
+    const AnsiString text = "190478, Санкт-Петербург, Лермонтовский пр., 27, вл. 3, Невский проспект 161, "
+                            "тел. (812) 555-20-46, факс (812) 555-20-47, Большая Морская ул., 26, вл. 4"_cp;
+    std::vector<Integer> widths;
+    for (Integer width = 120; width <= 300; width += 12)
+        widths.push_back(width);
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+        TfrMemoView& memo = AddMemoView(page, ("Wrapped" + std::to_string(i)).c_str(), 20, 20 + Integer(i) * 70,
+                                        widths[i], 68, text);
+        memo.Flags = Word((memo.Flags | flWordWrap) & ~flWordBreak);
+    }
+    Build();
+    const PageGeometry& g = Report->EMFPages().Entry(0).Geometry;
+    TMetafile metafile;
+    {
+        TMetafileCanvas canvas(&metafile, nullptr);
+        Report->EMFPages().Draw(0, &canvas, TRect{0, 0, 3 * g.PaperWidth, 3 * g.PaperHeight});
+    }
+    HDC measure = CreateCompatibleDC(nullptr);
+    Integer lines = 0;
+    Integer setCloser = 0;
+    for (const RecordedCall& call : metafile.GetRecording().Calls) {
+        if (call.Function != "ExtTextOut" || call.Text.empty())
+            continue;
+        ++lines;
+        SelectObject(measure, call.Font);
+        SetTextCharacterExtra(measure, call.CharacterExtra);
+        TSize size{};
+        GetTextExtentPoint32(measure, call.Text.data(), int(call.Text.size()), &size);
+        EXPECT_LE(call.Points.at(0).X + size.cx, call.Rect.Right) << call.Text;
+        setCloser += call.CharacterExtra < 0 ? 1 : 0;
+    }
+    DeleteDC(measure);
+    EXPECT_GT(lines, Integer(widths.size()) * 2) << "every memo wraps";
+    EXPECT_GT(setCloser, 0) << "some line only fits set closer";
 }
 
 // A picture shown smaller than its pixels (a print map in the preview's whole-page zoom) is
