@@ -360,7 +360,7 @@ TPoint PointerOfLastMessage()
     return LParamToPoint(LPARAM(GetMessagePos()));
 }
 
-void RunMoveSizeLoop(Window& windowIn, int hitCode, const TPoint& start)
+void RunMoveSizeLoop(Window& windowIn, int hitCode, const TPoint& start, bool pressed)
 {
     const HWND wnd = windowIn.Handle;
     SendMessage(wnd, WM_ENTERSIZEMOVE, 0, 0);
@@ -384,6 +384,11 @@ void RunMoveSizeLoop(Window& windowIn, int hitCode, const TPoint& start)
             break;
         }
         if (msg.message == WM_MOUSEMOVE && msg.hwnd == wnd) {
+            // A loop started by a press ends when the button is found up, even if its release was
+            // handled before the loop began (a press handed on by a window the mouse passes
+            // through): otherwise the next pointer move would drag the window with no button held.
+            if (pressed && (msg.wParam & MK_LBUTTON) == 0)
+                break;
             TRect next = ApplyDrag(originalScreen, hitCode, msg.pt.X - start.X, msg.pt.Y - start.Y);
             if (hitCode != HTCAPTION) {
                 next = ClampSize(next, hitCode, limits);
@@ -513,11 +518,11 @@ bool DefaultNonClient(Window& window, UINT msg, WPARAM wParam, LPARAM lParam, LR
             if (!(window.Style & WS_MAXIMIZE))
                 // From the window menu the move starts with no press: from where the pointer was
                 // when the command was chosen.
-                RunMoveSizeLoop(window, HTCAPTION, lParam ? LParamToPoint(lParam) : PointerOfLastMessage());
+                RunMoveSizeLoop(window, HTCAPTION, lParam ? LParamToPoint(lParam) : PointerOfLastMessage(), lParam != 0);
             break;
         case SC_SIZE:
             if ((wParam & 0xF) != 0 && !(window.Style & WS_MAXIMIZE))
-                RunMoveSizeLoop(window, int(wParam & 0xF) + HTLEFT - int(WMSZ_LEFT), LParamToPoint(lParam));
+                RunMoveSizeLoop(window, int(wParam & 0xF) + HTLEFT - int(WMSZ_LEFT), LParamToPoint(lParam), true);
             break;
         case SC_MINIMIZE: ShowWindow(wnd, SW_MINIMIZE); break;
         case SC_MAXIMIZE: ShowWindow(wnd, SW_SHOWMAXIMIZED); break;

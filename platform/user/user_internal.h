@@ -110,7 +110,8 @@ void PaintNonClientDefault(Window& window, HRGN update);
 
 // Non-client layout.
 int DefaultHitTest(Window& window, const TPoint& screen);
-void RunMoveSizeLoop(Window& window, int hitCode, const TPoint& start);
+// pressed: started by a press of the left button (not from the window menu), so it ends with it.
+void RunMoveSizeLoop(Window& window, int hitCode, const TPoint& start, bool pressed);
 void DrawClassicFrame(Window& window, HDC windowDC);
 bool DefaultNonClient(Window& window, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result);
 

@@ -107,6 +107,30 @@ TEST_F(NonClient, AFramelessWindowResizesByItsCornerWithinItsLimits)
     DestroyWindow(wnd);
 }
 
+// A press handed on late (by a window the mouse passes through) can start the sizing after its
+// release was handled: the loop ends at the first move that finds the button up, instead of
+// sizing the window under a pointer with no button held.
+TEST_F(NonClient, ASizingWhosePressWasAlreadyReleasedEndsAtTheFirstMove)
+{
+    gRecorderAnswer = &FramelessAnswer;
+    const HWND wnd = CreateTopLevel(WS_POPUP | WS_VISIBLE, {100, 100, 300, 250});
+    PumpUntilIdle();
+    test_driver::QueueIdleAction([] { PostNativeMouse(NativeMouseAction::Move, {250, 220}); });
+    // Ends the loop in any case, so that a fault shows as a wrong size rather than a hang.
+    test_driver::QueueIdleAction([] {
+        PostNativeMouse(NativeMouseAction::Press, {250, 220});
+        PostNativeMouse(NativeMouseAction::Release, {250, 220});
+    });
+    SendMessage(wnd, WM_SYSCOMMAND, SC_SIZE | WMSZ_BOTTOMRIGHT, MAKELPARAM(297, 247));
+    PumpUntilIdle();
+    test_driver::ClearIdleActions();
+    RECT frame{};
+    GetWindowRect(wnd, &frame);
+    EXPECT_EQ(frame, (TRect{100, 100, 300, 250}));
+    EXPECT_EQ(GetCapture(), nullptr);
+    DestroyWindow(wnd);
+}
+
 TEST_F(NonClient, EscapePutsAMovedWindowBack)
 {
     gRecorderAnswer = &FramelessAnswer;
