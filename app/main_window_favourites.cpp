@@ -31,11 +31,11 @@ constexpr auto kNotInFavourites = "Организация не была доба
 constexpr auto kRemovedFromSection = "Выбранная организация удалена из раздела "_cpv;
 
 constexpr int kSectionTextLeft = 0;
+constexpr int kSectionTextCentred = 2;
 // Where the explanation's four lines end on a page of the width the window is made for, and the
 // room between the link under them and the grid.
 constexpr Integer kHintTextBottom = 60;
 constexpr Integer kHintGap = 5;
-constexpr int kSectionTextCentred = 2;
 
 Integer FavouriteSectionCount()
 {

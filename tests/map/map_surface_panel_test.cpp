@@ -43,6 +43,17 @@ std::vector<TColor> PicturePixels(ThsMapSurface& surface)
     return pixels;
 }
 
+// The picture of the map's window drawn by a view of its own, 200 x 100, that nothing else touched.
+std::vector<TColor> ReferencePixels(ThsMap& map, const TFloatRect& window)
+{
+    ThsMapSurface reference(nullptr, 200, 100);
+    reference.SetMap(&map);
+    reference.SetWindow(window);
+    std::vector<TColor> pixels = PicturePixels(reference);
+    reference.SetMap(nullptr);
+    return pixels;
+}
+
 // Counts the finished drawings of a view's map (each ends with the done stage).
 void CountDrawings(ThsMapSurface& surface, int& drawings)
 {
@@ -243,11 +254,7 @@ TEST_F(MapSurfacePanelTest, APictureReadFromAHiddenViewIsUpToDate)
     EXPECT_EQ(drawings, 1) << "drawn once, for the first read";
 
     // The map tells every view's progress: the reference comes after the count.
-    ThsMapSurface reference(nullptr, 200, 100);
-    reference.SetMap(&map);
-    reference.SetWindow(window);
-    EXPECT_EQ(read, PicturePixels(reference));
-    reference.SetMap(nullptr);
+    EXPECT_EQ(read, ReferencePixels(map, window));
     surface->SetMap(nullptr);
     delete root;
 }
@@ -299,11 +306,7 @@ TEST_F(MapSurfacePanelTest, AViewSwitchedOffWhileItsMapChangesShowsTheMapAsItIsW
     EXPECT_EQ(drawings, 1) << "drawn once when switched on";
     const std::vector<TColor> shown = PicturePixels(*surface);
     EXPECT_NE(shown, withBox);
-    ThsMapSurface reference(nullptr, 200, 100);
-    reference.SetMap(&map);
-    reference.SetWindow(window);
-    EXPECT_EQ(shown, PicturePixels(reference));
-    reference.SetMap(nullptr);
+    EXPECT_EQ(shown, ReferencePixels(map, window));
     surface->SetMap(nullptr);
     delete root;
 }

@@ -120,6 +120,12 @@ LRESULT ButtonProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
     }
 }
 
+bool IsShown(Display* display, XWindow window)
+{
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
+}
+
 // Runs messages and waits for the server, a bounded number of rounds, until the condition holds.
 bool PumpUntil(const std::function<bool()>& condition)
 {
@@ -352,6 +358,18 @@ protected:
         if (std::getenv("X11_SMOKE") == nullptr)
             GTEST_SKIP() << "needs a display of its own: run tests/smoke/x11_smoke.sh";
         ASSERT_NE(outside.Get(), nullptr) << "no X display to talk to";
+    }
+
+    // The server's window of the given title once it is shown, pumping meanwhile; 0 when it is not
+    // shown in time.
+    XWindow ShownWindow(const AnsiString& title)
+    {
+        XWindow found = 0;
+        PumpUntil([&] {
+            found = outside.FindByTitle(Cp1251ToUtf8(title));
+            return found != 0 && IsShown(outside.Get(), found);
+        });
+        return found;
     }
 
     Outside outside;
@@ -652,12 +670,6 @@ LRESULT ActivationProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam)
     if (msg == WM_ACTIVATEAPP)
         gAppActivations.emplace_back(wnd, wParam);
     return DefWindowProc(wnd, msg, wParam, lParam);
-}
-
-bool IsShown(Display* display, XWindow window)
-{
-    XWindowAttributes attributes;
-    return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
 }
 
 } // namespace
@@ -1020,11 +1032,8 @@ TEST_F(X11Smoke, TheDesktopFocusFollowsTheActivationAndNeverRunsAhead)
         ASSERT_NE(box, nullptr);
         EnableWindow(main, modal ? FALSE : TRUE);
         ShowWindow(box, SW_SHOW);
-        XWindow boxWindow = 0;
-        ASSERT_TRUE(PumpUntil([&] {
-            boxWindow = outside.FindByTitle(Cp1251ToUtf8(boxTitle));
-            return boxWindow != 0 && IsShown(display, boxWindow);
-        }));
+        const XWindow boxWindow = ShownWindow(boxTitle);
+        ASSERT_NE(boxWindow, 0u);
         Settle();
         EXPECT_EQ(GetActiveWindow(), box) << (modal ? "modal" : "plain");
         EXPECT_TRUE(PumpUntil([&] { return DesktopFocus(display) == boxWindow; })) << "the box has the keyboard";
@@ -1048,20 +1057,12 @@ TEST_F(X11Smoke, AWindowMaximisedAndRestoredStaysUnderTheBoxItOpensNext)
     ASSERT_TRUE(InitializeWindowSystem(CreateX11Backend()));
     ASSERT_NE(RegisterFaceClass(&DefWindowProc, "SmokeStackForm"), 0);
     ASSERT_NE(RegisterFaceClass(&PopupProc, "SmokeStackHint"), 0);
-    const auto shown = [&](const AnsiString& title) {
-        XWindow found = 0;
-        PumpUntil([&] {
-            found = outside.FindByTitle(Cp1251ToUtf8(title));
-            return found != 0 && IsShown(display, found);
-        });
-        return found;
-    };
     const AnsiString hintTitle = "Подсказка"_cp;
     HWND hint = CreateWindowEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, "SmokeStackHint",
                                hintTitle.c_str(), WS_POPUP, 20, 20, 120, 24, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(hint, nullptr);
     ShowWindow(hint, SW_SHOWNOACTIVATE);
-    ASSERT_NE(shown(hintTitle), 0u);
+    ASSERT_NE(ShownWindow(hintTitle), 0u);
     ShowWindow(hint, SW_HIDE);
 
     const AnsiString cardTitle = "Карточка"_cp;
@@ -1070,7 +1071,7 @@ TEST_F(X11Smoke, AWindowMaximisedAndRestoredStaysUnderTheBoxItOpensNext)
                                nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(card, nullptr);
     ShowWindow(card, SW_SHOW);
-    const XWindow cardWindow = shown(cardTitle);
+    const XWindow cardWindow = ShownWindow(cardTitle);
     ASSERT_NE(cardWindow, 0u);
     for (const int state : {SW_MAXIMIZE, SW_RESTORE}) {
         ShowWindow(card, state);
@@ -1080,7 +1081,7 @@ TEST_F(X11Smoke, AWindowMaximisedAndRestoredStaysUnderTheBoxItOpensNext)
                               240, 160, card, nullptr, nullptr, nullptr);
     ASSERT_NE(box, nullptr);
     ShowWindow(box, SW_SHOW);
-    const XWindow boxWindow = shown(boxTitle);
+    const XWindow boxWindow = ShownWindow(boxTitle);
     ASSERT_NE(boxWindow, 0u);
     Settle();
     EXPECT_GT(StackPosition(display, boxWindow), StackPosition(display, cardWindow)) << "the box is above the card";
@@ -1107,21 +1108,15 @@ TEST_F(X11Smoke, AWindowMaximisedInPlaceStaysUnderTheWindowsKeptAboveIt)
                                nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(main, nullptr);
     ShowWindow(main, SW_SHOW);
-    XWindow mainWindow = 0;
-    ASSERT_TRUE(PumpUntil([&] {
-        mainWindow = outside.FindByTitle(Cp1251ToUtf8(mainTitle));
-        return mainWindow != 0 && IsShown(display, mainWindow);
-    }));
+    const XWindow mainWindow = ShownWindow(mainTitle);
+    ASSERT_NE(mainWindow, 0u);
 
     HWND hint = CreateWindowEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, "SmokeStackHint",
                                hintTitle.c_str(), WS_POPUP, 60, 60, 120, 20, main, nullptr, nullptr, nullptr);
     ASSERT_NE(hint, nullptr);
     SetWindowPos(hint, HWND_TOPMOST, 60, 60, 120, 20, SWP_SHOWWINDOW | SWP_NOACTIVATE);
-    XWindow hintWindow = 0;
-    ASSERT_TRUE(PumpUntil([&] {
-        hintWindow = outside.FindByTitle(Cp1251ToUtf8(hintTitle));
-        return hintWindow != 0 && IsShown(display, hintWindow);
-    }));
+    const XWindow hintWindow = ShownWindow(hintTitle);
+    ASSERT_NE(hintWindow, 0u);
     ShowWindow(hint, SW_HIDE);
     Settle();
 
@@ -1139,11 +1134,8 @@ TEST_F(X11Smoke, AWindowMaximisedInPlaceStaysUnderTheWindowsKeptAboveIt)
     ShowWindow(box, SW_SHOW);
     BringWindowToTop(box);
     SetActiveWindow(box);
-    XWindow boxWindow = 0;
-    ASSERT_TRUE(PumpUntil([&] {
-        boxWindow = outside.FindByTitle(Cp1251ToUtf8(boxTitle));
-        return boxWindow != 0 && IsShown(display, boxWindow);
-    }));
+    const XWindow boxWindow = ShownWindow(boxTitle);
+    ASSERT_NE(boxWindow, 0u);
     Settle();
     EXPECT_GT(StackPosition(display, boxWindow), StackPosition(display, mainWindow)) << "the box is hidden under the window";
 
