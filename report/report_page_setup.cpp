@@ -9,6 +9,8 @@
 #include "report/report_prepared.h"
 #include "report/report_printer.h"
 
+#include <string>
+
 namespace
 {
 // Hundredths of a millimetre per 18 page units (18 units are 5 mm).
@@ -80,7 +82,14 @@ bool EditPageSetup(TfrReport& report)
     const Integer margins[4] = {HundredthsMmToUnits(setup.rtMargin.Left), HundredthsMmToUnits(setup.rtMargin.Top),
                                 HundredthsMmToUnits(setup.rtMargin.Right),
                                 HundredthsMmToUnits(setup.rtMargin.Bottom)};
+    const std::string asItWas = report.SaveToBytes();
     ApplyToTemplate(report, margins);
-    report.PrepareReport();
+    // Paper the template cannot be laid out on (a band taller than the chosen page) fails the
+    // build, which tells the user why; the template then goes back to its own paper, so that the
+    // preview and every later print of the report have their pages again.
+    if (!report.PrepareReport() && !report.LastMessage().empty()) {
+        report.LoadFromBytes(asItWas);
+        report.PrepareReport();
+    }
     return true;
 }

@@ -15,4 +15,5 @@ bool HasSystemPrinter();
 // Runs the page set-up dialog over the printer and the margins of the report's first prepared
 // page. On OK the printer takes the chosen settings, every page of the template takes the
 // margins and the printer's paper, and the report is prepared again; answers whether it was.
+// When the template cannot be laid out on that paper, it keeps its own and is prepared on it.
 bool EditPageSetup(TfrReport& report);

@@ -285,6 +285,35 @@ TEST_F(PreviewTest, PageSetupTurnsThePagesToTheChosenOrientation)
     }
 }
 
+// A title band that fits the portrait page but is taller than a landscape one: choosing landscape
+// fails the build, which says so; the report then keeps its portrait pages, in the preview and
+// for the next print, instead of an empty preview whose page setup no longer opens.
+TEST_F(PreviewTest, PaperTheTemplateCannotBeLaidOnLeavesThePagesAsTheyWere)
+{
+    dynamic_cast<TfrBandView*>(List->FindObject("Title"))->Height = 800;
+    TfrPreviewForm* preview = OpenPreview();
+    ASSERT_NE(preview, nullptr);
+    const Integer pages = preview->PageCount();
+    const PageGeometry portrait = preview->Pages()->Entry(0).Geometry;
+    SetNextDialogAnswer([](TCommonDialog& dialog) {
+        auto& setup = dynamic_cast<TPageSetupDialog&>(dialog);
+        setup.Settings().dmOrientation = DMORIENT_LANDSCAPE;
+        setup.UpdatePageSize();
+        return true;
+    });
+    QueueMessageBoxAnswer(mrOk);
+    preview->PageSetup();
+    ASSERT_EQ(ShownMessageBoxes().size(), 1u) << "the failed build is told of";
+    EXPECT_EQ(preview->PageCount(), pages);
+    ASSERT_GE(preview->PageCount(), 1);
+    EXPECT_EQ(preview->Pages()->Entry(0).Geometry.PaperWidth, portrait.PaperWidth);
+    EXPECT_EQ(List->Pages().Page(0).Paper.Orientation, Byte(0)) << "the template keeps its own paper";
+    preview->Close();
+    test_driver::PumpUntilIdle();
+    EXPECT_TRUE(List->PrepareReport()) << List->LastMessage();
+    EXPECT_EQ(ShownMessageBoxes().size(), 1u);
+}
+
 TEST_F(PreviewTest, RemovePageAsksFirst)
 {
     TfrPreviewForm* preview = OpenPreview();
