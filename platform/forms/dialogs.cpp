@@ -158,6 +158,16 @@ TDialogForm::TDialogForm(const AnsiString& name, const AnsiString& caption, int 
     FCancelButton = cancel;
 }
 
+void TDialogForm::DoShow()
+{
+    FOKButton->SetTabOrder(-1);
+    FCancelButton->SetTabOrder(-1);
+    if (GetActiveControl() == nullptr)
+        if (TWinControl* first = FindNextControl(nullptr, true, true, false))
+            SetActiveControl(first);
+    TForm::DoShow();
+}
+
 TLabel* TDialogForm::AddLabel(const AnsiString& name, const AnsiString& caption, int left, int top,
                               TWinControl* parent)
 {

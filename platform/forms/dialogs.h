@@ -120,6 +120,11 @@ public:
     TLabel* AddLabel(const AnsiString& name, const AnsiString& caption, int left, int top,
                      TWinControl* parent = nullptr);
 
+protected:
+    // As a system dialog opens: OK and Cancel close the tab order, after the fields the dialog
+    // added, and the first field has the keys unless the dialog chose another.
+    void DoShow() override;
+
 private:
     TWinControl* FOKButton = nullptr;
     TWinControl* FCancelButton = nullptr;

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 namespace
 {
@@ -141,6 +142,38 @@ TEST_F(ReportPrintDialogTest, ChoosesPagesCopiesCollationAndPageKind)
     EXPECT_EQ(choice.Copies, 3);
     EXPECT_TRUE(choice.Collate);
     EXPECT_EQ(choice.PrintPages, 2);
+}
+
+// Opened from the keyboard (Ctrl+P in the preview), the dialog has the keys in its first field, the
+// printer; Tab walks the fields in their order and OK and Cancel come last. A user types a page
+// list and prints with Return, never touching the mouse.
+TEST_F(ReportPrintDialogTest, TheKeyboardAloneFillsAndConfirmsIt)
+{
+    const std::vector<AnsiString> order{"CB1", "PropButton", "RB1", "RB2", "RB3", "E2",
+                                        "E1", "CollateCB", "CB2", "OKButton", "CancelButton", "CB1"};
+    PrintChoice choice;
+    std::vector<AnsiString> walked;
+    const bool confirmed = Execute({}, choice, [&] {
+        TCustomForm* form = form_test_driver::FindForm("frPrintForm");
+        for (std::size_t step = 0; step < order.size() && form->GetActiveControl() != nullptr; ++step) {
+            if (step > 0)
+                form_test_driver::PressKey(VK_TAB);
+            walked.push_back(form->GetActiveControl()->Name());
+        }
+        if (walked != order) {
+            form->SetModalResult(mrCancel);
+            return;
+        }
+        // Back to the page numbers: Shift+Tab from the printer list passes Cancel, OK, the page
+        // kind, collation and the copies.
+        for (int step = 0; step < 6; ++step)
+            form_test_driver::PressKey(VK_TAB, test_driver::kShift);
+        form_test_driver::TypeText("2-3");
+        form_test_driver::PressKey(VK_RETURN);
+    });
+    EXPECT_EQ(walked, order);
+    ASSERT_TRUE(confirmed);
+    EXPECT_EQ(choice.Pages, "2-3");
 }
 
 TEST_F(ReportPrintDialogTest, CurrentPageGivesItsNumber)
