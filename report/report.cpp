@@ -201,12 +201,16 @@ bool TfrReport::LoadPreparedReport(const AnsiString& fileName)
     stream.LoadFromFile(fileName);
     const std::string bytes = ReadStreamBytes(stream);
     CurrentReportScope scope(this);
+    // A file that does not read must not cost the pages shown until now (a preview would be left
+    // empty, taking no key, not even Escape).
+    auto pages = std::make_unique<TfrEMFPages>(this);
     try {
-        FEMFPages->LoadFromBytes(AsBytes(bytes));
+        pages->LoadFromBytes(AsBytes(bytes));
     } catch (const EReportError& e) {
         ShowError(e.Message());
         return false;
     }
+    FEMFPages = std::move(pages);
     FCanRebuild = false;
     return true;
 }

@@ -96,8 +96,8 @@ public:
     void Clear();
     TfrView* FindObject(std::string_view name) const;
 
-    // Prepared pages. A damaged or compressed file shows "Unsupported FRF format" and leaves no
-    // pages.
+    // Prepared pages. A damaged or compressed file shows "Unsupported FRF format" and leaves the
+    // pages held before.
     bool LoadPreparedReport(const AnsiString& fileName);
     void SavePreparedReport(const AnsiString& fileName);
 

@@ -119,11 +119,14 @@ TEST_F(PreparedTest, LoadingAPreparedFileShowsTheMessageForADamagedOne)
         std::ofstream out(file, std::ios::binary);
         out << bytes;
     }
+    ASSERT_TRUE(Report->LoadPreparedReport(AnsiString(OwnTestDataPath("report/two_pages.frp"))));
     ClearShownMessageBoxes();
     QueueMessageBoxAnswer(mrOk);
     EXPECT_FALSE(Report->LoadPreparedReport(file));
     ASSERT_FALSE(ShownMessageBoxes().empty());
     EXPECT_EQ(ShownMessageBoxes().back().Text, "Unsupported FRF format");
     EXPECT_EQ(ShownMessageBoxes().back().Caption, "Error");
+    EXPECT_EQ(Report->EMFPages().Count(), 2) << "the pages held before stay";
     EXPECT_FALSE(Report->LoadPreparedReport("missing.frp"));
+    EXPECT_EQ(Report->EMFPages().Count(), 2);
 }

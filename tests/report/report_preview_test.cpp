@@ -595,10 +595,13 @@ TEST_F(PreviewTest, AReportWithoutPreparedPagesShowsNoPreview)
     EXPECT_EQ(form_test_driver::FindForm("frPreviewForm"), nullptr);
 }
 
-TEST_F(PreviewTest, ADamagedFileLeavesAnEmptyViewThatIgnoresItsCommands)
+// A file that does not read is told of and leaves the pages shown; a prepared report without
+// pages empties the view, whose commands then do nothing.
+TEST_F(PreviewTest, ADamagedFileLeavesThePagesAndAnEmptyOneAViewThatIgnoresItsCommands)
 {
     TfrPreviewForm* preview = OpenPreview();
     ASSERT_NE(preview, nullptr);
+    const Integer pages = preview->PageCount();
     {
         std::ofstream file("preview_damaged.frp", std::ios::binary);
         file << "\x18\x00garbage";
@@ -609,6 +612,12 @@ TEST_F(PreviewTest, ADamagedFileLeavesAnEmptyViewThatIgnoresItsCommands)
     std::remove("preview_damaged.frp");
     ASSERT_FALSE(ShownMessageBoxes().empty());
     EXPECT_EQ(ShownMessageBoxes().back().Text, "Unsupported FRF format");
+    EXPECT_EQ(preview->PageCount(), pages) << "the pages shown stay";
+
+    (new TfrReport(Owner))->SavePreparedReport("preview_empty.frp");
+    SetNextDialogAnswer(AnswerFileDialog("preview_empty.frp"));
+    preview->LoadReport();
+    std::remove("preview_empty.frp");
     EXPECT_EQ(preview->PageCount(), 0);
     form_test_driver::PressKey(VK_END, test_driver::kCtrl);
     form_test_driver::PressKey(VK_F3);
