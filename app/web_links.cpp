@@ -87,11 +87,6 @@ bool IsValidUtf8(std::string_view bytes)
     return true;
 }
 
-AnsiString MailLink(std::string_view subject)
-{
-    return "mailto:" + AnsiString(kPublisherMailAddress) + "?subject=" + AnsiString(subject);
-}
-
 } // namespace
 
 bool IsWellFormedWebAddress(std::string_view url)
@@ -185,8 +180,9 @@ bool OpenWithShell(const AnsiString& target, std::function<void()> lateFailure)
 
 void OpenLinkOrWarn(const AnsiString& target, std::string_view caption)
 {
-    auto warn = [target, title = AnsiString(caption)] {
-        Application()->MessageBox(Format(kLinkNotOpened, {target}), title, MB_OK | MB_ICONWARNING);
+    // The address is said as the user reads it, not in its encoded form.
+    auto warn = [shown = PercentDecode(target), title = AnsiString(caption)] {
+        Application()->MessageBox(Format(kLinkNotOpened, {shown}), title, MB_OK | MB_ICONWARNING);
     };
     if (!OpenWithShell(target, warn))
         warn();
@@ -210,6 +206,18 @@ AnsiString WebMapAddress(std::string_view host, std::string_view addressText)
         address += '/';
     return address + "showmap.php?address=" + PercentEncode(addressText);
 }
+
+namespace
+{
+
+// A mail address's fields are percent-encoded: a mail composer takes blanks and Cyrillic only
+// encoded, and cuts or garbles a subject that carries them raw.
+AnsiString MailLink(std::string_view subject)
+{
+    return "mailto:" + AnsiString(kPublisherMailAddress) + "?subject=" + PercentEncode(subject);
+}
+
+} // namespace
 
 AnsiString NewOrganisationMailLink()
 {

@@ -433,7 +433,11 @@ void RichChar(HWND wnd, RichEditState& state, BYTE ch)
         RichUserReplace(wnd, state, RichTypedFragment(state, IsKeyDown(VK_SHIFT) ? "\v" : "\r"), false);
         return;
     case '\t':
-        RichUserReplace(wnd, state, RichTypedFragment(state, "\t"), true);
+        // Ctrl+I arrives as the tab's character; Ctrl+Tab brings none.
+        if (IsKeyDown(VK_CONTROL))
+            ToggleEffect(wnd, state, CFM_ITALIC);
+        else
+            RichUserReplace(wnd, state, RichTypedFragment(state, "\t"), true);
         return;
     default:
         break;

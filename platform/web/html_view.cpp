@@ -20,6 +20,7 @@ struct PageTextRun
 {
     TRect Box;
     AnsiString Text; // CP1251
+    const void* Cell = nullptr; // the table cell that holds the run, for telling cells apart
 };
 
 namespace {
@@ -62,6 +63,14 @@ void WalkShownElements(const litehtml::element::ptr& root, Visit visit)
             pending.push_back(element->get_child(int(i)));
     }
 }
+// The nearest table cell around an element, none outside tables.
+const void* CellOf(const litehtml::element::ptr& element)
+{
+    for (litehtml::element::ptr up = element->parent(); up; up = up->parent())
+        if (up->get_display() == litehtml::display_table_cell)
+            return up.get();
+    return nullptr;
+}
 } // namespace
 
 struct HtmlView::Native
@@ -91,6 +100,19 @@ struct HtmlView::Native
     void CollectLinks();
     int RunIndexAt(const TPoint& point) const;
     AnsiString JoinRuns(int first, int end) const;
+    // The innermost element under a page point that passes the test, or its nearest ancestor
+    // that does; none when none does.
+    template <class Test>
+    litehtml::element::ptr ElementUp(const TPoint& page, Test test) const
+    {
+        if (!Document || !Document->root())
+            return nullptr;
+        for (litehtml::element::ptr element = Document->root()->get_element_by_point(page.X, page.Y, page.X, page.Y);
+             element; element = element->parent())
+            if (test(*element))
+                return element;
+        return nullptr;
+    }
 };
 
 void HtmlView::Native::CollectRuns()
@@ -106,7 +128,7 @@ void HtmlView::Native::CollectRuns()
             litehtml::tstring text;
             element->get_text(text);
             if (!text.empty())
-                Runs.push_back({RectOf(element->get_placement()), Utf8ToCp1251(text)});
+                Runs.push_back({RectOf(element->get_placement()), Utf8ToCp1251(text), CellOf(element)});
         }
         return true;
     });
@@ -121,19 +143,26 @@ int HtmlView::Native::RunIndexAt(const TPoint& point) const
     return index;
 }
 
+// Lines end with a line break and table cells with a tab, as text copied from a page reads in
+// an editor; a blank that would open a line or a cell is the white space between rows or blocks
+// and is left out.
 AnsiString HtmlView::Native::JoinRuns(int first, int end) const
 {
     AnsiString text;
+    const PageTextRun* previous = nullptr;
     for (int i = first; i < end; ++i) {
         const PageTextRun& run = Runs[i];
-        if (i > first && run.Box.Top >= Runs[i - 1].Box.Bottom) {
+        const bool isBlank = run.Text.find_first_not_of(" \t\r\n") == AnsiString::npos;
+        if (previous != nullptr && (run.Box.Top >= previous->Box.Bottom || run.Cell != previous->Cell)) {
+            if (isBlank)
+                continue;
             while (!text.empty() && text.back() == ' ')
                 text.pop_back();
-            text += "\r\n";
-            if (run.Text == " ")
-                continue;
+            text += run.Box.Top >= previous->Box.Bottom ? "\r\n" : "\t";
         }
-        text += run.Text;
+        // White space inside a line reads as one blank, whatever the page's source had there.
+        text += isBlank ? AnsiString(" ") : run.Text;
+        previous = &run;
     }
     return text;
 }
@@ -293,19 +322,19 @@ std::vector<TRect> HtmlView::MouseLeave()
     return RectsOf(boxes);
 }
 
+AnsiString HtmlView::TitleAt(const TPoint& page) const
+{
+    const litehtml::element::ptr titled = FNative->ElementUp(
+        page, [](const litehtml::element& element) { return element.get_attr("title") != nullptr; });
+    return titled ? Utf8ToCp1251(titled->get_attr("title")) : AnsiString();
+}
+
 AnsiString HtmlView::LinkAt(const TPoint& page) const
 {
-    if (!FNative->Document || !FNative->Document->root())
-        return {};
-    for (litehtml::element::ptr element =
-             FNative->Document->root()->get_element_by_point(page.X, page.Y, page.X, page.Y);
-         element; element = element->parent()) {
-        if (std::string_view(element->get_tagName()) == "a") {
-            const char* href = element->get_attr("href");
-            return href ? Utf8ToCp1251(href) : AnsiString();
-        }
-    }
-    return {};
+    const litehtml::element::ptr link = FNative->ElementUp(
+        page, [](const litehtml::element& element) { return std::string_view(element.get_tagName()) == "a"; });
+    const char* href = link ? link->get_attr("href") : nullptr;
+    return href ? Utf8ToCp1251(href) : AnsiString();
 }
 
 void HtmlView::Native::CollectLinks()

@@ -64,6 +64,8 @@ public:
     std::vector<TRect> MouseLeave();
     // The href, as written, of the link at a page point ("" for none).
     AnsiString LinkAt(const TPoint& page) const;
+    // The title ("title" attribute) of the innermost element under a page point that has one, "" for none.
+    AnsiString TitleAt(const TPoint& page) const;
     // The shown links with an href, in reading order: the keyboard walks them.
     const std::vector<HtmlLinkBox>& Links() const;
 

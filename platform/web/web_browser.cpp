@@ -121,6 +121,7 @@ void TWebBrowser::ShowPage(const std::string& utf8Page, const AnsiString& addres
     }
     FScroll = TPoint{};
     FHoverLink.clear();
+    FTitleTip.Follow(nullptr, {});
     FSelecting = false;
     FFocusedLink = -1;
     LayoutPage();

@@ -3,6 +3,7 @@
 #include "platform/forms/custom_control.h"
 #include "platform/rtl/delegate.h"
 #include "platform/web/html_limits.h"
+#include "platform/web/link_title_tip.h"
 #include "platform/web/web_fwd.h"
 
 #include <memory>
@@ -67,6 +68,8 @@ public:
     AnsiString GetSelectedText() const;
     void SelectAll();
     void CopyToClipboard();
+    // The title tip of what the pointer rests on, as shown; "" while none shows.
+    AnsiString GetTitleTipText() const { return FTitleTip.ShownText(); }
 
     // The page's top left corner shown at the client's top left, and the page's size.
     TPoint GetScrollPosition() const { return FScroll; }
@@ -92,6 +95,7 @@ protected:
     void MouseUp(TMouseButton button, TShiftState shift, Integer x, Integer y) override;
     bool DoMouseWheel(TShiftState shift, Integer wheelDelta, TPoint mousePos) override;
     void KeyDown(Word& key, TShiftState shift) override;
+    void DoEnter() override;
     void DoExit() override;
 
     void WMHScroll(TWMScroll& message);
@@ -147,6 +151,7 @@ private:
     bool FBusy = false;
     TPoint FScroll;
     AnsiString FHoverLink; // href as written
+    LinkTitleTip FTitleTip; // the title of what the pointer rests on
     bool FSelecting = false;
     bool FDragged = false;
     TPoint FPressPoint; // page point of the left button press

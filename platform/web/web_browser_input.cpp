@@ -190,6 +190,19 @@ void TWebBrowser::CMWantSpecialKey(TWMKey& message)
         message.Result = FFocusedLink >= 0 ? 1 : 0;
 }
 
+void TWebBrowser::DoEnter()
+{
+    TCustomControl::DoEnter();
+    // Entered by Tab from the control before it, the browser frames its first link at once (its
+    // last by Shift+Tab from the one after), so that Tab steps through the window without a stop
+    // that shows nothing.
+    const bool byTab = (GetKeyState(VK_TAB) & 0x8000) != 0 && (GetKeyState(VK_CONTROL) & 0x8000) == 0 &&
+                       (GetKeyState(VK_MENU) & 0x8000) == 0;
+    if (!byTab || FFocusedLink >= 0 || FView->Links().empty())
+        return;
+    MoveLinkFocus((GetKeyState(VK_SHIFT) & 0x8000) != 0 ? int(FView->Links().size()) : 1);
+}
+
 void TWebBrowser::DoExit()
 {
     // Entered again, Tab starts from the first link.
@@ -204,6 +217,7 @@ void TWebBrowser::DoExit()
 void TWebBrowser::KeyDown(Word& key, TShiftState shift)
 {
     TCustomControl::KeyDown(key, shift);
+    FTitleTip.Hide();
     const TRect client = GetClientRect();
     const Integer page = std::max(kLineStep, client.Height() - kLineStep);
     const bool ctrl = shift.Contains(ssCtrl);
@@ -280,6 +294,7 @@ void TWebBrowser::SetHoverLink(const AnsiString& href)
 void TWebBrowser::MouseDown(TMouseButton button, TShiftState shift, Integer x, Integer y)
 {
     TCustomControl::MouseDown(button, shift, x, y);
+    FTitleTip.Hide();
     if (button != mbLeft)
         return;
     if (CanFocus() && !Focused())
@@ -309,6 +324,7 @@ void TWebBrowser::MouseMove(TShiftState shift, Integer x, Integer y)
     }
     InvalidatePageRects(FView->MouseMove(page, TPoint{x, y}));
     SetHoverLink(FView->LinkAt(page));
+    FTitleTip.Follow(HandleAllocated() ? FHandle : nullptr, FSelecting ? AnsiString() : FView->TitleAt(page));
 }
 
 void TWebBrowser::MouseUp(TMouseButton button, TShiftState shift, Integer x, Integer y)
@@ -331,4 +347,5 @@ void TWebBrowser::CMMouseLeave(TCMMouseEnterLeave& message)
         return;
     InvalidatePageRects(FView->MouseLeave());
     SetHoverLink({});
+    FTitleTip.Follow(nullptr, {});
 }

@@ -3,6 +3,7 @@
 #include "tests/app/program_test_support.h"
 
 #include "app/card_window.h"
+#include "app/web_links.h"
 #include "controls/bars/bar_control.h"
 #include "controls/bars/bar_item_kinds.h"
 #include "controls/bars/bar_item_link.h"
@@ -31,6 +32,7 @@
 #include "platform/web/web_browser.h"
 #include "utilctl/gif_animator.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -333,9 +335,8 @@ TEST_F(BannersTest, TheMailButtonsOpenThePublishersAddressWithTheirSubjects)
                    },
                    CloseMainWindow()}),
               0);
-    const std::vector<std::pair<AnsiString, AnsiString>> expected = {
-        {"open", "mailto:info@kestor.ru?subject=Kestor - внесение записи в БД"_cp},
-        {"open", "mailto:info@kestor.ru?subject=Kestor - обратная связь"_cp}};
+    const std::vector<std::pair<AnsiString, AnsiString>> expected = {{"open", NewOrganisationMailLink()},
+                                                                      {"open", FeedbackMailLink()}};
     EXPECT_EQ(calls, expected);
 }
 
@@ -390,6 +391,11 @@ TEST_F(BannersTest, WithoutAMailProgramTheMailButtonsSaySo)
                   0)
             << c.Name;
         EXPECT_EQ(warningsShown(), (std::vector<AnsiString>(2, "Не удалось открыть адрес "_cp))) << c.Name;
+        // The warning names the address with its subject readable.
+        const auto& boxes = ShownMessageBoxes();
+        EXPECT_TRUE(std::any_of(boxes.begin(), boxes.end(), [](const MessageBoxRecord& box) {
+            return box.Text.find("?subject=Kestor - обратная связь\""_cp) != AnsiString::npos;
+        })) << c.Name;
     }
     SetShellHandlerVerdictTime(2000);
     SetShellMailCommand("xdg-email");

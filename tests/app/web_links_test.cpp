@@ -81,10 +81,17 @@ TEST(CardLinks, TheWebMapAddressIsEncoded)
     EXPECT_EQ(WebMapAddress("http://maps.example/", "a b"), "http://maps.example/showmap.php?address=a%20b");
 }
 
-TEST(CardLinks, ThePublisherMailLinksCarryTheirSubjects)
+TEST(CardLinks, ThePublisherMailLinksCarryTheirSubjectsEncoded)
 {
-    EXPECT_EQ(NewOrganisationMailLink(), "mailto:info@kestor.ru?subject=Kestor - внесение записи в БД"_cp);
-    EXPECT_EQ(FeedbackMailLink(), "mailto:info@kestor.ru?subject=Kestor - обратная связь"_cp);
+    EXPECT_EQ(NewOrganisationMailLink(),
+              "mailto:info@kestor.ru?subject=Kestor%20-%20%D0%B2%D0%BD%D0%B5%D1%81%D0%B5%D0%BD%D0%B8%D0%B5%20"
+              "%D0%B7%D0%B0%D0%BF%D0%B8%D1%81%D0%B8%20%D0%B2%20%D0%91%D0%94");
+    EXPECT_EQ(FeedbackMailLink(), "mailto:info@kestor.ru?subject=Kestor%20-%20%D0%BE%D0%B1%D1%80%D0%B0%D1%82%D0%BD"
+                                  "%D0%B0%D1%8F%20%D1%81%D0%B2%D1%8F%D0%B7%D1%8C");
+    for (const AnsiString& link : {NewOrganisationMailLink(), FeedbackMailLink()}) {
+        EXPECT_TRUE(IsWellFormedMailAddress(link)) << link;
+        EXPECT_EQ(PercentDecode(link.substr(link.find('=') + 1)).substr(0, 9), "Kestor - ");
+    }
 }
 
 TEST(CardLinks, OpeningGoesThroughTheShellsOpenVerbOnce)

@@ -203,6 +203,32 @@ TEST_F(RichEditTest, TypingSelectingFormattingUndoAndRedo)
     DestroyWindow(rich);
 }
 
+TEST_F(RichEditTest, CtrlLettersToggleTheirEffectOnTheSelectionAndKeepItsText)
+{
+    HWND rich = MakeRich();
+    SetFocus(rich);
+    struct Case
+    {
+        WORD Key;
+        DWORD Effect;
+    };
+    const Case cases[] = {{'B', CFE_BOLD}, {'I', CFE_ITALIC}, {'U', CFE_UNDERLINE}};
+    for (const Case& c : cases) {
+        SetWindowText(rich, "one two");
+        SetSel(rich, 4, 7);
+        test_driver::PressKey(c.Key, kCtrl);
+        EXPECT_EQ(Text(rich), "one two") << char(c.Key);
+        EXPECT_EQ(Sel(rich), std::make_pair(4, 7)) << char(c.Key);
+        EXPECT_TRUE(CharFormat(rich).dwEffects & c.Effect) << char(c.Key);
+        test_driver::PressKey(c.Key, kCtrl);
+        EXPECT_FALSE(CharFormat(rich).dwEffects & c.Effect) << char(c.Key);
+    }
+    // Tab itself still types a tab over the selection.
+    test_driver::PressKey(VK_TAB);
+    EXPECT_EQ(Text(rich), "one \t");
+    DestroyWindow(rich);
+}
+
 TEST_F(RichEditTest, KeyboardMovesByCharacterWordLineAndDocument)
 {
     HWND rich = MakeRich(0, "RICHEDIT20A", 200);  // 24 characters a line

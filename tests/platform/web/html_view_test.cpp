@@ -91,6 +91,21 @@ TEST_F(HtmlViewTest, AWindows1251PageReadsAsItsCyrillicText)
     EXPECT_EQ(view.GetText(), "Аптека\u00A0№1\r\nул. Ленина, 5"_cp);
 }
 
+// Copied text keeps a table's cells apart with tabs and its rows on lines of their own, with no
+// empty line for the white space between the rows.
+TEST_F(HtmlViewTest, TheTextOfATableKeepsItsCellsAndRowsApart)
+{
+    HtmlView view;
+    view.Load(Cp1251ToUtf8("<body><p><b>Автовокзал</b> № 78</p>\r\n<table width=\"100%\">\r\n"
+                           "<tr><td width=20%>телефон</td><td>(812) 669-30-06</td><td>администратор</td></tr>\r\n"
+                           "<tr><td width=20%>факс</td><td>(812) 594-66-89</td><td></td></tr>\r\n"
+                           "<tr><td colspan=3>вход со двора</td></tr>\r\n</table></body>"_cp),
+              "about:blank");
+    view.Layout(400, 300);
+    EXPECT_EQ(view.GetText(), "Автовокзал № 78\r\nтелефон\t(812) 669-30-06\tадминистратор\r\n"
+                              "факс\t(812) 594-66-89\r\nвход со двора"_cp);
+}
+
 TEST_F(HtmlViewTest, SelectionTakesWholeWordsInReadingOrder)
 {
     HtmlView view;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/forms/application.h"
 #include "platform/forms/bitmap.h"
+#include "platform/forms/form_test_driver.h"
 #include "platform/forms/print_dialogs.h"
 #include "platform/forms/std_edit.h"
 #include "platform/forms/control_messages.h"
@@ -137,6 +139,75 @@ TEST_F(WebBrowserTest, TabWalksTheLinksAndEnterFollowsTheOneWithTheFocus)
     test_driver::PressKey(VK_RETURN);
     test_driver::PumpUntilIdle();
     EXPECT_TRUE(EventsStartingWith("before").empty());
+}
+
+// A link's title shows as a tip after the hint pause while the pointer rests on it, and goes when
+// the pointer leaves, a button is pressed or the browser's window is hidden under the pointer.
+TEST_F(WebBrowserTest, ALinksTitleShowsAsATipWhileThePointerRestsOnIt)
+{
+    WriteDocument(LinkPage("map://1552"_cp, " title=\"Показать на карте\""_cp));
+    CancelNavigation = true;
+    const auto restOn = [&](int x, int y) {
+        test_driver::MoveMouse(ScreenAt(x, y));
+        test_driver::AdvanceClock(Application()->HintPause);
+    };
+    restOn(10, 10);
+    EXPECT_EQ(Browser->GetTitleTipText(), "Показать на карте"_cp);
+    restOn(10, 200);
+    EXPECT_EQ(Browser->GetTitleTipText(), "") << "off the link";
+    restOn(12, 10);
+    EXPECT_EQ(Browser->GetTitleTipText(), "Показать на карте"_cp) << "back on the link";
+    test_driver::Click(ScreenAt(12, 10));
+    EXPECT_EQ(Browser->GetTitleTipText(), "") << "a press";
+    test_driver::MoveMouse(ScreenAt(10, 200));
+    restOn(10, 10);
+    ASSERT_EQ(Browser->GetTitleTipText(), "Показать на карте"_cp);
+    Form->Hide();
+    test_driver::AdvanceClock(200);
+    EXPECT_EQ(Browser->GetTitleTipText(), "") << "the window closed under the pointer";
+    // Text without a title shows none.
+    Form->Show();
+    WriteDocument(LinkPage("map://1552"_cp));
+    restOn(10, 200);
+    restOn(10, 10);
+    EXPECT_EQ(Browser->GetTitleTipText(), "");
+    EXPECT_EQ(EventsStartingWith("status").back(), "status map://1552/") << "the pointer is on the link";
+}
+
+// Entered by Tab the browser frames its first link at once, by Shift+Tab its last, so Enter
+// follows it without a second key; entered otherwise it frames none.
+TEST_F(WebBrowserTest, EnteredByTabTheBrowserFramesTheLinkOnItsSide)
+{
+    auto* edit = new TEdit(Form);
+    edit->SetParent(Form);
+    edit->SetBounds(0, 310, 100, 20);
+    WriteDocument("<html><body><p><a href=\"rubric://Аптеки\">первая</a></p>"
+                  "<p><a href=\"mailto:office@example.ru\">вторая</a></p></body></html>"_cp);
+    CancelNavigation = true;
+    const auto followed = [&] {
+        Events.clear();
+        form_test_driver::PressKey(VK_RETURN);
+        test_driver::PumpUntilIdle();
+        return EventsStartingWith("before");
+    };
+    Browser->SetFocus();
+    test_driver::PumpUntilIdle();
+    for (int i = 0; i < 3; ++i)
+        form_test_driver::PressKey(VK_TAB);
+    ASSERT_EQ(GetFocus(), edit->GetHandle()) << "past the last link";
+    form_test_driver::PressKey(VK_TAB);
+    ASSERT_EQ(GetFocus(), Browser->GetHandle());
+    EXPECT_EQ(followed(), std::vector<AnsiString>{"before rubric://Аптеки/"_cp}) << "Tab";
+    form_test_driver::PressKey(VK_TAB, test_driver::kShift);
+    ASSERT_EQ(GetFocus(), edit->GetHandle()) << "before the first link";
+    form_test_driver::PressKey(VK_TAB, test_driver::kShift);
+    ASSERT_EQ(GetFocus(), Browser->GetHandle());
+    EXPECT_EQ(followed(), std::vector<AnsiString>{"before mailto:office@example.ru"}) << "Shift+Tab";
+    edit->SetFocus();
+    test_driver::Click(ScreenAt(300, 250));
+    test_driver::PumpUntilIdle();
+    ASSERT_EQ(GetFocus(), Browser->GetHandle());
+    EXPECT_EQ(Browser->Perform(CM_WANTSPECIALKEY, VK_RETURN, 0), 0) << "a click frames no link";
 }
 
 TEST_F(WebBrowserTest, AnUncancelledLinkNavigatesToItsPage)
