@@ -115,6 +115,11 @@ public:
 
     // --- Found list, rubricator, history, favourites, grid keys ----------------------------------------
     void UpdateOrgListRowHeights();
+    // Stretches the found list's name column to fill the list; in the table the number column
+    // keeps its width and the address column its own as far as the names leave it room.
+    void StretchFoundListNameColumn();
+    // The table's address and number widths as the view's choice or the user set them.
+    void RememberFoundTableWidths();
     // Searches every organisation of the rubric of this name, as a double click on its row does.
     void SearchRubricByName(const AnsiString& rubricName);
     void UpdateRubricRowHeights();
@@ -296,6 +301,9 @@ private:
     void WireRowsIndicator();
     IncrementalSearch FIncrementalSearch;
     TRxDrawGrid* FRowsIndicatorGrid = nullptr;  // the grid the rows indicator tells of; a part of this window
+    Integer FFoundAddressWidth = 0;  // the table's address and number widths as the view or the user
+    Integer FFoundNumberWidth = 0;   // set them (RememberFoundTableWidths)
+    bool FFittingFoundTable = false; // the window is setting the found list's widths itself
     bool FShowingSectionComment = false;  // the editor's text is being set, not edited
 
 

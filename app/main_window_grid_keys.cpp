@@ -142,7 +142,7 @@ void TfmMain::PlaceRowsIndicator()
     auto* panel = Part<TPanel>("pnLineScrollInfo");
     if (panel->GetParent() != grid->GetParent())
         panel->SetParent(grid->GetParent());
-    const AnsiString text = VisibleRowsText(grid->GetTopRow(), grid->GetVisibleRowCount());
+    const AnsiString text = VisibleRowsText(grid->GetTopRow(), grid->GetVisibleRowCount(), grid->GetRowCount() - 1);
     const TPoint corner = GridCornerIn(grid, panel);
     RowsIndicatorGrid place;
     place.Bounds = TRect{corner.X, corner.Y, corner.X + grid->GetWidth(), corner.Y + grid->GetHeight()};
@@ -175,12 +175,12 @@ void TfmMain::FollowRowsIndicator(TObject* sender)
         } scope;
         for (int round = 0; round < 3; ++round) {
             const Integer width = list->GetClientWidth();
-            StretchGridColumn(list, 1);
+            StretchFoundListNameColumn();
             UpdateOrgListRowHeights();
             if (list->GetClientWidth() == width)
                 break;
         }
-        StretchGridColumn(list, 1);
+        StretchFoundListNameColumn();
     }
     if (FRowsIndicatorGrid != nullptr && Part<TPanel>("pnLineScrollInfo")->GetVisible())
         PlaceRowsIndicator();
@@ -201,11 +201,15 @@ void TfmMain::tmLineScrollInfoTimer(TObject*)
 void TfmMain::dgColumnSized(TObject* sender)
 {
     auto* grid = dynamic_cast<TRxDrawGrid*>(sender);
-    if (grid == nullptr)
+    if (grid == nullptr || (FFittingFoundTable && grid == Part<TRxDrawGrid>("dgOrgList")))
         return;
     StretchGridColumn(grid, grid->GetColCount() - 1);
-    if (grid == Part<TRxDrawGrid>("dgOrgList"))
+    if (grid == Part<TRxDrawGrid>("dgOrgList")) {
+        // The user's widths are the ones the table keeps from now on.
+        if (grid->GetColCount() == 4)
+            RememberFoundTableWidths();
         UpdateOrgListRowHeights();
+    }
     else if (grid == Part<TRxDrawGrid>("dgRubrics"))
         UpdateRubricRowHeights();
 }

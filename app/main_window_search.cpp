@@ -147,9 +147,9 @@ void TfmMain::bbSearchDoClick(TObject* sender)
     TScreenCursorScope hourglass;
     struct StretchOnExit
     {
-        TRxDrawGrid* List;
-        ~StretchOnExit() { StretchGridColumn(List, 1); }
-    } stretch{Part<TRxDrawGrid>("dgOrgList")};
+        TfmMain* Window;
+        ~StretchOnExit() { Window->StretchFoundListNameColumn(); }
+    } stretch{this};
     if (sender != line)
         line->SetEditValue(Variant(AnsiString(kQuickSearchPlaceholder)));
     if (OrgList() == nullptr || RubricList() == nullptr || PickerSettlementCodes == nullptr)

@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include "app/card_window.h"
+#include "app/found_list_columns.h"
 #include "app/main_window_parts.h"
 #include "app/org_list_painter.h"
 #include "app/picker_support.h"
@@ -19,6 +20,8 @@
 #include "platform/rtl/int_text.h"
 #include "utilctl/rx_draw_grid.h"
 
+#include <vector>
+
 // The found list, its commands and the search history's grid.
 
 namespace
@@ -35,6 +38,22 @@ Integer FoundOrganisationCount()
 {
     return OrgList() != nullptr ? OrgList()->GetOrgCount() : 0;
 }
+
+// The found list's widths the window sets itself, one column after another: the grid raises its
+// column-sized handler at each, which must neither stretch the last column over the ones still to
+// come nor take the widths for the user's.
+class FittingFoundTable
+{
+public:
+    explicit FittingFoundTable(bool& flag) : FFlag(flag), FWas(flag) { FFlag = true; }
+    ~FittingFoundTable() { FFlag = FWas; }
+    FittingFoundTable(const FittingFoundTable&) = delete;
+    FittingFoundTable& operator=(const FittingFoundTable&) = delete;
+
+private:
+    bool& FFlag;
+    bool FWas;
+};
 
 // Hides the map's search area while the card window shows its own map, and shows it again
 // however the card window ends.
@@ -95,7 +114,7 @@ void TfmMain::ShowFoundList()
 {
     auto* grid = Part<TRxDrawGrid>("dgOrgList");
     SetGridRows(grid, FoundOrganisationCount());
-    StretchGridColumn(grid, grid->GetColCount() - 1);
+    StretchFoundListNameColumn();
     UpdateOrgListRowHeights();
     grid->Invalidate();
     SelectGridCell(grid, 1, 1);
@@ -220,6 +239,7 @@ void TfmMain::bbListViewClick(TObject*)
 {
     auto* grid = Part<TRxDrawGrid>("dgOrgList");
     const Integer iconWidth = grid->GetColWidths(0);
+    const FittingFoundTable fitting(FFittingFoundTable);
     if (Part<TdxBarButton>("bbListViewGrid")->GetDown()) {
         grid->SetColCount(4);
         // The grid's lines take their pixels too; without them the numbers' right edge is cut off.
@@ -229,6 +249,7 @@ void TfmMain::bbListViewClick(TObject*)
         grid->SetColWidths(1, half);
         grid->SetColWidths(2, half);
         grid->SetColWidths(3, kFoundTableNumberWidth);
+        RememberFoundTableWidths();
     } else {
         grid->SetColCount(2);
         grid->SetColWidths(1, std::max<Integer>(0, grid->GetClientWidth() - iconWidth));
@@ -271,9 +292,40 @@ void TfmMain::bbListPostCodeVisibleClick(TObject*)
     Part<TRxDrawGrid>("dgOrgList")->Invalidate();
 }
 
+void TfmMain::StretchFoundListNameColumn()
+{
+    auto* list = Part<TRxDrawGrid>("dgOrgList");
+    std::vector<Integer> before, after;
+    ReadColumnWidths(list, before);
+    {
+        const FittingFoundTable fitting(FFittingFoundTable);
+        if (list->GetColCount() == 4) {
+            if (FFoundAddressWidth <= 0)
+                RememberFoundTableWidths();
+            list->SetColWidths(3, FFoundNumberWidth);
+            // The room the name and address columns share: all the name column gets with no address.
+            list->SetColWidths(2, 0);
+            StretchGridColumn(list, 1);
+            list->SetColWidths(2, FoundTableAddressWidth(list->GetColWidths(1), FFoundAddressWidth));
+        }
+        StretchGridColumn(list, 1);
+    }
+    // Rows are as high as their texts wrap in the columns' widths.
+    ReadColumnWidths(list, after);
+    if (after != before)
+        UpdateOrgListRowHeights();
+}
+
+void TfmMain::RememberFoundTableWidths()
+{
+    auto* list = Part<TRxDrawGrid>("dgOrgList");
+    FFoundAddressWidth = list->GetColWidths(2);
+    FFoundNumberWidth = list->GetColWidths(3);
+}
+
 void TfmMain::tsListResize(TObject*)
 {
-    StretchGridColumn(Part<TRxDrawGrid>("dgOrgList"), 1);
+    StretchFoundListNameColumn();
     UpdateOrgListRowHeights();
 }
 
@@ -286,14 +338,12 @@ void TfmMain::dgHistoryDblClick(TObject*)
     TScreenCursorScope hourglass;
     struct ListPageOnExit
     {
-        TcxPageControl* Results;
-        TcxTabSheet* ListPage;
-        TRxDrawGrid* List;
+        TfmMain* Window;
         ~ListPageOnExit()
         {
-            Results->SetActivePage(ListPage);
-            StretchGridColumn(List, 1);
+            Window->Part<TcxPageControl>("pcResults")->SetActivePage(Window->Part<TcxTabSheet>("tsList"));
+            Window->StretchFoundListNameColumn();
         }
-    } listPage{Part<TcxPageControl>("pcResults"), Part<TcxTabSheet>("tsList"), Part<TRxDrawGrid>("dgOrgList")};
+    } listPage{this};
     ShowSearchResult(FRoad.RunHistoryEntry(Part<TRxDrawGrid>("dgHistory")->GetRow() - 1));
 }

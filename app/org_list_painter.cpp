@@ -85,6 +85,10 @@ void OrgListPainter::DrawCell(TCanvas* canvas, Integer col, Integer row, const T
         DrawHeader(canvas, col, rect);
         return;
     }
+    if (!FoundOrgsShown(FSources)) {
+        DrawNotFoundCell(canvas, col, row, rect);
+        return;
+    }
     const bool focused = state.Contains(gdFocused);
     const bool selected = state.Contains(gdSelected);
     // The grid leaves its focused cell in the window colour with only a dotted frame: too faint to
@@ -96,16 +100,6 @@ void OrgListPainter::DrawCell(TCanvas* canvas, Integer col, Integer row, const T
         canvas->GetFont()->SetColor(focused ? clHighlightText : clCaptionText);
     }
     canvas->FillRect(rect);
-    if (!FoundOrgsShown(FSources)) {
-        if (row == 1 && col == 1) {
-            canvas->GetBrush()->SetColor(clWindow);
-            canvas->FillRect(rect);
-            canvas->GetFont()->SetColor(clRed);
-            canvas->TextOut(rect.Left + 2, rect.Bottom - kNotFoundTextBottomOffset,
-                            AnsiString(kNotFoundText));
-        }
-        return;
-    }
     if (row - 1 >= FSources.Orgs->GetOrgCount())
         return;
     TOrgRecord org;
@@ -118,6 +112,26 @@ void OrgListPainter::DrawCell(TCanvas* canvas, Integer col, Integer row, const T
     else
         DrawTableCell(canvas, col, row, org, rect);
     canvas->GetBrush()->SetStyle(bsSolid);
+}
+
+// While no organisation is shown no cell can be chosen, so none is drawn in the selection colours
+// (the table's current column would otherwise stand out as an empty coloured box). The first row
+// says so in red 16 pixels above its bottom; in a column too narrow for one line (the table's name
+// column of a narrow list) the words wrap upwards instead of being cut off by the next column.
+void OrgListPainter::DrawNotFoundCell(TCanvas* canvas, Integer col, Integer row, const TRect& rect)
+{
+    canvas->GetBrush()->SetColor(clWindow);
+    canvas->FillRect(rect);
+    if (row != 1 || col != 1)
+        return;
+    const AnsiString text(kNotFoundText);
+    const TRect textRect{rect.Left + 2, rect.Top, rect.Right, rect.Bottom};
+    const Integer wrapped = WrappedTextHeight(canvas, text, textRect.Width()) - canvas->TextHeight(text);
+    canvas->GetFont()->SetColor(clRed);
+    DrawWrappedText(canvas, text,
+                    TRect{textRect.Left, std::max(rect.Top, rect.Bottom - kNotFoundTextBottomOffset - wrapped),
+                          textRect.Right, rect.Bottom},
+                    DT_LEFT);
 }
 
 void OrgListPainter::DrawHeader(TCanvas* canvas, Integer col, const TRect& rect)

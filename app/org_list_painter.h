@@ -74,6 +74,7 @@ public:
     static constexpr std::string_view kNotFoundText = "* организации не найдены *"_cpv;
 
 private:
+    void DrawNotFoundCell(TCanvas* canvas, Integer col, Integer row, const TRect& rect);
     void DrawHeader(TCanvas* canvas, Integer col, const TRect& rect);
     void DrawIcons(TCanvas* canvas, const TOrgRecord& org, const TRect& rect);
     void DrawCard(TCanvas* canvas, Integer row, const TOrgRecord& org, const TRect& rect, bool plainColours);

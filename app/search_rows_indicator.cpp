@@ -2,9 +2,11 @@
 
 #include "platform/rtl/int_text.h"
 
-AnsiString VisibleRowsText(Integer topRow, Integer visibleRows)
+#include <algorithm>
+
+AnsiString VisibleRowsText(Integer topRow, Integer visibleRows, Integer lastRow)
 {
-    return IntToStr(topRow) + " - " + IntToStr(topRow + visibleRows);
+    return IntToStr(topRow) + " - " + IntToStr(std::max(topRow, std::min(topRow + visibleRows, lastRow)));
 }
 
 TRect RowsIndicatorBounds(const RowsIndicatorGrid& grid, Integer textWidth)

@@ -6,8 +6,9 @@
 
 // The small panel that shows, while a grid scrolls, which rows are in view: the top row and the
 // top row plus the rows fully in view, "41 - 53" for twelve rows fully in view from row 41 (the
-// second number reaches the row cut off at the bottom).
-AnsiString VisibleRowsText(Integer topRow, Integer visibleRows);
+// second number reaches the row cut off at the bottom). At the end of the list no row is cut off:
+// the second number is then the last row, never one past it.
+AnsiString VisibleRowsText(Integer topRow, Integer visibleRows, Integer lastRow);
 
 // What the panel's place depends on: the grid's bounds in the panel's parent, its client size,
 // the header row's height and the width of its vertical scroll bar.

@@ -275,23 +275,60 @@ TEST_F(ListPainters, TheCurrentRowStandsOutWithAndWithoutTheKeys)
     }
 }
 
-TEST_F(ListPainters, AnEmptyResultSaysSoInRed)
+// The first row says nothing was found, all of it: in the table's name column of a narrow list too,
+// where the next column would cut it off. No cell can be chosen then, so none shows the selection
+// colours, the current one (the table's address column, say) included.
+TEST_F(ListPainters, AnEmptyResultSaysSoInRedAndWhole)
 {
     OrgList()->SetSubset({});
-    OrgListPainter painter(Sources);
-    TBitmap bitmap;
-    PaintOrgList(bitmap, painter, {16, 460}, 1);
-    EXPECT_TRUE(SaveSurfaceAsPng(bitmap.GetHandle(), ListScreenPath("org_list_empty.png")));
-    // The text stands 16 pixels above the bottom of row 1, 2 pixels in: red pixels there, none above.
-    TCanvas* canvas = bitmap.GetCanvas();
+    struct Case
+    {
+        OrgListView View;
+        std::vector<Integer> Widths;
+        const char* Shot;
+    };
+    const Case cases[] = {{OrgListView::Cards, {16, 460}, "org_list_empty.png"},
+                          {OrgListView::Table, {16, 100, 100, 100}, "org_list_empty_narrow_table.png"}};
     const Integer rowTop = kOrgListHeaderHeight, rowBottom = rowTop + kOrgListDefaultRowHeight - 1;
-    Integer red = 0, redAbove = 0;
-    for (Integer y = rowTop; y < rowBottom; ++y)
-        for (Integer x = 16; x < 16 + 300; ++x)
-            if (IsReddish(canvas->GetPixels(x, y)))
-                ++(y < rowBottom - 16 ? redAbove : red);
-    EXPECT_GT(red, 50);
-    EXPECT_EQ(redAbove, 0);
+    Integer wholeText = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Shot);
+        OrgListPainter painter(Sources);
+        painter.SetView(c.View);
+        TBitmap bitmap;
+        bitmap.SetSize(std::accumulate(c.Widths.begin(), c.Widths.end(), 0), rowBottom + 1);
+        PaintListRows(bitmap, c.Widths, {kOrgListHeaderHeight, kOrgListDefaultRowHeight}, 1, true,
+                      [&](TCanvas* canvas, Integer col, Integer row, const TRect& r, TGridDrawState s) {
+                          painter.DrawCell(canvas, col, row, r, s);
+                      });
+        EXPECT_TRUE(SaveSurfaceAsPng(bitmap.GetHandle(), ListScreenPath(c.Shot)));
+        TCanvas* canvas = bitmap.GetCanvas();
+        const Integer nameRight = c.Widths[0] + c.Widths[1];
+        Integer red = 0, redAbove = 0, redPastName = 0, selectionColoured = 0;
+        for (Integer y = rowTop; y < rowBottom; ++y)
+            for (Integer x = 0; x < bitmap.GetWidth(); ++x) {
+                const TColor pixel = canvas->GetPixels(x, y);
+                if (IsReddish(pixel)) {
+                    ++red;
+                    redAbove += y < rowBottom - 16;
+                    redPastName += x >= nameRight;
+                }
+                selectionColoured += pixel == TColor(ColorToRGB(clHighlight)) ||
+                                     pixel == TColor(ColorToRGB(clInactiveCaption));
+            }
+        EXPECT_EQ(selectionColoured, 0);
+        EXPECT_EQ(redPastName, 0) << "the text stays in the name column";
+        if (c.View == OrgListView::Cards) {
+            // 16 pixels above the bottom of row 1, 2 pixels in: red pixels there, none above.
+            EXPECT_GT(red, 50);
+            EXPECT_EQ(redAbove, 0);
+            wholeText = red;
+        } else {
+            // Wrapped upwards, every letter drawn.
+            EXPECT_GT(redAbove, 0);
+            EXPECT_GE(red, wholeText * 9 / 10);
+        }
+    }
 }
 
 TEST_F(ListPainters, RubricGridDrawsTicksPicturesAndKeywordsInBlue)

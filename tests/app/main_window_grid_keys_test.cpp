@@ -249,6 +249,42 @@ TEST_F(GridKeysTest, TheFoundListsColumnsFitBesideItsScrollBarAsItComesAndGoes)
     EXPECT_TRUE(checked);
 }
 
+// The window narrowed with the list in its table: the address and number columns keep their widths
+// and the name column takes the whole loss, down to no width at all. The address column gives way
+// instead, so the names stay in sight beside it; widened again, both get their widths back.
+TEST_F(GridKeysTest, ANarrowedWindowLeavesTheTableItsNames)
+{
+    bool checked = false;
+    EXPECT_EQ(Run({PickRegion("nbiNorvel"),
+                   [&] {
+                       TRxDrawGrid* grid = Grid("dgOrgList");
+                       Find<TdxBarButton>("bbListViewGrid")->SetDown(true);
+                       Window()->bbListViewClick(nullptr);
+                       ASSERT_EQ(grid->GetColCount(), 4);
+                       const Integer wide = Window()->GetWidth(), height = Window()->GetHeight();
+                       const Integer wideName = grid->GetColWidths(1), wideAddress = grid->GetColWidths(2);
+                       Window()->SetBounds(0, 0, 800, height);
+                       const Integer texts = grid->GetColWidths(1) + grid->GetColWidths(2);
+                       EXPECT_GE(grid->GetColWidths(1), std::min<Integer>(100, texts / 2 - 1))
+                           << "name " << grid->GetColWidths(1) << ", address " << grid->GetColWidths(2);
+                       EXPECT_GT(grid->GetColWidths(2), 0);
+                       Integer widths = 0;
+                       for (Integer col = 0; col < grid->GetColCount(); ++col)
+                           widths += grid->GetColWidths(col);
+                       EXPECT_LE(widths, grid->GetClientWidth());
+                       Shot("found_table_narrow.png");
+                       // On the way a pane may be laid out at next to no width: the columns come back all the same.
+                       Window()->SetBounds(0, 0, 300, height);
+                       Window()->SetBounds(0, 0, wide, height);
+                       EXPECT_EQ(grid->GetColWidths(2), wideAddress);
+                       EXPECT_NEAR(grid->GetColWidths(1), wideName, 2);
+                       checked = true;
+                   },
+                   CloseMainWindow()}),
+              0);
+    EXPECT_TRUE(checked);
+}
+
 // In card view the rows are taller than the grid's default: a jump far down the list, by typing
 // or by sorting, leaves the selected row among the rows in view, measured at their own heights.
 TEST_F(GridKeysTest, AFarJumpInCardViewKeepsTheSelectedRowInView)

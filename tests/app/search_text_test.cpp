@@ -1,3 +1,4 @@
+#include "app/found_list_columns.h"
 #include "app/search_incremental.h"
 #include "app/search_mask.h"
 #include "app/search_quick.h"
@@ -86,10 +87,19 @@ TEST(QuickSearch, EachTypeFillsItsFieldAndThePlaceholderCountsAsEmpty)
     EXPECT_TRUE(untouched.Name.empty() && untouched.Street.empty() && untouched.Phone.empty());
 }
 
-TEST(VisibleRowsIndicator, ShowsTheTopRowAndTheTopRowPlusTheRowsFullyInView)
+TEST(VisibleRowsIndicator, ShowsTheTopRowAndTheTopRowPlusTheRowsFullyInViewUpToTheLast)
 {
-    EXPECT_EQ(VisibleRowsText(41, 12), "41 - 53");
-    EXPECT_EQ(VisibleRowsText(1, 1), "1 - 2");
+    struct Case
+    {
+        Integer Top, InView, Last;
+        const char* Text;
+    };
+    // The end of a list: 2266 organisations with eleven rows fully in view from row 2256, and a
+    // favourites grid of two sections, both rows in view.
+    const Case cases[] = {{41, 12, 2266, "41 - 53"}, {1, 1, 2266, "1 - 2"}, {2256, 11, 2266, "2256 - 2266"},
+                          {1, 2, 2, "1 - 2"},        {1, 0, 1, "1 - 1"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(VisibleRowsText(c.Top, c.InView, c.Last), c.Text) << c.Top << " + " << c.InView;
 }
 
 TEST(VisibleRowsIndicator, SitsLeftOfTheScrollBarBelowTheHeader)
@@ -158,4 +168,18 @@ TEST(IncrementalSearch, FindsFromTheCurrentRowWrapsAndDropsACharacterWithoutMatc
     EXPECT_EQ(search.Type(IncrementalSearch::kBackspace, 1, 5, rows.Reader()), -1);
     EXPECT_EQ(search.Type(IncrementalSearch::kBackspace, 1, 5, rows.Reader()), -1);
     EXPECT_TRUE(search.Text().empty());
+}
+
+// The table's address column keeps its width while the names have 100 pixels beside it, gives way
+// down to an even share of the room, and takes its width back when the room grows again.
+TEST(FoundTableColumns, TheAddressGivesWayToTheNamesOnlyAsFarAsNeeded)
+{
+    struct Case
+    {
+        Integer Room, Wanted, Address;
+    };
+    const Case cases[] = {{400, 200, 200}, {300, 200, 200}, {250, 200, 150}, {180, 200, 90},
+                          {180, 60, 60},   {0, 200, 0},     {-40, 200, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(FoundTableAddressWidth(c.Room, c.Wanted), c.Address) << c.Room << ", " << c.Wanted;
 }
