@@ -276,6 +276,8 @@ private:
     void ShowFoundList();
     void ShowHistoryTop();
     void SortFoundList(Byte kind);
+    // Presses the ribbon's sort button of the list's current order.
+    void ShowFoundListSortKind();
 
     // --- State of the rubricator, the favourites page and the grid keys (main_window_rubrics.cpp,
     // main_window_favourites.cpp, main_window_grid_keys.cpp) ---

@@ -106,6 +106,7 @@ bool TfmMain::SwitchRegion(Integer code, const AnsiString& name)
 
     SelectFirstQuickSearchType(this);
     OrgList()->SetSortKind(1);
+    ShowFoundListSortKind();
     SetGridRows(Part<TRxDrawGrid>("dgOrgList"), OrgList()->GetCount());
     // Selected once there are organisations: the list refuses a cell while it is empty, which
     // would leave the current column on the icons and every later row change refused.

@@ -265,9 +265,16 @@ void TfmMain::SortFoundList(Byte kind)
     auto* grid = Part<TRxDrawGrid>("dgOrgList");
     const Integer row = SortOrgListKeepingRow(*OrgList(), kind, FoundOrganisationsShown() ? grid->GetRow() : 0);
     SelectGridCell(grid, std::max<Integer>(grid->GetCol(), 1), row);
+    ShowFoundListSortKind();
     UpdateOrgListRowHeights();
     dgGridTopLeftChanged(grid);
     grid->Invalidate();
+}
+
+void TfmMain::ShowFoundListSortKind()
+{
+    if (OrgList() != nullptr)
+        Part<TdxBarButton>(OrgSortButtonOfKind(OrgList()->GetSortKind()))->SetDown(true);
 }
 
 void TfmMain::bbListSortByNameDescClick(TObject* sender)

@@ -15,6 +15,16 @@ Byte OrgSortKindOfTag(Integer tag)
     return tag >= 0 && tag < 4 ? kKinds[tag] : kByNameAscending;
 }
 
+const char* OrgSortButtonOfKind(Byte kind)
+{
+    switch (kind) {
+    case kByNameDescending: return "bbListSortByNameDesc";
+    case kByAddressAscending: return "bbListSortByAddress";
+    case kByAddressDescending: return "bbListSortByAddressDesc";
+    default: return "bbListSortByName";
+    }
+}
+
 Byte OrgHeaderSortKind(Integer col, Byte currentKind)
 {
     if (col == 1)

@@ -9,6 +9,10 @@ class TRubricList;
 // 2 by name descending, 3 by address descending (kinds 1, 3, 2, 4).
 Byte OrgSortKindOfTag(Integer tag);
 
+// The name of the sort button that stands for kind, so the ribbon shows the order the list is in
+// however it was set (a header click, a region switch).
+const char* OrgSortButtonOfKind(Byte kind);
+
 // The kind a press on a header cell of the found list switches to: the name column between kinds 1
 // and 2, the address column between 3 and 4 (ascending unless it is the current one). 0 for a cell
 // that is no button, which makes the grid beep.

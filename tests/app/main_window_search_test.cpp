@@ -1,6 +1,7 @@
 #include "tests/app/program_test_support.h"
 
 #include "app/picker_support.h"
+#include "app/search_list_sort.h"
 #include "controls/bars/bar_control.h"
 #include "controls/bars/bar_item_kinds.h"
 #include "controls/bars/bar_item_link.h"
@@ -439,6 +440,7 @@ struct SearchTestSortStep
     Byte Kind = 0;
     Integer CurrentCode = -1;
     int Beeps = 0;
+    std::string PressedButton;
 };
 } // namespace
 
@@ -450,11 +452,21 @@ TEST_F(MainWindowSearch, TheTableViewSortsByItsHeadersAndButtonsKeepingTheCurren
     AnsiString address, addressAtStart;
     bool postalButtonDownAtStart = false;
     Integer postalIndex = -1;
+    SearchTestSortStep afterRegionSwitch;
+    // The sort buttons of the ribbon's group that are down: one, that of the list's order.
+    const auto PressedSortButton = [] {
+        std::string pressed;
+        for (const char* name : {"bbListSortByName", "bbListSortByAddress", "bbListSortByNameDesc", "bbListSortByAddressDesc"})
+            if (Find<TdxBarButton>(name)->GetDown())
+                pressed += pressed.empty() ? name : std::string(" ") + name;
+        return pressed;
+    };
     const auto pressHeader = [&](Integer col) {
         return [&, col] {
             const int beeps = MessageBeepCount();
             test_driver::Click(CellPoint(Grid("dgOrgList"), col, 0));
-            steps.push_back({OrgList()->GetSortKind(), SearchTestCurrentOrgCode(), MessageBeepCount() - beeps});
+            steps.push_back(
+                {OrgList()->GetSortKind(), SearchTestCurrentOrgCode(), MessageBeepCount() - beeps, PressedSortButton()});
         };
     };
     const auto openMenu = [] {
@@ -480,7 +492,7 @@ TEST_F(MainWindowSearch, TheTableViewSortsByItsHeadersAndButtonsKeepingTheCurren
                openMenu,
                [&] {
                    ASSERT_TRUE(ribbon_test_driver::ClickItem(Window(), "bbListSortByNameDesc"));
-                   steps.push_back({OrgList()->GetSortKind(), SearchTestCurrentOrgCode(), 0});
+                   steps.push_back({OrgList()->GetSortKind(), SearchTestCurrentOrgCode(), 0, PressedSortButton()});
                },
                openMenu,
                [&] {
@@ -494,6 +506,12 @@ TEST_F(MainWindowSearch, TheTableViewSortsByItsHeadersAndButtonsKeepingTheCurren
                        if (org.Code == SearchTestCurrentOrgCode())
                            postalIndex = org.PostalIndex;
                    Shot("table_view_postal_index.png");
+               },
+               pressHeader(2),
+               [&] {
+                   // A region switch sorts the list by name again, and the ribbon says so.
+                   ASSERT_TRUE(Window()->SwitchRegion(47, "Ленинградская область"_cp));
+                   afterRegionSwitch = {OrgList()->GetSortKind(), -1, 0, PressedSortButton()};
                }});
 
     EXPECT_EQ(tableColumns, 4);
@@ -506,13 +524,17 @@ TEST_F(MainWindowSearch, TheTableViewSortsByItsHeadersAndButtonsKeepingTheCurren
         int beeps;
     };
     const Expected expected[] = {{"name header", 2, 0},        {"name header again", 1, 0}, {"address header", 3, 0},
-                                 {"address header again", 4, 0}, {"number header", 4, 1},     {"name descending button", 2, 0}};
+                                 {"address header again", 4, 0}, {"number header", 4, 1},     {"name descending button", 2, 0},
+                                 {"address header after", 3, 0}};
     ASSERT_EQ(steps.size(), std::size(expected));
     for (std::size_t i = 0; i < steps.size(); ++i) {
         EXPECT_EQ(steps[i].Kind, expected[i].kind) << expected[i].press;
         EXPECT_EQ(steps[i].CurrentCode, picked) << expected[i].press;
         EXPECT_EQ(steps[i].Beeps, expected[i].beeps) << expected[i].press;
+        EXPECT_EQ(steps[i].PressedButton, OrgSortButtonOfKind(expected[i].kind)) << expected[i].press;
     }
+    EXPECT_EQ(afterRegionSwitch.Kind, 1);
+    EXPECT_EQ(afterRegionSwitch.PressedButton, "bbListSortByName");
     ASSERT_GT(postalIndex, 0);
     EXPECT_TRUE(postalButtonDownAtStart) << "the button agrees with the list";
     EXPECT_EQ(addressAtStart.rfind(std::to_string(postalIndex), 0), 0u) << addressAtStart;
