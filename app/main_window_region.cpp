@@ -144,6 +144,10 @@ bool TfmMain::SwitchRegion(Integer code, const AnsiString& name)
     // The grid drops the old region's rows with its entries: a search that finds nothing shows the
     // history page before any entry sets them again.
     SetGridRows(Part<TRxDrawGrid>("dgHistory"), 0);
+    // The page control keeps a page whose tab it hides: the history page shown at the switch
+    // would stay in front with no tab, an empty table where the region's organisations belong.
+    if (Part<TcxPageControl>("pcResults")->GetActivePage() == Part<TcxTabSheet>("tsHistory"))
+        ShowFoundListPage();
     Part<TcxTabSheet>("tsHistory")->SetTabVisible(false);
     ActivateTab("rtCatalog");
     SetCaption(AnsiString(kCaptionPrefix) + name);

@@ -160,6 +160,9 @@ void TfmMain::bbSearchDoClick(TObject* sender)
                                                     InfoPageCodes(), constraints);
     RunSearch(&constraints, description);
     Part<TcxPageControl>("pcResults")->SetActivePage(Part<TcxTabSheet>("tsList"));
+    // "Найти" pressed with the mouse or from the keyboard hands the keys back as a field's Return
+    // does: where nothing had them before, the list just filled takes them.
+    PostMessage(GetHandle(), kKeysAfterSearchMessage, 0, 0);
 }
 
 void TfmMain::bbSimpleSearchDoClick(TObject* sender)
@@ -213,7 +216,6 @@ void TfmMain::beSearchFieldKeyDown(TObject* sender, Word& key, TShiftState)
         if (auto* item = dynamic_cast<TcxBarEditItem*>(sender))
             item->SetEditValue(item->GetCurEditValue());
         bbSearchDoClick(sender);
-        PostMessage(GetHandle(), kKeysAfterSearchMessage, 0, 0);
     }
 }
 
@@ -224,7 +226,6 @@ void TfmMain::beSimpleSearchFieldKeyDown(TObject* sender, Word& key, TShiftState
     if (auto* item = dynamic_cast<TcxBarEditItem*>(sender))
         item->SetEditValue(item->GetCurEditValue());
     bbSimpleSearchDoClick(sender);
-    PostMessage(GetHandle(), kKeysAfterSearchMessage, 0, 0);
 }
 
 void TfmMain::bcSearchSimpleLineEnter(TObject*)

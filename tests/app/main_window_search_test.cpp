@@ -399,21 +399,30 @@ TEST_F(MainWindowSearch, ADoubleClickOrEnterOnAHistoryEntryShowsItsOrganisations
 
 // A region switch drops the history with its rows: a search there that finds nothing shows the
 // history page with no row left of the old region's entries, and the last search of the old
-// region runs again in the new one.
+// region runs again in the new one. A switch made while the history page is in front hides its
+// tab and brings the found list, with the new region's organisations, to the front.
 TEST_F(MainWindowSearch, AfterARegionSwitchTheHistoryHasNoRowsOfTheOldRegion)
 {
-    SearchView before, nothingFound, again;
+    SearchView before, switched, nothingFound, again;
+    Integer regionOrgs = 0;
     RunOnCity({[] { SearchByName("школа"_cp); },
                [] { SearchByName("аптека"_cp); },
                [&] {
+                   Find<TcxPageControl>("pcResults")->SetActivePage(Find<TcxTabSheet>("tsHistory"));
                    before = ReadView();
                    ASSERT_TRUE(Window()->SwitchRegion(47, "Ленинградская область"_cp));
+                   switched = ReadView();
+                   regionOrgs = OrgList()->GetCount();
                },
                [] { SearchByName("щщщщ"_cp); },
                [&] { nothingFound = ReadView(); },
                [] { SearchByName("аптека"_cp); },
                [&] { again = ReadView(); }});
     EXPECT_EQ(before.HistoryRows, 3);
+    EXPECT_EQ(before.ResultsPage, "tsHistory");
+    EXPECT_FALSE(switched.HistoryTab);
+    EXPECT_EQ(switched.ResultsPage, "tsList");
+    EXPECT_EQ(switched.Names.size(), std::size_t(regionOrgs));
     EXPECT_TRUE(nothingFound.History.empty());
     EXPECT_TRUE(nothingFound.HistoryTab);
     EXPECT_EQ(nothingFound.HistoryRows, 2) << "one empty row, as for any empty history";

@@ -379,6 +379,27 @@ TEST_F(SearchX11Test, AfterTheSettlementPickerTheStreetPickerTakesTheTypedName)
 // milliseconds around the press. The program reads both events only once the code is mapped away
 // again (its thread is busy with this step, as it may be painting): the letter still lands, and
 // its release still lets go of the key, or the next Alt alone would find a key held.
+// "Найти" clicked after a name typed into the field: the field hands the keys back to what had
+// them before it, here nothing, and Down and letters went nowhere. The list just filled takes them,
+// as it does after Return in the field: Down moves to its second row.
+TEST_F(SearchX11Test, AfterTheFindButtonTheFoundListHasTheKeys)
+{
+    Integer found = 0, rowAfterDown = 0;
+    bool listFocused = false;
+    RunOnCity({[this] { Hands().Click(ItemPoint("beSearchName")); },
+               [this] { Hands().Type("аптека"); },
+               [this] { Hands().Click(ItemPoint("bbSearchDo")); },
+               [this] { Hands().Key(XK_Down); },
+               [&] {
+                   found = FoundCount();
+                   rowAfterDown = FoundList()->GetRow();
+                   listFocused = FoundList()->Focused();
+               }});
+    ASSERT_GT(found, 1);
+    EXPECT_TRUE(listFocused) << "the keys went nowhere after the search";
+    EXPECT_EQ(rowAfterDown, 2);
+}
+
 TEST_F(SearchX11Test, ALetterTypedThroughASpareKeyCodeLandsAndIsLetGoOf)
 {
     unsigned spare = 0;
