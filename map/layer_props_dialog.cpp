@@ -163,6 +163,9 @@ void TfmLayerPropsDlg::Fill(ThsMapCustomLayer* layer)
     SetClientHeight(kClientHeight);
     const LayerSettings s = ReadLayerSettings(layer);
     Find<TEdit>("eLayerName")->SetText(s.Name);
+    // The description names no control to start in: the name takes the keys, so that what the
+    // user types as the dialog appears lands somewhere.
+    SetActiveControl(Find<TEdit>("eLayerName"));
     Find<TEdit>("eLayerNo")->SetText(s.Number);
     const Integer objects = layer->GetObjectCount();
     Find<TLabel>("lObjectCount")->SetCaption(IntToStr(objects));

@@ -5,6 +5,8 @@
 #include "platform/forms/std_edit.h"
 #include "platform/gdi/user_drawing.h"
 #include "platform/rtl/int_text.h"
+#include "platform/user/messages.h"
+#include "platform/user/virtual_keys.h"
 
 #include <algorithm>
 #include <functional>
@@ -29,11 +31,28 @@ AnsiString CustomColorName(int index)
     return "Color" + AnsiString(1, char('A' + index));
 }
 
-// A grid of colour cells; a click picks a cell.
+// How far an arrow key moves through a grid of colour cells; 0 for any other key.
+int ArrowStep(Word key)
+{
+    switch (key) {
+    case VK_LEFT: return -1;
+    case VK_RIGHT: return 1;
+    case VK_UP: return -kColorGridColumns;
+    case VK_DOWN: return kColorGridColumns;
+    default: return 0;
+    }
+}
+
+// A grid of colour cells; a click or the arrow keys pick a cell. It is a tab stop and shows its
+// focus round the picked cell (the first while none is picked).
 class TColorGrid : public TCustomControl
 {
 public:
-    TColorGrid(TComponent* owner, std::vector<TColor> colors) : TCustomControl(owner), Colors(std::move(colors)) {}
+    TColorGrid(TComponent* owner, std::vector<TColor> colors)
+        : TCustomControl(owner), Colors(std::move(colors))
+    {
+        SetTabStop(true);
+    }
 
     std::vector<TColor> Colors;
     int Selected = -1;
@@ -46,14 +65,19 @@ public:
     }
 
 protected:
+    static TRect CellRect(int index)
+    {
+        return Bounds((index % kColorGridColumns) * kColorCellWidth,
+                      (index / kColorGridColumns) * kColorCellHeight, kColorCellWidth, kColorCellHeight);
+    }
+
     void Paint() override
     {
         TCanvas* canvas = GetCanvas();
         canvas->GetBrush()->SetColor(clBtnFace);
         canvas->FillRect(GetClientRect());
         for (int i = 0; i < int(Colors.size()); ++i) {
-            const TRect cell = Bounds((i % kColorGridColumns) * kColorCellWidth, (i / kColorGridColumns) * kColorCellHeight,
-                                      kColorCellWidth, kColorCellHeight);
+            const TRect cell = CellRect(i);
             if (i == Selected) {
                 canvas->GetBrush()->SetColor(clBlack);
                 canvas->FrameRect(cell);
@@ -65,6 +89,39 @@ protected:
             canvas->GetBrush()->SetColor(Colors[i]);
             canvas->FillRect(well);
         }
+        if (Focused() && !Colors.empty()) {
+            TRect focus = CellRect(std::max(Selected, 0));
+            InflateRect(focus, -1, -1);
+            canvas->GetBrush()->SetColor(clBtnFace);
+            canvas->GetFont()->SetColor(clBtnText);
+            canvas->DrawFocusRect(focus);
+        }
+    }
+
+    void KeyDown(Word& key, TShiftState shift) override
+    {
+        TCustomControl::KeyDown(key, shift);
+        const int step = ArrowStep(key);
+        if (step == 0)
+            return;
+        key = 0;
+        const int next = Selected < 0 ? 0 : Selected + step;
+        if (next < 0 || next >= int(Colors.size()))
+            return;
+        Select(next);
+        if (OnPick)
+            OnPick(next);
+    }
+
+    void WndProc(TMessage& message) override
+    {
+        if (message.Msg == WM_GETDLGCODE) {
+            message.Result = DLGC_WANTARROWS;
+            return;
+        }
+        TCustomControl::WndProc(message);
+        if (message.Msg == WM_SETFOCUS || message.Msg == WM_KILLFOCUS)
+            Invalidate();
     }
 
     void MouseDown(TMouseButton button, TShiftState shift, Integer x, Integer y) override
@@ -154,6 +211,8 @@ public:
         add->OnClick = [this](TObject*) { AddCustom(); };
         FEditorControls = {FSample, FEdits[0], FEdits[1], FEdits[2], add};
         ShowColor();
+        // The keys start in the basic colours, as a click would: the arrows pick at once.
+        SetActiveControl(FBasic);
         if (dialog.GetOptions().Contains(cdFullOpen) && !dialog.GetOptions().Contains(cdPreventFullOpen))
             OpenEditor();
         else

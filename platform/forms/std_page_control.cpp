@@ -8,6 +8,8 @@
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/draw_text.h"
 #include "platform/gdi/user_drawing.h"
+#include "platform/user/messages.h"
+#include "platform/user/virtual_keys.h"
 
 #include <algorithm>
 
@@ -242,19 +244,46 @@ void TPageControl::MouseDown(TMouseButton button, TShiftState shift, Integer x, 
 void TPageControl::KeyDown(Word& key, TShiftState shift)
 {
     TCustomControl::KeyDown(key, shift);
-    if (key != VK_TAB || !shift.Contains(ssCtrl) || FPages.empty())
+    if (FPages.empty())
         return;
+    if (key == VK_TAB && shift.Contains(ssCtrl))
+        StepPage(shift.Contains(ssShift) ? -1 : 1, true);
+    else if ((key == VK_LEFT || key == VK_RIGHT) && !shift.Contains(ssCtrl) && !shift.Contains(ssAlt))
+        StepPage(key == VK_LEFT ? -1 : 1, false);
+    else
+        return;
+    key = 0;
+}
+
+void TPageControl::StepPage(Integer direction, bool wrap)
+{
     const Integer count = GetPageCount();
-    const Integer step = shift.Contains(ssShift) ? count - 1 : 1;
     Integer index = std::max<Integer>(GetActivePageIndex(), 0);
-    for (Integer tries = 0; tries < count; ++tries) {
-        index = (index + step) % count;
+    for (Integer tries = 1; tries < count; ++tries) {
+        index += direction;
+        if (index < 0 || index >= count) {
+            if (!wrap)
+                return;
+            index = (index + count) % count;
+        }
         if (FPages[std::size_t(index)]->FTabVisible) {
             SetActivePage(FPages[std::size_t(index)]);
-            break;
+            return;
         }
     }
-    key = 0;
+}
+
+void TPageControl::WndProc(TMessage& message)
+{
+    // The arrows are the tabs' own, as a dialog's tab control takes them; the frame round the
+    // active caption comes and goes with the focus.
+    if (message.Msg == WM_GETDLGCODE) {
+        message.Result = DLGC_WANTARROWS;
+        return;
+    }
+    TCustomControl::WndProc(message);
+    if ((message.Msg == WM_SETFOCUS || message.Msg == WM_KILLFOCUS) && HandleAllocated())
+        Invalidate();
 }
 
 void TPageControl::Paint()

@@ -33,7 +33,8 @@ private:
     bool FTabVisible = true;
 };
 
-// Pages behind a row of tabs on top; a click on a tab (or Ctrl+Tab) shows its page.
+// Pages behind a row of tabs on top; a click on a tab, Ctrl+Tab, or the left and right arrows while
+// the tabs have the focus show a page. The focused control frames the active tab's caption.
 class TPageControl : public TCustomControl
 {
     DECLARE_CLASS(TPageControl, TCustomControl)
@@ -62,9 +63,12 @@ protected:
     void MouseDown(TMouseButton button, TShiftState shift, Integer x, Integer y) override;
     void KeyDown(Word& key, TShiftState shift) override;
     void Loaded() override;
+    void WndProc(TMessage& message) override;
 
 private:
     friend class TTabSheet;
+    // Shows the next page with a tab in that direction (+1 or -1), round the end when asked.
+    void StepPage(Integer direction, bool wrap);
     void InsertPage(TTabSheet* page);
     void RemovePage(TTabSheet* page);
     void ShowActive();

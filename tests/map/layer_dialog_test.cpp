@@ -706,6 +706,18 @@ TEST_F(LayerPropsDialogTest, OpensWithTheLayersSettingsAndOKOffUntilSomethingCha
     EXPECT_EQ(layer->GetFont().Alignment, 2);
 }
 
+// The dialog opens with the keys in the name: a name typed at once and Return rename the layer.
+TEST_F(LayerPropsDialogTest, ANameTypedAsTheDialogAppearsAndReturnRenameTheLayer)
+{
+    ThsMapLayer* layer = AddLayer(FMap, 42, "roads");
+    const bool confirmed = Run(layer, [](TCustomForm*) {
+        form_test_driver::TypeText("rivers");
+        form_test_driver::PressKey(VK_RETURN);
+    });
+    EXPECT_TRUE(confirmed);
+    EXPECT_EQ(layer->GetName(), "rivers");
+}
+
 // Confirming after a change that is taken back again writes every setting as the layer had it:
 // each control gives back what it was filled with, even where it cannot show the value.
 TEST_F(LayerPropsDialogTest, ConfirmingWithoutRealChangesWritesEverySettingBackAsItWas)

@@ -183,6 +183,14 @@ bool DrawsTextFocusRect(const TcxCustomTextEditViewInfo& info)
     return !info.TextPart.InnerEditPaintsText && info.Focused && !info.IsInplace && !info.TextPart.PopupOpen;
 }
 
+// Whether the text part is wide and tall enough for the focus line the text edit draws one pixel
+// inside it. A box as wide as the editor leaves the description none: the focus then goes round the
+// box, else a Tab stop on the editor would show nothing at all.
+bool TextHasRoomForFocus(const TcxCustomTextEditViewInfo& info)
+{
+    return info.ClientRect.Width() > 2 && info.ClientRect.Height() > 2;
+}
+
 }  // namespace
 
 bool TcxCustomColorComboBoxViewInfo::ComparesOwnContent() const
@@ -257,7 +265,8 @@ void TcxCustomColorComboBoxViewData::Calculate(TcxCanvas* canvas, const TRect& b
         info->TextPart.Text.clear();
     if (!IsInplace())
         info->TextPart.TextSelected = false;
-    info->ShowsFocusRect = !IsInplace() && Focused && !info->ShowDescriptions;
+    info->ShowsFocusRect =
+        !IsInplace() && Focused && (!info->ShowDescriptions || !TextHasRoomForFocus(*info));
 }
 
 void TcxCustomColorComboBoxViewData::LayoutColorBox(TcxCustomColorComboBoxViewInfo* info)

@@ -41,7 +41,8 @@ public:
     bool IsColorInList = false;
     // The client area the box and the text share.
     TRect ContentRect;
-    // A focused standalone editor without descriptions shows its focus round the box.
+    // A focused standalone editor without descriptions, or whose box leaves the description no
+    // room, shows its focus round the box.
     bool ShowsFocusRect = false;
 };
 

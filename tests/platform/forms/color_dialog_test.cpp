@@ -50,6 +50,41 @@ TEST_F(DialogsTest, ColorDialogPicksABasicColourByClick)
     EXPECT_EQ(dialog.GetColor(), clYellow);
 }
 
+// From the keyboard alone: the keys start in the basic colours, which show their focus round the
+// picked cell; the arrows pick and Return confirms.
+TEST_F(DialogsTest, ColorDialogPicksABasicColourByTheArrowKeys)
+{
+    TColorDialog dialog(nullptr);
+    dialog.SetColor(clRed);
+    // Whether the line just inside a cell's border shows dots on the dialog's face colour.
+    const auto framed = [](TControl* grid, int index) {
+        static_cast<TWinControl*>(grid)->Update();
+        const int left = (index % kColorGridColumns) * kColorCellWidth;
+        const int top = (index / kColorGridColumns) * kColorCellHeight + 1;
+        for (int x = left + 1; x < left + kColorCellWidth - 1; ++x)
+            if (form_test_driver::ReadPixel(grid, {x, top}) != ColorToRGB(clBtnFace))
+                return true;
+        return false;
+    };
+    bool framedAtFirst = false;
+    bool framedAfterMoving = false;
+    const bool chosen = ExecuteWith(dialog, {
+        [&] {
+            TControl* grid = Find("ColorDialogForm.BasicColors");
+            EXPECT_EQ(GetFocus(), static_cast<TWinControl*>(grid)->GetHandle());
+            framedAtFirst = framed(grid, 8);
+            form_test_driver::PressKey(VK_RIGHT);
+            form_test_driver::PressKey(VK_DOWN);
+            framedAfterMoving = framed(grid, 17) && !framed(grid, 8);
+            form_test_driver::PressKey(VK_RETURN);
+        },
+    });
+    EXPECT_TRUE(chosen);
+    EXPECT_TRUE(framedAtFirst) << "the red cell shows the focus";
+    EXPECT_TRUE(framedAfterMoving) << "the focus follows the arrows";
+    EXPECT_EQ(dialog.GetColor(), BasicColor(17));
+}
+
 TEST_F(DialogsTest, ColorDialogEditorDefinesAndStoresACustomColour)
 {
     TColorDialog dialog(nullptr);

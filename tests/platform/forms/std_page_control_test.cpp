@@ -3,6 +3,9 @@
 #include "platform/forms/form_test_driver.h"
 #include "platform/forms/std_page_control.h"
 #include "platform/forms/std_buttons.h"
+#include "platform/user/virtual_keys.h"
+
+#include <vector>
 
 namespace
 {
@@ -72,6 +75,43 @@ TEST_F(StdPageControl, HiddenTabsAreSkippedAndRemovedPagesLeave)
     delete FSheets[1];
     EXPECT_EQ(FPages->GetPageCount(), 2);
     EXPECT_EQ(FPages->GetActivePage(), FSheets[2]);
+}
+
+// From the keyboard: the focused tabs frame the active caption, the arrows show the pages beside
+// it (stopping at the ends), and the frame goes with the focus.
+TEST_F(StdPageControl, FocusedTheTabsShowItAndTheArrowsStepThroughThePages)
+{
+    auto* other = new TButton(FRoot);
+    other->SetParent(FRoot);
+    other->SetBounds(10, 220, 80, 25);
+    const auto tabPixels = [this] {
+        std::vector<COLORREF> pixels;
+        const TRect tab = FPages->TabRect(FPages->GetActivePageIndex());
+        for (Integer y = tab.Top; y < tab.Bottom; ++y)
+            for (Integer x = tab.Left; x < tab.Right; ++x)
+                pixels.push_back(form_test_driver::ReadPixel(FPages, {x, y}));
+        return pixels;
+    };
+    other->SetFocus();
+    test_driver::PumpUntilIdle();
+    const std::vector<COLORREF> unfocused = tabPixels();
+    FPages->SetFocus();
+    test_driver::PumpUntilIdle();
+    EXPECT_NE(tabPixels(), unfocused) << "the focused tabs frame the active caption";
+    struct Step
+    {
+        WORD Key;
+        Integer Active;
+    };
+    for (const Step& step : {Step{VK_RIGHT, 1}, Step{VK_RIGHT, 2}, Step{VK_RIGHT, 2}, Step{VK_LEFT, 1}}) {
+        form_test_driver::PressKey(step.Key);
+        EXPECT_EQ(FPages->GetActivePageIndex(), step.Active) << step.Key;
+        EXPECT_EQ(GetFocus(), FPages->GetHandle()) << "the arrows stay with the tabs";
+    }
+    FPages->SetActivePageIndex(0);
+    other->SetFocus();
+    test_driver::PumpUntilIdle();
+    EXPECT_EQ(tabPixels(), unfocused) << "the frame goes with the focus";
 }
 
 } // namespace

@@ -376,19 +376,25 @@ TEST_F(ColorComboFormTest, DeleteClearsTheColour)
     EXPECT_EQ(combo->GetText(), combo->GetProperties()->GetDefaultDescription());
 }
 
+// Without descriptions, or with a box that leaves the description no room (the map note's colour
+// box, 49 pixels wide), the focus goes round the box: a Tab stop on the editor is seen.
 TEST_F(ColorComboFormTest, AFocusedComboWithoutDescriptionsShowsItsFocusRoundTheBox)
 {
     TcxColorComboBox* combo = Build();
-    combo->SetBounds(10, 10, 80, 21);
     auto* other = new TEdit(Form);
     other->SetParent(Form);
     other->SetBounds(10, 40, 80, 21);
     struct Case
     {
         bool ShowDescriptions, Focused, Dotted;
+        int Width = 80;
     };
-    const Case cases[] = {{false, true, true}, {false, false, false}, {true, true, false}};
+    const Case cases[] = {
+        {false, true, true}, {false, false, false}, {true, true, false},
+        {true, true, true, 49}, {true, false, false, 49},
+    };
     for (const Case& c : cases) {
+        combo->SetBounds(10, 10, c.Width, 21);
         combo->GetProperties()->SetShowDescriptions(c.ShowDescriptions);
         (c.Focused ? static_cast<TWinControl*>(combo) : other)->SetFocus();
         test_driver::PumpUntilIdle();
@@ -396,8 +402,10 @@ TEST_F(ColorComboFormTest, AFocusedComboWithoutDescriptionsShowsItsFocusRoundThe
         int dots = 0;
         for (int x = content.Left; x < content.Right; ++x)
             dots += form_test_driver::ReadPixel(combo, {x, content.Top}) == ColorToRGB(clBtnText) ? 1 : 0;
-        EXPECT_EQ(dots > 0, c.Dotted) << c.ShowDescriptions << " " << c.Focused << ": " << dots;
+        EXPECT_EQ(dots > 0, c.Dotted)
+            << c.ShowDescriptions << " " << c.Focused << " " << c.Width << ": " << dots;
     }
+    combo->SetBounds(10, 10, 80, 21);
     combo->GetProperties()->SetShowDescriptions(false);
     combo->SetFocus();
     test_driver::PumpUntilIdle();
