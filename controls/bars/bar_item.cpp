@@ -110,6 +110,8 @@ void TdxBarItem::BeforeDestruction()
     TdxBarComponent::BeforeDestruction();
     if (OnDestroy && !FFreedWithOwner)
         OnDestroy(this);
+    if (FFreedWithOwner && FBarManager != nullptr && FBarManager->IsDestroying())
+        FBarManager->FreeBarLinksAsManagerGoes();
     ClearLinks();
 }
 

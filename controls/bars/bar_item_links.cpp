@@ -34,6 +34,15 @@ TdxBarItemLinks::~TdxBarItemLinks()
     Clear();
 }
 
+void TdxBarItemLinks::ClearAsManagerGoes()
+{
+    FRecentOrder.clear();
+    FPresent.clear();
+    FShowable.clear();
+    FShown.clear();
+    Clear();
+}
+
 bool TdxBarItemLinks::IsLoading() const
 {
     return (FOwner != nullptr && FOwner->IsOwnerLoading()) || (FBarManager != nullptr && FBarManager->IsLoading());

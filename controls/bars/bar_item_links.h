@@ -39,6 +39,9 @@ public:
     TdxBarManager* GetBarManager() const { return FBarManager; }
     // The manager is gone (its items, and so these links' items, went before it).
     void ForgetBarManager() { FBarManager = nullptr; }
+    // Frees every link while the manager goes: the derived lists and the recent order are emptied
+    // first, so no link is looked for in them as it leaves.
+    void ClearAsManagerGoes();
     IdxBarLinksOwner* GetLinksOwner() const { return FOwner; }
     TdxBarItemLink* GetLink(Integer index) const { return static_cast<TdxBarItemLink*>(Items(index)); }
     TdxBarItemLink* AddLink() { return static_cast<TdxBarItemLink*>(Add()); }

@@ -38,6 +38,7 @@
 #include "platform/classes/identifiers.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace
 {
@@ -973,6 +974,16 @@ AnsiString TdxBarManager::GetUniqueBarName(std::string_view prefix) const
         if (FindBarByName(name) == nullptr && (Owner() == nullptr || Owner()->FindComponent(name) == nullptr))
             return name;
     }
+}
+
+void TdxBarManager::FreeBarLinksAsManagerGoes()
+{
+    // The manager's own destructor frees the bars before the items: nothing is left to free.
+    if (FBars == nullptr || std::exchange(FBarLinksFreed, true))
+        return;
+    for (Integer i = 0; i < FBars->GetCount(); ++i)
+        if (TdxBarItemLinks* links = FBars->GetBar(i)->GetItemLinks())
+            links->ClearAsManagerGoes();
 }
 
 TdxBar* TdxBarManager::AddToolbar(bool isMainMenu)

@@ -127,6 +127,10 @@ public:
 
     // --- Bars ------------------------------------------------------------------------------
     TdxBars* GetBars() const { return FBars.get(); }
+    // While the manager goes with its form, the first item to go frees the links of every bar
+    // (once): bar after bar, as they were read, rather than item by item, which reaches thousands
+    // of links and their memory in no order.
+    void FreeBarLinksAsManagerGoes();
     TdxBar* AddToolbar(bool isMainMenu = false);
     TdxBar* FindBarByName(std::string_view name) const;
     TdxBar* FindBarByCaption(std::string_view caption) const;
@@ -467,6 +471,7 @@ private:
     std::unique_ptr<TdxBarManagerCategories> FCategories;
     std::unique_ptr<TdxBarComponentList> FGroups;
     std::unique_ptr<TdxBars> FBars;
+    bool FBarLinksFreed = false;
     std::unique_ptr<TdxBarPopupMenuLinks> FPopupMenuLinks;
     std::unique_ptr<std::vector<TdxBar*>> FPendingBars;
     TdxBar* FMainMenuBar = nullptr;     // link; the bar clears it when it goes

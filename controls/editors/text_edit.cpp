@@ -104,7 +104,12 @@ TcxCustomTextEditProperties* TcxCustomTextEdit::GetTextProperties() const
 
 IcxInnerTextEdit* TcxCustomTextEdit::GetInnerTextEdit() const
 {
-    return dynamic_cast<IcxInnerTextEdit*>(GetInnerEdit());
+    IcxCustomInnerEdit* inner = GetInnerEdit();
+    if (inner != FInnerEditCast) {
+        FInnerEditCast = inner;
+        FInnerTextEdit = dynamic_cast<IcxInnerTextEdit*>(inner);
+    }
+    return FInnerTextEdit;
 }
 
 void TcxCustomTextEdit::InnerImeChanged()

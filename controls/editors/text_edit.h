@@ -180,6 +180,10 @@ private:
     TMeasuredFont FInnerEditHeightFont;
     Integer FInnerEditHeight = 0;
     AnsiString FDestroyedText;
+    // The inner edit is made once, with the editor, and let go as it goes: its text interface is
+    // cast once rather than at each of a keystroke's dozen asks.
+    mutable IcxCustomInnerEdit* FInnerEditCast = nullptr;
+    mutable IcxInnerTextEdit* FInnerTextEdit = nullptr;
     std::unique_ptr<TcxCustomTextEditLookupData> FLookupData;
     std::unique_ptr<FormatListener> FFormatListener;
 };

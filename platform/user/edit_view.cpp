@@ -21,6 +21,7 @@ EditMeasure::~EditMeasure()
 void EditMeasure::SetFont(HFONT font)
 {
     FFont = font;
+    FMeasured = false;
     if (!FDC)
         return;
     SelectObject(FDC, font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
@@ -43,6 +44,10 @@ void EditMeasure::DisplayText(std::string_view text, AnsiString& out) const
 
 void EditMeasure::Advances(std::string_view text, std::vector<int>& out)
 {
+    if (FMeasured && FMeasuredPasswordChar == FPasswordChar && text == FMeasuredText) {
+        out.assign(FMeasuredAdvances.begin(), FMeasuredAdvances.end());
+        return;
+    }
     out.assign(text.size(), 0);
     if (text.empty() || !FDC)
         return;
@@ -61,6 +66,10 @@ void EditMeasure::Advances(std::string_view text, std::vector<int>& out)
         out[i] = advance;
         x += advance;
     }
+    FMeasured = true;
+    FMeasuredPasswordChar = FPasswordChar;
+    FMeasuredText.assign(text);
+    FMeasuredAdvances.assign(out.begin(), out.end());
 }
 
 int EditMeasure::Width(std::string_view text)

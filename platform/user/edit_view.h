@@ -43,6 +43,12 @@ private:
     int FAveCharWidth = 8;
     AnsiString FScratch;
     std::vector<int> FExtents;
+    // The last text measured, as it was given, with its password character and advances: after a
+    // change the layout, the scroll, the caret and the paint each measure the same line again.
+    bool FMeasured = false;
+    char FMeasuredPasswordChar = 0;
+    AnsiString FMeasuredText;
+    std::vector<int> FMeasuredAdvances;
 };
 
 struct EditLine

@@ -124,6 +124,16 @@ bool IsPaintable(const Window& window)
     return IsWindowVisible(window.Handle) && !window.IsRedrawOff;
 }
 
+// Whether a region of one rectangle already holds the area: an edit's caret, selection and text
+// changes invalidate its whole client several times before one paint.
+bool CoversArea(const Region& region, const TRect& area)
+{
+    if (region.Rects().size() != 1)
+        return false;
+    const TRect& r = region.Rects().front();
+    return r.Left <= area.Left && r.Top <= area.Top && r.Right >= area.Right && r.Bottom >= area.Bottom;
+}
+
 void Invalidate(Window& window, const Region& area, bool erase, bool frame, ChildMode children)
 {
     if (!IsPaintable(window))
@@ -144,7 +154,7 @@ void Invalidate(Window& window, const Region& area, bool erase, bool frame, Chil
     if (!clientPart.IsEmpty()) {
         if (window.Update.IsEmpty())
             window.Update = clientPart;
-        else
+        else if (!CoversArea(window.Update, clientPart.Bounds()))
             window.Update = Region::Combine(window.Update, clientPart, RGN_OR);
         if (erase)
             window.NeedsErase = true;

@@ -4,6 +4,7 @@
 #include "controls/bars/bar_categories.h"
 #include "controls/bars/bar_dock_control.h"
 #include "controls/bars/bar_layout_store.h"
+#include "controls/bars/bar_popup_menu.h"
 #include "controls/bars/bar_toolbar_control.h"
 #include "platform/classes/form_reader.h"
 #include "platform/classes/form_writer.h"
@@ -106,6 +107,33 @@ TEST_F(BarForms, TheMainWindowsManagerLoadsAndResolvesEveryLink)
     auto* type = Find<TdxBarCombo>("bcSearchSimpleType");
     EXPECT_EQ(type->GetItems()->Count(), 5);
     EXPECT_EQ(type->GetItemIndex(), 0);
+}
+
+// A form freed with its bars shown frees the manager's links bar by bar as its first item goes
+// rather than item by item; either way no link or item announces its going to the form's
+// handlers, and a popup menu of another owner loses the links it had to the form's items (the
+// sanitized build checks that no freed link is used on the way).
+TEST_F(BarForms, FreeingTheFormFreesEveryLinkWithoutAnnouncingIt)
+{
+    Load(MainWindowText());
+    Form->Show();
+    test_driver::PumpUntilIdle();
+    int announced = 0;
+    Manager->OnItemLinkDelete = TdxBarItemLinkEvent([&announced](TdxBarManager*, TdxBarItemLink*) { ++announced; });
+    for (Integer i = 0; i < Manager->GetItemCount(); ++i)
+        Manager->GetItem(i)->OnDestroy = TNotifyEvent([&announced](TObject*) { ++announced; });
+    auto* outside = new TComponent(nullptr);
+    auto* popup = new TdxBarPopupMenu(outside);
+    popup->SetBarManager(Manager);
+    for (Integer i = 0; i < 3; ++i)
+        popup->GetItemLinks()->AddItem(Manager->GetItem(i));
+    delete Form;
+    Form = nullptr;
+    Manager = nullptr;
+    EXPECT_EQ(announced, 0);
+    EXPECT_EQ(popup->GetItemLinks()->Count(), 0);
+    EXPECT_EQ(popup->GetBarManager(), nullptr);
+    delete outside;
 }
 
 TEST_F(BarForms, TheMainWindowsManagerWritesBackEqual)

@@ -8,12 +8,14 @@
 #include "platform/user/caret.h"
 #include "platform/user/clipboard.h"
 #include "platform/user/edit_model.h"
+#include "platform/user/edit_view.h"
 #include "platform/user/scroll_bars.h"
 #include "platform/user/sounds.h"
 #include "window_test_support.h"
 
 #include <cstring>
 #include <utility>
+#include <vector>
 
 // The test font advances 8 pixels a character and lines are 16 pixels high, so positions in
 // these tables are plain arithmetic.
@@ -221,6 +223,41 @@ protected:
     HWND FParent = nullptr;
     HFONT FFont = nullptr;
 };
+
+// A measure asked again for the text it measured last answers from what it kept: each answer
+// equals a fresh measure's, across another text, a password character and another font.
+TEST_F(EditControlTest, RepeatedMeasuresAnswerAsFreshOnes)
+{
+    LOGFONT logFont;
+    logFont.lfHeight = -2 * kLine;
+    std::strcpy(logFont.lfFaceName, kTestFontFace);
+    const HFONT large = CreateFontIndirect(&logFont);
+    struct Step
+    {
+        HFONT Font;
+        char PasswordChar;
+        const char* Text;
+    };
+    const Step steps[] = {
+        {FFont, 0, "ab\tc"}, {FFont, 0, "ab\tc"}, {FFont, 0, "xy"},     {FFont, 0, "ab\tc"},
+        {FFont, '*', "ab\tc"}, {FFont, 0, "ab\tc"}, {large, 0, "ab\tc"}, {large, 0, ""},
+    };
+    EditMeasure kept;
+    std::vector<int> keptAdvances{99};
+    for (const Step& step : steps) {
+        if (kept.Font() != step.Font)
+            kept.SetFont(step.Font);
+        kept.SetPasswordChar(step.PasswordChar);
+        kept.Advances(step.Text, keptAdvances);
+        EditMeasure fresh;
+        fresh.SetFont(step.Font);
+        fresh.SetPasswordChar(step.PasswordChar);
+        std::vector<int> freshAdvances;
+        fresh.Advances(step.Text, freshAdvances);
+        EXPECT_EQ(keptAdvances, freshAdvances) << step.Text << " " << int(step.PasswordChar);
+    }
+    DeleteObject(large);
+}
 
 TEST_F(EditControlTest, ReplaceSelLeavesTheCaretAfterTheTextAndNotifies)
 {

@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 using namespace test_driver;
 
@@ -109,6 +110,50 @@ TEST_F(Painting, InvalidationMakesOnePaintWithErase)
     ValidateRect(wnd, nullptr);
     PumpUntilIdle();
     EXPECT_TRUE(LoggedOf(WM_PAINT).empty());
+    DestroyWindow(wnd);
+}
+
+// An area inside a waiting update of one rectangle leaves the update as it is, yet still asks for
+// the erase; any other area joins it as a union of the two.
+TEST_F(Painting, InvalidatingAgainJoinsTheWaitingUpdate)
+{
+    struct Case
+    {
+        std::vector<TRect> Waiting;
+        TRect Added;
+    };
+    const Case cases[] = {
+        {{{10, 10, 60, 60}}, {20, 20, 30, 30}},                    // inside
+        {{{10, 10, 60, 60}}, {10, 10, 60, 60}},                    // the same
+        {{{10, 10, 60, 60}}, {50, 50, 80, 80}},                    // overlapping
+        {{{10, 10, 20, 20}}, {40, 40, 50, 50}},                    // apart
+        {{{10, 10, 20, 20}, {40, 40, 50, 50}}, {12, 12, 18, 18}},  // inside one of two
+        {{{0, 0, 100, 100}}, {-10, -10, 120, 30}},                 // crossing the client's edge
+    };
+    const HWND wnd = CreateTopLevel(WS_POPUP | WS_VISIBLE, {0, 0, 100, 100});
+    PumpUntilIdle();
+    for (const Case& c : cases) {
+        HRGN expected = CreateRectRgn(0, 0, 0, 0);
+        for (const TRect& r : c.Waiting) {
+            InvalidateRect(wnd, &r, FALSE);
+            HRGN part = CreateRectRgn(r.Left, r.Top, r.Right, r.Bottom);
+            CombineRgn(expected, expected, part, RGN_OR);
+            DeleteObject(part);
+        }
+        InvalidateRect(wnd, &c.Added, TRUE);
+        HRGN added = CreateRectRgn(c.Added.Left, c.Added.Top, c.Added.Right, c.Added.Bottom);
+        HRGN client = CreateRectRgn(0, 0, 100, 100);
+        CombineRgn(added, added, client, RGN_AND);
+        CombineRgn(expected, expected, added, RGN_OR);
+        HRGN update = CreateRectRgn(0, 0, 0, 0);
+        GetUpdateRgn(wnd, update, FALSE);
+        EXPECT_TRUE(EqualRgn(update, expected)) << c.Added.Left << "," << c.Added.Top;
+        gMessageLog.clear();
+        PumpUntilIdle();
+        EXPECT_EQ(MessageNames(LoggedMessages(wnd)), MessageNames({WM_PAINT, WM_ERASEBKGND}));
+        for (HRGN region : {expected, added, client, update})
+            DeleteObject(region);
+    }
     DestroyWindow(wnd);
 }
 
