@@ -257,7 +257,10 @@ void TcxCustomColorComboBoxViewData::Calculate(TcxCanvas* canvas, const TRect& b
         info->TextPart.Text.clear();
     if (!IsInplace())
         info->TextPart.TextSelected = false;
-    info->ShowsFocusRect = !IsInplace() && Focused && !info->ShowDescriptions;
+    // A box too narrow for the colour's name shows the swatch alone, and the name's focus with it:
+    // its focus then goes round the box, as when no names are shown.
+    const bool nameShown = info->ShowDescriptions && info->ClientRect.Right > info->ClientRect.Left;
+    info->ShowsFocusRect = !IsInplace() && Focused && !nameShown;
 }
 
 void TcxCustomColorComboBoxViewData::LayoutColorBox(TcxCustomColorComboBoxViewInfo* info)

@@ -379,16 +379,20 @@ TEST_F(ColorComboFormTest, DeleteClearsTheColour)
 TEST_F(ColorComboFormTest, AFocusedComboWithoutDescriptionsShowsItsFocusRoundTheBox)
 {
     TcxColorComboBox* combo = Build();
-    combo->SetBounds(10, 10, 80, 21);
     auto* other = new TEdit(Form);
     other->SetParent(Form);
     other->SetBounds(10, 40, 80, 21);
     struct Case
     {
-        bool ShowDescriptions, Focused, Dotted;
+        bool ShowDescriptions, Focused;
+        Integer Width;
+        bool Dotted;
     };
-    const Case cases[] = {{false, true, true}, {false, false, false}, {true, true, false}};
+    // A box no wider than its swatch has no room for the name, whose focus would not be seen.
+    const Case cases[] = {
+        {false, true, 80, true}, {false, false, 80, false}, {true, true, 80, false}, {true, true, 49, true}};
     for (const Case& c : cases) {
+        combo->SetBounds(10, 10, c.Width, 21);
         combo->GetProperties()->SetShowDescriptions(c.ShowDescriptions);
         (c.Focused ? static_cast<TWinControl*>(combo) : other)->SetFocus();
         test_driver::PumpUntilIdle();
@@ -396,8 +400,9 @@ TEST_F(ColorComboFormTest, AFocusedComboWithoutDescriptionsShowsItsFocusRoundThe
         int dots = 0;
         for (int x = content.Left; x < content.Right; ++x)
             dots += form_test_driver::ReadPixel(combo, {x, content.Top}) == ColorToRGB(clBtnText) ? 1 : 0;
-        EXPECT_EQ(dots > 0, c.Dotted) << c.ShowDescriptions << " " << c.Focused << ": " << dots;
+        EXPECT_EQ(dots > 0, c.Dotted) << c.ShowDescriptions << " " << c.Focused << " " << c.Width << ": " << dots;
     }
+    combo->SetBounds(10, 10, 80, 21);
     combo->GetProperties()->SetShowDescriptions(false);
     combo->SetFocus();
     test_driver::PumpUntilIdle();
