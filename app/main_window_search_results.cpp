@@ -69,8 +69,12 @@ public:
     }
     ~SearchAreaHidden()
     {
-        if (FLayer != nullptr && RegionMap() != nullptr && RegionMap()->GetLayerById(kSearchAreaLayerId) == FLayer)
-            FLayer->SetFlag(kLayerVisible, true);
+        if (FLayer == nullptr || RegionMap() == nullptr || RegionMap()->GetLayerById(kSearchAreaLayerId) != FLayer)
+            return;
+        FLayer->SetFlag(kLayerVisible, true);
+        // The card's map redrew the map's views without the area: they show it again now, not
+        // with their next change.
+        RegionMap()->Changed();
     }
     SearchAreaHidden(const SearchAreaHidden&) = delete;
     SearchAreaHidden& operator=(const SearchAreaHidden&) = delete;

@@ -334,7 +334,8 @@ TCustomGroupBox::TCustomGroupBox(TComponent* owner) : TCustomControl(owner)
 {
     FControlStyle = {csAcceptsControls, csCaptureMouse, csClickEvents, csSetCaption, csDoubleClicks, csReplicatable};
     SetBounds(FLeft, FTop, 185, 105);
-    SetColor(clBtnFace);
+    // No colour of its own: a group box shows the colour of the form it stands on (a coloured
+    // dialog is not patched with grey frames), as its published ParentColor default says.
 }
 
 void TCustomGroupBox::AdjustClientRect(TRect& rect)

@@ -10,6 +10,7 @@
 #include "controls/ribbon/ribbon.h"
 #include "controls/ribbon/ribbon_test_driver.h"
 #include "controls/ribbon/status_bar.h"
+#include "directory/integer_list.h"
 #include "directory/org_list.h"
 #include "directory/region_data.h"
 #include "map/layer_dialog.h"
@@ -18,6 +19,7 @@
 #include "map/map_objects.h"
 #include "map/map_surface.h"
 #include "map/mini_map.h"
+#include "platform/forms/canvas.h"
 #include "platform/forms/form_test_driver.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/message_box.h"
@@ -410,6 +412,53 @@ TEST_F(MapTabTest, ASearchAreaIsDrawnHatchedAndCleared)
                    },
                    CloseMainWindow()}),
               0);
+}
+
+// The card hides the search area while it shows its own map on the region's map, which redraws the
+// main view; the closed card's area comes back on the main view at once, not with its next change.
+TEST_F(MapTabTest, TheSearchAreaIsBackOnTheMapWhenTheCardCloses)
+{
+    const auto areaPixels = [] {
+        TBitmap* picture = MapView()->GetBitmap();
+        const TColor border = SearchAreaPen.Color;
+        int count = 0;
+        for (int y = 0; y < picture->GetHeight(); ++y)
+            for (int x = 0; x < picture->GetWidth(); ++x)
+                count += picture->GetCanvas()->GetPixels(x, y) == border ? 1 : 0;
+        return count;
+    };
+    int beforeCard = 0, whileCard = -1, afterCard = 0;
+    EXPECT_EQ(Run({PickRegion("nbiNorvel"),
+                   [&] {
+                       OpenMapTab();
+                       DrawSearchArea();
+                       beforeCard = areaPixels();
+                       // An organisation on the map without an information page: its card opens on the
+                       // card page, which shows the map.
+                       TOrgRecord record;
+                       Integer row = 0;
+                       for (; row < OrgList()->GetOrgCount(); ++row) {
+                           OrgList()->GetOrg(row, record);
+                           if (HasMapPosition(record) && !InfoPageCodes()->Contains(record.Code()))
+                               break;
+                       }
+                       SelectListRow(row);
+                       fmMain()->bbListOpenCardClick(nullptr);
+                   },
+                   [&] {
+                       // The card puts its organisation on the map a moment after it shows.
+                       test_driver::AdvanceClock(600);
+                       test_driver::PumpUntilIdle();
+                       whileCard = areaPixels();
+                       ASSERT_NE(form_test_driver::FindForm("fmInfoPage"), nullptr);
+                       form_test_driver::FindForm("fmInfoPage")->Close();
+                   },
+                   [&] { afterCard = areaPixels(); },
+                   CloseMainWindow()}),
+              0);
+    EXPECT_GT(beforeCard, 50);
+    EXPECT_EQ(whileCard, 0) << "the card's organisation is shown on the map without the area";
+    EXPECT_EQ(afterCard, beforeCard);
 }
 
 TEST_F(MapTabTest, NotesAreAddedHintedHiddenKeptForTheNextRunAndDeleted)

@@ -223,6 +223,24 @@ TEST_F(StdTextButtons, GroupBoxPlacesChildrenBelowItsCaption)
     EXPECT_GT(child->GetLeft(), 0);
 }
 
+// A group box is no panel: it shows the colour of the form it stands on, and so do the check
+// boxes in it, unless it is given a colour of its own.
+TEST_F(StdTextButtons, GroupBoxTakesItsParentsColourUnlessGivenOne)
+{
+    constexpr TColor kDialogColour = 0xFFDBBF;
+    FRoot->SetColor(kDialogColour);
+    auto* group = Add<TGroupBox>({0, 0, 200, 120});
+    auto* box = new TCheckBox(FRoot);
+    box->SetParent(group);
+    EXPECT_TRUE(group->GetParentColor());
+    EXPECT_EQ(group->GetColor(), kDialogColour);
+    EXPECT_EQ(box->GetColor(), kDialogColour);
+    group->SetColor(clBtnFace);
+    EXPECT_EQ(box->GetColor(), clBtnFace);
+    FRoot->SetColor(clWhite);
+    EXPECT_EQ(group->GetColor(), clBtnFace);
+}
+
 TEST_F(StdTextButtons, AutoSizedLabelFitsItsTextAndItsAcceleratorFocusesTheControl)
 {
     auto* label = Add<TLabel>({10, 10, 75, 27});
