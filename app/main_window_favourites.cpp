@@ -13,6 +13,8 @@
 #include "platform/forms/message_box.h"
 #include "platform/forms/std_image.h"
 #include "platform/forms/std_label.h"
+#include "platform/gdi/device_context.h"
+#include "platform/gdi/text_measure.h"
 #include "platform/rtl/date_format.h"
 #include "platform/rtl/int_text.h"
 #include "utilctl/rx_draw_grid.h"
@@ -36,10 +38,34 @@ constexpr int kSectionTextCentred = 2;
 // room between the link under them and the grid.
 constexpr Integer kHintTextBottom = 60;
 constexpr Integer kHintGap = 5;
+// The room the explanation leaves at the page's right edge.
+constexpr Integer kHintRightMargin = 8;
+// The rows the sections' grid keeps on a short page: its header and two sections.
+constexpr Integer kHintGridRows = 3;
 
 Integer FavouriteSectionCount()
 {
     return Favourites() != nullptr ? Favourites()->GetCount() : 0;
+}
+
+// The height of one line of a label's text, measured as the label measures itself.
+Integer LineHeightOf(TLabel* label)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ oldFont = SelectObject(dc, label->GetFont()->GetHandle());
+    TEXTMETRIC metrics{};
+    GetTextMetrics(dc, &metrics);
+    SelectObject(dc, oldFont);
+    DeleteDC(dc);
+    return std::max<Integer>(1, metrics.tmHeight);
+}
+
+// A label too tall for the room above `bottom` shows the whole lines that fit there.
+void ClipToWholeLines(TLabel* label, Integer bottom)
+{
+    const Integer lineHeight = LineHeightOf(label);
+    label->SetAutoSize(false);
+    label->SetHeight(std::max<Integer>(0, (bottom - label->GetTop()) / lineHeight * lineHeight));
 }
 
 // The record index of the organisation on the found list's row, or -1 when the row shows none.
@@ -58,24 +84,38 @@ void TfmMain::WireFavouritesPage()
     auto* comment = Part<TcxMemo>("mSetComment");
     comment->GetProperties()->OnChange = TNotifyEvent(this, &TfmMain::mSetCommentChange);
     Part<TLabel>("Label1")->SetAutoSize(true);
+    // The page paints its own background: an opaque link would stand on a box of the sheet's colour.
+    Part<TLabel>("Label2")->SetTransparent(true);
     Part<TControl>("tsFavorites")->OnResize = TNotifyEvent(this, &TfmMain::LayOutFavouritesHint);
     LayOutFavouritesHint();
 }
 
 // The explanation takes as many lines as the page's width asks: the link and the grid go below
-// them, so that a narrow results pane cuts none of its text off.
+// them, so that a narrow results pane cuts none of its text off. On a page too short for all of
+// it the sections and the link that hides the explanation come first: the grid keeps room for
+// its header and two sections, and the explanation shows the whole lines that fit above the link.
 void TfmMain::LayOutFavouritesHint(TObject*)
 {
-    auto* grid = Part<TControl>("dgSelections");
+    auto* grid = Part<TRxDrawGrid>("dgSelections");
     if (grid->GetAlign() == alClient)
         return;
     auto* text = Part<TLabel>("Label1");
     auto* link = Part<TControl>("Label2");
-    text->AdjustBounds();
-    const Integer linkTop = std::max(text->GetTop() + text->GetHeight(), kHintTextBottom);
+    // Measured, the label takes the width of its longest line: it is given the page's width again
+    // first, or after a narrow pane it would keep wrapping into a narrow column.
+    text->SetAutoSize(false);
+    text->SetWidth(std::max<Integer>(0, Part<TControl>("tsFavorites")->GetClientWidth() - text->GetLeft() -
+                                            kHintRightMargin));
+    text->SetAutoSize(true);
+    const Integer gridBottom = Part<TControl>("mSetComment")->GetTop();
+    const Integer latestLinkTop =
+        gridBottom - kHintGridRows * grid->GetDefaultRowHeight() - kHintGap - link->GetHeight();
+    const Integer wantedLinkTop = std::max(text->GetTop() + text->GetHeight(), kHintTextBottom);
+    const Integer linkTop = std::max<Integer>(0, std::min(wantedLinkTop, latestLinkTop));
+    if (text->GetTop() + text->GetHeight() > linkTop)
+        ClipToWholeLines(text, linkTop);
     link->SetTop(linkTop);
     const Integer gridTop = linkTop + link->GetHeight() + kHintGap;
-    const Integer gridBottom = Part<TControl>("mSetComment")->GetTop();
     grid->SetBounds(grid->GetLeft(), gridTop, grid->GetWidth(), std::max<Integer>(0, gridBottom - gridTop));
 }
 

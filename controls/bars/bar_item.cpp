@@ -4,6 +4,7 @@
 #include "controls/foundation/object_links.h"
 
 #include "controls/bars/bar_categories.h"
+#include "controls/bars/bar_control.h"
 #include "controls/bars/bar_item_action_link.h"
 #include "controls/bars/bar_item_kinds.h"
 #include "controls/bars/bar_item_links.h"
@@ -316,6 +317,21 @@ void TdxBarItem::VisibleChanged()
         FBarManager->EndUpdate(true);
     NotifyListsChanged(false);
     NotifyControls(&TdxBarItemControl::VisibleChanged);
+    // A link that was hidden has no control to hear the notice: its bar must make one and lay
+    // itself out again, or the item stays off a bar that is shown until something else rebuilds it.
+    if (IsRealVisible())
+        RebuildBarsOfLinksWithoutControls();
+}
+
+void TdxBarItem::RebuildBarsOfLinksWithoutControls()
+{
+    std::vector<TCustomdxBarControl*> bars;
+    for (TdxBarItemLink* link : FLinks)
+        if (TCustomdxBarControl* bar = link->GetBarControl();
+            bar != nullptr && link->GetControl() == nullptr && std::find(bars.begin(), bars.end(), bar) == bars.end())
+            bars.push_back(bar);
+    for (TCustomdxBarControl* bar : bars)
+        bar->RepaintBar();
 }
 
 void TdxBarItem::SetImageIndex(Integer value)

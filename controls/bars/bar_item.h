@@ -199,6 +199,7 @@ protected:
     void SetManager(TdxBarManager* manager);
     // Tells the control of every link that shows on a bar window.
     void NotifyControls(void (TdxBarItemControl::*notice)());
+    void RebuildBarsOfLinksWithoutControls();
 
     Integer FCategory = -1;
     bool FActionCaption = false;   // set while the action supplies the caption

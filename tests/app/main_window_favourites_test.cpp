@@ -322,7 +322,8 @@ TEST_F(FavouritesPageTest, OpeningASectionShowsItsOrganisations)
 }
 
 // The page was laid out while hidden: shown, its grid still reaches down to the comment, which
-// stands at the page's foot. "Убрать подсказку" gives the explanation's place to the grid.
+// stands at the page's foot. "Убрать подсказку" is drawn on the page's own background, not on a
+// box of another colour, and gives the explanation's place to the grid.
 TEST_F(FavouritesPageTest, HidingTheExplanationGivesTheGridThePage)
 {
     bool checked = false;
@@ -337,7 +338,13 @@ TEST_F(FavouritesPageTest, HidingTheExplanationGivesTheGridThePage)
                        EXPECT_EQ(grid->GetWidth(), page->GetClientWidth());
                        EXPECT_EQ(memo->GetTop() + memo->GetHeight(), page->GetClientHeight());
                        Shot("favourites_page_first_shown.png");
-                       form_test_driver::Click(Find<TControl>("Label2"));
+                       auto* link = Find<TControl>("Label2");
+                       const auto pagePixel = [link](Integer x) {
+                           return test_driver::ReadPixel(form_test_driver::ScreenPointOf(link->GetParent(),
+                                                                                        {x, link->GetTop()}));
+                       };
+                       EXPECT_EQ(pagePixel(link->GetLeft()), pagePixel(link->GetLeft() - 3));
+                       form_test_driver::Click(link);
                        test_driver::PumpUntilIdle();
                        EXPECT_EQ(grid->GetTop(), 0);
                        EXPECT_EQ(grid->GetTop() + grid->GetHeight(), memo->GetTop());
@@ -351,14 +358,16 @@ TEST_F(FavouritesPageTest, HidingTheExplanationGivesTheGridThePage)
 
 // The explanation wraps to the page's width. On a results pane narrower than the window is made for
 // (a smaller window, the splitter moved) its last lines once went under the grid; they push the link
-// and the grid down instead, and the grid still reaches the comment.
+// and the grid down instead, and the grid still reaches the comment. Wide again, the pane gives the
+// explanation its whole width back: it takes the lines it took at first, not a narrow column.
 TEST_F(FavouritesPageTest, ANarrowResultsPaneShowsTheWholeExplanationAboveTheGrid)
 {
     int checkedWidths = 0;
+    std::vector<Integer> textHeights;
     EXPECT_EQ(Run({PickRegion("nbiNorvel"),
                    [&] {
                        PickTab("Избранное"_cp);
-                       for (const Integer width : {506, 300}) {
+                       for (const Integer width : {506, 220, 506, 220, 506}) {
                            Find<TControl>("pcResults")->SetWidth(width);
                            test_driver::PumpUntilIdle();
                            auto* text = Find<TLabel>("Label1");
@@ -374,13 +383,46 @@ TEST_F(FavouritesPageTest, ANarrowResultsPaneShowsTheWholeExplanationAboveTheGri
                            EXPECT_GE(link->GetTop(), text->GetTop() + text->GetHeight()) << width;
                            EXPECT_GE(grid->GetTop(), link->GetTop() + link->GetHeight()) << width;
                            EXPECT_EQ(grid->GetTop() + grid->GetHeight(), Find<TControl>("mSetComment")->GetTop()) << width;
+                           textHeights.push_back(text->GetHeight());
                            ++checkedWidths;
+                           if (width == 220)
+                               Shot("favourites_page_narrow.png");
                        }
-                       Shot("favourites_page_narrow.png");
                    },
                    CloseMainWindow()}),
               0);
-    EXPECT_EQ(checkedWidths, 2);
+    EXPECT_EQ(checkedWidths, 5);
+    ASSERT_EQ(textHeights.size(), 5u);
+    EXPECT_EQ(textHeights[4], textHeights[0]) << "the explanation stays squeezed after the pane is wide again";
+    EXPECT_EQ(textHeights[3], textHeights[1]) << "each narrowing squeezes the explanation further";
+}
+
+// On a short page (a small window) the whole explanation does not fit: the sections and the link
+// that hides the explanation stay in sight, and the explanation shows the lines that fit above them.
+TEST_F(FavouritesPageTest, AShortPageKeepsTheSectionsAndTheLinkInSight)
+{
+    bool checked = false;
+    EXPECT_EQ(Run({PickRegion("nbiNorvel"),
+                   [&] {
+                       PickTab("Избранное"_cp);
+                       Find<TControl>("pcResults")->SetWidth(220);
+                       Window()->SetHeight(470);
+                       test_driver::PumpUntilIdle();
+                       auto* text = Find<TControl>("Label1");
+                       auto* link = Find<TControl>("Label2");
+                       TRxDrawGrid* grid = Grid("dgSelections");
+                       const Integer memoTop = Find<TControl>("mSetComment")->GetTop();
+                       ASSERT_LT(memoTop, 160) << "the page is not short";
+                       EXPECT_LE(text->GetTop() + text->GetHeight(), link->GetTop());
+                       EXPECT_GE(grid->GetTop(), link->GetTop() + link->GetHeight());
+                       EXPECT_EQ(grid->GetTop() + grid->GetHeight(), memoTop);
+                       EXPECT_GE(grid->GetHeight(), 3 * grid->GetDefaultRowHeight());
+                       Shot("favourites_page_short.png");
+                       checked = true;
+                   },
+                   CloseMainWindow()}),
+              0);
+    EXPECT_TRUE(checked);
 }
 
 // The explanation above the sections has its picture, at the size the page gives it.

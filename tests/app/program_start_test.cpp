@@ -432,12 +432,14 @@ TEST_F(ProgramTest, TabsAndPagesKeepInStep)
 }
 
 // A region without a map hides the map tab, its page and the three map commands; the next region
-// with a map shows them again.
+// with a map shows them again, "Учитывать область поиска" on the rubricator's tab at once, though
+// that tab stays the one shown.
 TEST_F(ProgramTest, SwitchingToARegionWithoutAMapHidesTheMapParts)
 {
     struct MapParts
     {
         bool Tab = false, Page = false, UseRegion = false, ShowAll = false, ShowOne = false;
+        bool UseRegionOnRibbon = false;
         AnsiString Caption;
     };
     const auto readParts = [](MapParts& parts) {
@@ -451,6 +453,7 @@ TEST_F(ProgramTest, SwitchingToARegionWithoutAMapHidesTheMapParts)
             parts.UseRegion = shown("bbSearchUseRegion");
             parts.ShowAll = shown("bbListShowAllOnMap");
             parts.ShowOne = shown("bbListShowOnMap");
+            parts.UseRegionOnRibbon = ribbon_test_driver::ShownLink(window, "bbSearchUseRegion") != nullptr;
             parts.Caption = window->GetCaption();
         };
     };
@@ -460,9 +463,11 @@ TEST_F(ProgramTest, SwitchingToARegionWithoutAMapHidesTheMapParts)
                    PickRegion("nbiNorvel"), readParts(with), CloseMainWindow()}),
               0);
     EXPECT_EQ(without.Caption, "CD Ормилан. 2010 - Ленинградская область"_cp);
-    EXPECT_FALSE(without.Tab || without.Page || without.UseRegion || without.ShowAll || without.ShowOne);
+    EXPECT_FALSE(without.Tab || without.Page || without.UseRegion || without.ShowAll || without.ShowOne ||
+                 without.UseRegionOnRibbon);
     EXPECT_EQ(with.Caption, "CD Ормилан. 2010 - Норвель и Норвельская область"_cp);
     EXPECT_TRUE(with.Tab && with.Page && with.UseRegion && with.ShowAll && with.ShowOne);
+    EXPECT_TRUE(with.UseRegionOnRibbon) << "the rubricator's tab does not show the button it got back";
 }
 
 // A per-user folder that cannot be made (here its parent is a file) no longer stops the load: the

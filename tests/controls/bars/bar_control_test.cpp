@@ -310,6 +310,10 @@ TEST_F(BarControlTest, ItemNoticesReachTheControlsOfItsLinks)
     other->SetVisible(ivNever);
     EXPECT_EQ(other->GetLink(0)->GetControl(), nullptr);
     EXPECT_EQ(Window->GetViewInfo()->GetItemControlViewInfoCount(), 1);
+    // Shown again, it comes back on the bar at once: it had no control to be told.
+    other->SetVisible(ivAlways);
+    EXPECT_NE(other->GetLink(0)->GetControl(), nullptr);
+    EXPECT_EQ(Window->GetViewInfo()->GetItemControlViewInfoCount(), 2);
     Manager->GetImageOptions()->SetImages(nullptr);
 }
 
