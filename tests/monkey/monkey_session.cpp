@@ -5,6 +5,7 @@
 #include "tests/monkey/monkey_idle_backend.h"
 #include "tests/monkey/monkey_input.h"
 #include "tests/monkey/monkey_user_files.h"
+#include "tests/monkey/monkey_windows.h"
 #include "tests/monkey/monkey_witness.h"
 
 #include "app/main_window.h"
@@ -101,6 +102,20 @@ private:
     std::fprintf(stderr, "monkey failure: %s (after gesture %d)\n", what.c_str(), gestureCount);
     std::fflush(stderr);
     _exit(kSessionFailed);
+}
+
+// The top-level windows still shown, topmost first, and the window holding the mouse, for a
+// failure to close: a window that keeps the mouse makes every Escape go to it.
+std::string DescribeShownWindows()
+{
+    std::string shown;
+    for (HWND wnd : VisibleTopLevelWindows())
+        shown += (shown.empty() ? "" : ", ") + DescribeWindow(wnd);
+    if (shown.empty())
+        shown = "none";
+    if (HWND capture = GetCapture())
+        shown += "; the mouse held by " + DescribeWindow(capture);
+    return shown;
 }
 
 bool IsDeletionQuestion(const MessageBoxRecord& box)
@@ -206,8 +221,11 @@ private:
     // window closed with Yes to the question.
     bool CloseStep()
     {
-        if (double(NowMs() - FClosingStartMs) / 1000 > kClosingSeconds)
-            Fail("the program does not close", FCount);
+        if (double(NowMs() - FClosingStartMs) / 1000 > kClosingSeconds) {
+            if (!FOptions.LogPath.empty())
+                test_driver::Screenshot(FOptions.LogPath + ".png");
+            Fail("the program does not close; shown: " + DescribeShownWindows(), FCount);
+        }
         AdvanceVirtualTime(50);
         if (GetCapture() != nullptr || FEscapes < 2) {
             ++FEscapes;
