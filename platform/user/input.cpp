@@ -552,6 +552,31 @@ bool SameMessage(const MSG& a, const MSG& b)
 }
 } // namespace
 
+// A mouse message cooked before a window took the mouse goes to that window: a press and its
+// release cooked together (a loop looking ahead for other messages cooks both) would otherwise
+// send the release where the pointer is, and the window the press made take the mouse would keep
+// it with no release to come.
+void RetargetToCapture(MSG& msg)
+{
+    Window* capture = FindWindowObject(Input().Capture);
+    if (capture == nullptr || capture->Handle == msg.hwnd || msg.message == WM_MOUSEWHEEL ||
+        msg.message == WM_MOUSELEAVE || msg.message == WM_NCMOUSELEAVE)
+        return;
+    const bool nonClient = msg.message >= WM_NCMOUSEMOVE && msg.message <= WM_NCXBUTTONDBLCLK;
+    if (nonClient) {
+        msg.message += kNonClientMouseOffset;
+        WPARAM keys = 0;
+        for (auto [vk, flag] : {std::pair{VK_LBUTTON, MK_LBUTTON}, {VK_RBUTTON, MK_RBUTTON}, {VK_MBUTTON, MK_MBUTTON},
+                                {VK_SHIFT, MK_SHIFT}, {VK_CONTROL, MK_CONTROL}})
+            if (Input().KeyState[vk] & 0x80)
+                keys |= flag;
+        msg.wParam = keys;
+    }
+    const TRect client = ClientRectOnScreen(*capture);
+    msg.hwnd = capture->Handle;
+    msg.lParam = PointToLParam(TPoint{msg.pt.X - client.Left, msg.pt.Y - client.Top});
+}
+
 bool CookNextInput(HWND filter, UINT filterMin, UINT filterMax, MSG& msg, bool remove)
 {
     InputState& input = Input();
@@ -614,6 +639,8 @@ bool CookNextInput(HWND filter, UINT filterMin, UINT filterMax, MSG& msg, bool r
                 input.Cooked.erase(it);
         }
         msg = cooked.Msg;
+        if (!key)
+            RetargetToCapture(msg);
         if (remove && key) {
             input.LastKey = cooked.Msg;
             input.LastKeyCharacter = cooked.Character;

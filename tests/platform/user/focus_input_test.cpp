@@ -345,6 +345,40 @@ TEST_F(FocusAndInput, CaptureFollowsThePointerAcrossWindows)
     DestroyWindow(top);
 }
 
+// A press and its release cooked together, before the press made its window take the mouse (a
+// loop looking ahead for keys cooks both): the release goes to the window holding the mouse, in its
+// client coordinates, so the window lets the mouse go again. Cooked over the client and over the
+// frame of another window.
+TEST_F(FocusAndInput, AReleaseCookedBeforeThePressTookTheMouseGoesToTheWindowHoldingIt)
+{
+    const HWND top = CreateTopLevel(WS_POPUP | WS_VISIBLE, {0, 0, 400, 200});
+    const HWND presser = CreateChild(top, {0, 0, 100, 100});
+    const HWND framed = CreateChild(top, {200, 0, 300, 100}, WS_CHILD | WS_VISIBLE | WS_BORDER);
+    gRecorderAnswer = [&](HWND wnd, UINT msg, WPARAM, LPARAM, LRESULT&) {
+        if (wnd == presser && msg == WM_LBUTTONDOWN)
+            SetCapture(wnd);
+        if (wnd == presser && msg == WM_LBUTTONUP)
+            ReleaseCapture();
+        return false;
+    };
+    for (const TPoint release : {TPoint{250, 50}, TPoint{200, 50}}) {
+        SCOPED_TRACE(release.X);
+        gMessageLog.clear();
+        PostNativeMouse(NativeMouseAction::Press, {50, 50});
+        PostNativeMouse(NativeMouseAction::Release, release);
+        MSG peeked{};
+        EXPECT_FALSE(PeekMessage(&peeked, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE));
+        PumpUntilIdle();
+        const auto releases = LoggedOf(WM_LBUTTONUP);
+        ASSERT_EQ(releases.size(), 1u);
+        EXPECT_EQ(releases[0].Wnd, presser);
+        EXPECT_EQ(LParamToPoint(releases[0].LParam), release);  // presser's client coordinates
+        EXPECT_TRUE(LoggedOf(WM_NCLBUTTONUP).empty());
+        EXPECT_EQ(GetCapture(), nullptr);
+    }
+    DestroyWindow(top);
+}
+
 TEST_F(FocusAndInput, MouseActivationAnswersDecideActivationAndDelivery)
 {
     struct Case { LRESULT Answer; bool Activates; bool Delivered; };
