@@ -552,29 +552,68 @@ bool SameMessage(const MSG& a, const MSG& b)
 }
 } // namespace
 
-// A mouse message cooked before a window took the mouse goes to that window: a press and its
-// release cooked together (a loop looking ahead for other messages cooks both) would otherwise
-// send the release where the pointer is, and the window the press made take the mouse would keep
-// it with no release to come.
-void RetargetToCapture(MSG& msg)
+// The mouse buttons and shift keys held, as a client mouse message's wParam.
+WPARAM MouseKeysHeld()
 {
-    Window* capture = FindWindowObject(Input().Capture);
-    if (capture == nullptr || capture->Handle == msg.hwnd || msg.message == WM_MOUSEWHEEL ||
-        msg.message == WM_MOUSELEAVE || msg.message == WM_NCMOUSELEAVE)
-        return;
-    const bool nonClient = msg.message >= WM_NCMOUSEMOVE && msg.message <= WM_NCXBUTTONDBLCLK;
-    if (nonClient) {
+    WPARAM keys = 0;
+    for (auto [vk, flag] : {std::pair{VK_LBUTTON, MK_LBUTTON}, {VK_RBUTTON, MK_RBUTTON}, {VK_MBUTTON, MK_MBUTTON},
+                            {VK_SHIFT, MK_SHIFT}, {VK_CONTROL, MK_CONTROL}})
+        if (Input().KeyState[vk] & 0x80)
+            keys |= flag;
+    return keys;
+}
+
+bool IsNonClientMouseMessage(UINT message)
+{
+    return message >= WM_NCMOUSEMOVE && message <= WM_NCXBUTTONDBLCLK;
+}
+
+// Makes msg the client message of its kind for window at msg's screen point.
+void AddressToClient(MSG& msg, const Window& window)
+{
+    if (IsNonClientMouseMessage(msg.message)) {
         msg.message += kNonClientMouseOffset;
-        WPARAM keys = 0;
-        for (auto [vk, flag] : {std::pair{VK_LBUTTON, MK_LBUTTON}, {VK_RBUTTON, MK_RBUTTON}, {VK_MBUTTON, MK_MBUTTON},
-                                {VK_SHIFT, MK_SHIFT}, {VK_CONTROL, MK_CONTROL}})
-            if (Input().KeyState[vk] & 0x80)
-                keys |= flag;
-        msg.wParam = keys;
+        msg.wParam = MouseKeysHeld();
     }
-    const TRect client = ClientRectOnScreen(*capture);
-    msg.hwnd = capture->Handle;
+    const TRect client = ClientRectOnScreen(window);
+    msg.hwnd = window.Handle;
     msg.lParam = PointToLParam(TPoint{msg.pt.X - client.Left, msg.pt.Y - client.Top});
+}
+
+// A mouse message is cooked for the window it finds, but may be taken later, after a look-ahead
+// cooked it with others (a loop peeking for keys cooks a press and its release together). By then a
+// window may have taken the mouse: the message goes to it, or the window that the press made take
+// the mouse would keep it with no release to come. Or the window it was cooked for may have been
+// hidden (a ribbon folded by the first click of a double click): it goes to the window now under
+// the pointer, as a hidden window takes no input.
+void ReaddressCookedMouse(MSG& msg)
+{
+    if (msg.message == WM_MOUSEWHEEL || msg.message == WM_MOUSELEAVE || msg.message == WM_NCMOUSELEAVE)
+        return;
+    if (Window* capture = FindWindowObject(Input().Capture)) {
+        if (capture->Handle != msg.hwnd)
+            AddressToClient(msg, *capture);
+        return;
+    }
+    if (IsWindowVisible(msg.hwnd))
+        return;
+    int hit = HTCLIENT;
+    Window* under = FindWindowObject(HitTestWindow(msg.pt, hit, true));
+    if (under == nullptr || hit == HTERROR)
+        return;
+    if (hit == HTCLIENT) {
+        AddressToClient(msg, *under);
+        const bool isDouble = msg.message >= WM_LBUTTONDOWN && msg.message <= WM_MBUTTONDBLCLK &&
+                              (msg.message - WM_LBUTTONDOWN) % 3 == 2;
+        if (isDouble && !(under->Class->Style & CS_DBLCLKS))
+            msg.message -= 2;  // the plain press of the button
+        return;
+    }
+    if (!IsNonClientMouseMessage(msg.message))
+        msg.message -= kNonClientMouseOffset;
+    msg.hwnd = under->Handle;
+    msg.wParam = WPARAM(hit);
+    msg.lParam = PointToLParam(msg.pt);
 }
 
 bool CookNextInput(HWND filter, UINT filterMin, UINT filterMax, MSG& msg, bool remove)
@@ -640,7 +679,7 @@ bool CookNextInput(HWND filter, UINT filterMin, UINT filterMax, MSG& msg, bool r
         }
         msg = cooked.Msg;
         if (!key)
-            RetargetToCapture(msg);
+            ReaddressCookedMouse(msg);
         if (remove && key) {
             input.LastKey = cooked.Msg;
             input.LastKeyCharacter = cooked.Character;

@@ -379,6 +379,36 @@ TEST_F(FocusAndInput, AReleaseCookedBeforeThePressTookTheMouseGoesToTheWindowHol
     DestroyWindow(top);
 }
 
+// A press and release cooked together for a window hidden before they are taken (the first click
+// of a double click folding a panel): they go to the window now under the pointer, the double
+// click as a plain press where its class takes no double clicks.
+TEST_F(FocusAndInput, MouseInputCookedForAWindowHiddenSinceGoesToTheWindowNowUnderThePointer)
+{
+    const HWND top = CreateTopLevel(WS_POPUP | WS_VISIBLE, {0, 0, 400, 200});
+    const HWND beneath = CreateChild(top, {0, 0, 200, 100});
+    const HWND folded = CreateChild(top, {0, 0, 100, 100});
+    SetWindowPos(folded, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    ASSERT_EQ(WindowFromPoint({50, 50}), folded);
+    gMessageLog.clear();
+    PostNativeMouse(NativeMouseAction::Press, {50, 50});
+    PostNativeMouse(NativeMouseAction::Release, {50, 50});
+    PostNativeMouse(NativeMouseAction::Press, {50, 50});
+    MSG peeked{};
+    EXPECT_FALSE(PeekMessage(&peeked, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE));
+    ShowWindow(folded, SW_HIDE);
+    PostNativeMouse(NativeMouseAction::Release, {50, 50});
+    PumpUntilIdle();
+    std::vector<UINT> buttons;
+    for (const LoggedMessage& m : gMessageLog)
+        if (m.Msg >= WM_LBUTTONDOWN && m.Msg <= WM_LBUTTONDBLCLK) {
+            EXPECT_EQ(m.Wnd, beneath);
+            EXPECT_EQ(LParamToPoint(m.LParam), (TPoint{50, 50}));
+            buttons.push_back(m.Msg);
+        }
+    EXPECT_EQ(MessageNames(buttons), MessageNames({WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDOWN, WM_LBUTTONUP}));
+    DestroyWindow(top);
+}
+
 TEST_F(FocusAndInput, MouseActivationAnswersDecideActivationAndDelivery)
 {
     struct Case { LRESULT Answer; bool Activates; bool Delivered; };
